@@ -1,0 +1,9 @@
+// Precompiled headers for targets that use Qt Widgets.
+#pragma once
+#ifdef __cplusplus
+#include "orvik_pch.h"
+#include <QtWidgets/QWidget>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#endif

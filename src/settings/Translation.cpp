@@ -1,0 +1,99 @@
+#include "settings/Translation.h"
+
+#include <QDir>
+
+#include <clocale>
+#include <cstring>
+#include <cstdlib>
+#include <libintl.h>
+
+// glibc's message-catalogue counter: bumping it makes gettext drop its cache of
+// looked-up texts, which a language switch at run time needs.
+extern "C" int _nl_msg_cat_cntr;
+
+namespace {
+
+constexpr const char *kDomain = "default";
+
+struct State
+{
+    QString folder;
+    QString language;
+    bool initialised = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void ensureMessagesLocale()
+{
+    State &s = state();
+    if (s.initialised)
+        return;
+    s.initialised = true;
+    // gettext ignores LANGUAGE under the plain "C" locale; C.UTF-8 behaves the
+    // same for everything else and lets the chosen language through.
+    const char *current = std::setlocale(LC_MESSAGES, "");
+    if (!current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    textdomain(kDomain);
+}
+
+} // namespace
+
+QString Tr(const char *text)
+{
+    if (!text || !*text)
+        return QString();
+    if (state().folder.isEmpty())
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(dgettext(kDomain, text));
+}
+
+QString Tr(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return Tr(text.toUtf8().constData());
+}
+
+namespace Translation {
+
+void setLocaleFolder(const QString &folder)
+{
+    ensureMessagesLocale();
+    state().folder = folder;
+    bindtextdomain(kDomain, QFile::encodeName(folder).constData());
+    ++_nl_msg_cat_cntr;
+}
+
+QString localeFolder() { return state().folder; }
+
+void setLanguage(const QString &code)
+{
+    ensureMessagesLocale();
+    state().language = code;
+    // "en" has no catalogue of its own, so it shows the texts as written.
+    const QByteArray value = code.isEmpty() ? QByteArray("en") : code.toUtf8();
+    ::setenv("LANGUAGE", value.constData(), 1);
+    ++_nl_msg_cat_cntr;
+}
+
+QString language() { return state().language; }
+
+QStringList installedLanguages()
+{
+    QStringList result;
+    const QDir dir(state().folder);
+    for (const QString &code : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFile::exists(dir.filePath(code + QStringLiteral("/LC_MESSAGES/default.mo"))))
+            result << code;
+    }
+    return result;
+}
+
+} // namespace Translation

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Translation of visible texts through GNU gettext, text domain "default".
+// Catalogues live in <locale folder>/<code>/LC_MESSAGES/default.mo; the
+// language can be switched while the program runs. Every text shown to the
+// user passes through Tr() at the moment it is shown.
+
+QString Tr(const char *text);
+QString Tr(const QString &text);
+
+// Marks a text for extraction without translating it (tables of captions that
+// are translated later, when shown).
+constexpr const char *TrNoop(const char *text) { return text; }
+
+namespace Translation {
+
+// Binds the text domain to a folder holding <code>/LC_MESSAGES/default.mo.
+void setLocaleFolder(const QString &folder);
+QString localeFolder();
+
+// Switches the language ("de", "tr", "en", ...). An empty code or one without a
+// catalogue shows the texts as written.
+void setLanguage(const QString &code);
+QString language();
+
+// Language codes that have a catalogue in the locale folder, sorted.
+QStringList installedLanguages();
+
+} // namespace Translation
