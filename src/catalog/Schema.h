@@ -1,0 +1,56 @@
+#pragma once
+
+#include "catalog/SqliteDb.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace catalog {
+
+// The schema version a catalog is brought to by its first open.
+inline const QString SchemaVersion = QStringLiteral("1.0.3");
+
+// The schema script "TABLES" as it is stored in the program.
+QString schemaScript();
+
+struct SchemaColumn
+{
+    int table;          // index into SchemaInfo::tables
+    QString descriptor; // NAME-TYPE[-SIZE], e.g. MEDIA_LABEL-VARCHAR-30, [YEAR]-INTEGER
+};
+
+// What the schema script declares: SchemaTables and SchemaColumns.
+struct SchemaInfo
+{
+    QStringList tables;
+    QList<SchemaColumn> columns;
+};
+
+// Reads the tables and column descriptors from the upper-cased script.
+SchemaInfo ReadSchemaScript(const QString &script = schemaScript());
+
+// The creation statements cut from the upper-cased script, with the schema
+// version put into the version table's defaults.
+QStringList schemaCreateStatements(const QString &script = schemaScript());
+
+// Makes a new, empty catalog file (an existing file of that name is replaced).
+// A failure leaves no file behind. `progress` hears each step's text.
+void createCatalogFile(const QString &path, const std::function<void(const QString &)> &progress = {});
+
+// NAME-TYPE-SIZE (or NAME-TYPE when the size is 0) of a column of the file.
+QString describeColumn(const ColumnInfo &column);
+
+// The statements that bring a file's tables in line with the script (after
+// a table "Paste Errors" has been dropped). Exposed for tests.
+QStringList reconcileStatements(SqlConnection &db, const SchemaInfo &schema);
+
+// Drops "Paste Errors", then runs the statements one by one; the first
+// failing one stops with its error, those before it stay done.
+void ReconcileSchema(SqlConnection &db, const SchemaInfo &schema);
+
+// The indexes every catalog has on its detail keys (made when missing).
+void ensureCatalogIndexes(SqlConnection &db);
+
+} // namespace catalog
