@@ -20,6 +20,8 @@ struct State
     QString folder;
     QString language;
     bool initialised = false;
+    int nextListener = 1;
+    QList<QPair<int, std::function<void()>>> listeners;
 };
 
 State &state()
@@ -81,6 +83,10 @@ void setLanguage(const QString &code)
     const QByteArray value = code.isEmpty() ? QByteArray("en") : code.toUtf8();
     ::setenv("LANGUAGE", value.constData(), 1);
     ++_nl_msg_cat_cntr;
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = state().listeners;
+    for (const auto &entry : listeners)
+        entry.second();
 }
 
 QString language() { return state().language; }
@@ -94,6 +100,20 @@ QStringList installedLanguages()
             result << code;
     }
     return result;
+}
+
+int addLanguageListener(std::function<void()> listener)
+{
+    State &s = state();
+    const int id = s.nextListener++;
+    s.listeners.append({id, std::move(listener)});
+    return id;
+}
+
+void removeLanguageListener(int id)
+{
+    auto &list = state().listeners;
+    list.removeIf([id](const auto &entry) { return entry.first == id; });
 }
 
 } // namespace Translation

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Translation of visible texts through GNU gettext, text domain "default".
 // Catalogues live in <locale folder>/<code>/LC_MESSAGES/default.mo; the
 // language can be switched while the program runs. Every text shown to the
@@ -28,5 +30,10 @@ QString language();
 
 // Language codes that have a catalogue in the locale folder, sorted.
 QStringList installedLanguages();
+
+// Called after every setLanguage, so open windows can put their texts through
+// Tr() again. Returns an id for removeLanguageListener.
+int addLanguageListener(std::function<void()> listener);
+void removeLanguageListener(int id);
 
 } // namespace Translation
