@@ -86,9 +86,12 @@ void TSettingsFile::Load(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray utf8 = ToUtf8(file.readAll());
-    const pugi::xml_parse_result result = m_document.load_buffer(
-        utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default | pugi::parse_declaration,
-        pugi::encoding_utf8);
+    // Tabs and line breaks inside attribute values are kept as they stand
+    // (drop-down values hold "text<TAB>icon index"); comments survive a round trip.
+    constexpr unsigned flags = (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_declaration
+                               | pugi::parse_comments;
+    const pugi::xml_parse_result result = m_document.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
+                                                                 flags, pugi::encoding_utf8);
     if (!result)
         m_document.reset();
 }

@@ -289,4 +289,20 @@ TEST(DropFieldSettingsTest, NewFileAndListsRoundTrip)
     EXPECT_TRUE(back.DropValues().List(DropList::Genre).Load().isEmpty());
 }
 
+TEST(DropFieldSettingsTest, LiteralTabsOfOlderFilesSurvive)
+{
+    TempDir dir;
+    const QString path = dir.write(QStringLiteral("DropFields.xml"),
+                                   "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!-- kept -->\n"
+                                   "<OrvikMc><DropValues><MediaFormat Value=\"DVD-R\t12\"/>"
+                                   "<MediaFormat Value=\"\"/><MediaFormat Value=\"VCD\"/></DropValues></OrvikMc>");
+    TDropFieldSettings drop(path);
+    EXPECT_EQ(drop.DropValues().List(DropList::MediaFormat).Load(),
+              QStringList({QStringLiteral("DVD-R\t12"), QStringLiteral("VCD")}));
+    drop.Save();
+    EXPECT_TRUE(readAll(path).contains("<!-- kept -->"));
+    TDropFieldSettings back(path);
+    EXPECT_EQ(back.DropValues().List(DropList::MediaFormat).Load().value(0), QStringLiteral("DVD-R\t12"));
+}
+
 } // namespace
