@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
-
 #include <cerrno>
 #include <unistd.h>
 
@@ -81,9 +80,15 @@ QString ProgramVersion()
     return full.left(full.lastIndexOf(QLatin1Char('.')));
 }
 
-QString AppFolder() { return appFolderValue(); }
+QString AppFolder()
+{
+    return appFolderValue();
+}
 
-void SetAppFolder(const QString &folder) { appFolderValue() = folder.isEmpty() ? folder : withSlash(folder); }
+void SetAppFolder(const QString &folder)
+{
+    appFolderValue() = folder.isEmpty() ? folder : withSlash(folder);
+}
 
 QString ResolveAppFolder(const QString &executableDir, const QString &dataHome, const QString &installedData)
 {
@@ -101,7 +106,8 @@ QString InitAppFolder()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString installed = QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(ORVIK_DATADIR_FROM_BIN));
+    const QString installed =
+        QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(ORVIK_DATADIR_FROM_BIN));
     SetAppFolder(ResolveAppFolder(exeDir, dataHome, installed));
     return AppFolder();
 }

@@ -45,7 +45,7 @@ QString iniValue(const QString &file, const QString &group, const QString &key)
 
 QStringList applicationFolders(const XdgDirs &dirs)
 {
-    QStringList result{dirs.dataHome + QStringLiteral("/applications")};
+    QStringList result { dirs.dataHome + QStringLiteral("/applications") };
     for (const QString &d : dirs.dataDirs)
         result << d + QStringLiteral("/applications");
     return result;
@@ -59,7 +59,8 @@ QString desktopFile(const QString &id, const XdgDirs &dirs)
             return path;
         // "vendor-app.desktop" may live as vendor/app.desktop.
         QString nested = id;
-        const QString candidate = folder + QLatin1Char('/') + nested.replace(QLatin1Char('-'), QLatin1Char('/'));
+        const QString candidate =
+            folder + QLatin1Char('/') + nested.replace(QLatin1Char('-'), QLatin1Char('/'));
         if (QFileInfo::exists(candidate))
             return candidate;
     }
@@ -83,7 +84,7 @@ QString DefaultDesktopEntry(const QString &mimeType, const XdgDirs &dirs)
 {
     // mimeapps.list files in order of precedence, then the caches of installed
     // entries (the older defaults.list and mimeinfo.cache).
-    QStringList lists{dirs.configHome + QStringLiteral("/mimeapps.list")};
+    QStringList lists { dirs.configHome + QStringLiteral("/mimeapps.list") };
     for (const QString &d : dirs.configDirs)
         lists << d + QStringLiteral("/mimeapps.list");
     for (const QString &folder : applicationFolders(dirs))
@@ -94,10 +95,11 @@ QString DefaultDesktopEntry(const QString &mimeType, const XdgDirs &dirs)
     };
     QList<Source> sources;
     for (const QString &l : lists)
-        sources << Source{l, QStringLiteral("Default Applications")};
+        sources << Source { l, QStringLiteral("Default Applications") };
     for (const QString &folder : applicationFolders(dirs)) {
-        sources << Source{folder + QStringLiteral("/defaults.list"), QStringLiteral("Default Applications")};
-        sources << Source{folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache")};
+        sources << Source { folder + QStringLiteral("/defaults.list"),
+                            QStringLiteral("Default Applications") };
+        sources << Source { folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache") };
     }
     for (const Source &s : sources) {
         const QString value = iniValue(s.file, s.group, mimeType);
@@ -125,4 +127,7 @@ QString AssociatedCommand(const QString &extension, const XdgDirs &dirs)
     return iniValue(desktopFile(id, dirs), QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
 }
 
-QString AssociatedCommand(const QString &extension) { return AssociatedCommand(extension, XdgDirs::fromEnvironment()); }
+QString AssociatedCommand(const QString &extension)
+{
+    return AssociatedCommand(extension, XdgDirs::fromEnvironment());
+}

@@ -8,10 +8,10 @@
 
 struct XdgDirs
 {
-    QString configHome;     // $XDG_CONFIG_HOME (~/.config)
+    QString configHome; // $XDG_CONFIG_HOME (~/.config)
     QStringList configDirs; // $XDG_CONFIG_DIRS (/etc/xdg)
-    QString dataHome;       // $XDG_DATA_HOME (~/.local/share)
-    QStringList dataDirs;   // $XDG_DATA_DIRS (/usr/local/share:/usr/share)
+    QString dataHome; // $XDG_DATA_HOME (~/.local/share)
+    QStringList dataDirs; // $XDG_DATA_DIRS (/usr/local/share:/usr/share)
 
     // The folders of the running session, from the environment.
     static XdgDirs fromEnvironment();

@@ -6,18 +6,27 @@
 namespace {
 
 constexpr const char *kListNames[] = {
-    "MediaFormat", "Media", "Genre", "Subtitle", "ReleaseGroup", "ReleaseType", "Dub",
-    "Cover",       "Country", "Language", "Source", "Tag",   "Lookup1",     "Lookup2",
+    "MediaFormat", "Media",   "Genre",    "Subtitle", "ReleaseGroup", "ReleaseType", "Dub",
+    "Cover",       "Country", "Language", "Source",   "Tag",          "Lookup1",     "Lookup2",
 };
 static_assert(std::size(kListNames) == static_cast<size_t>(DropList::Count));
 
 } // namespace
 
-const char *DropListName(DropList list) { return kListNames[static_cast<size_t>(list)]; }
+const char *DropListName(DropList list)
+{
+    return kListNames[static_cast<size_t>(list)];
+}
 
-void TDropFieldRoot::DefineSection() { DropValues = MakeChild<TDropLastValues>("DropValues"); }
+void TDropFieldRoot::DefineSection()
+{
+    DropValues = MakeChild<TDropLastValues>("DropValues");
+}
 
-void TDropFieldRoot::ReleaseSection() { DropValues.reset(); }
+void TDropFieldRoot::ReleaseSection()
+{
+    DropValues.reset();
+}
 
 TDropFieldSettings::TDropFieldSettings(const QString &fileName)
     : TSettingsFile(fileName)

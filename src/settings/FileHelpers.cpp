@@ -19,11 +19,10 @@ QFileInfoList matchingFiles(const QString &path)
         return {};
     const QFileInfo info(path);
     if (!hasWildcard(info.fileName()))
-        return info.exists() ? QFileInfoList{info} : QFileInfoList{};
+        return info.exists() ? QFileInfoList { info } : QFileInfoList {};
     const QDir dir = info.absoluteDir();
-    return dir.entryInfoList(QStringList{info.fileName()}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
-                                                                | QDir::Hidden,
-                             QDir::Name);
+    return dir.entryInfoList(QStringList { info.fileName() },
+                             QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 } // namespace

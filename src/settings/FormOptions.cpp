@@ -65,13 +65,25 @@ void TSettingsStatisticsFrmOptions::DefineSection()
     Toolbars = MakeChild<TSettingsCustom>("Toolbars");
 }
 
-void TSettingsStatisticsFrmOptions::ReleaseSection() { Toolbars.reset(); }
+void TSettingsStatisticsFrmOptions::ReleaseSection()
+{
+    Toolbars.reset();
+}
 
-void TSettingsImdbTop250Options::DefineSection() { LWColumns = MakeChild<TSettingsCustom>("LWColumns"); }
+void TSettingsImdbTop250Options::DefineSection()
+{
+    LWColumns = MakeChild<TSettingsCustom>("LWColumns");
+}
 
-void TSettingsImdbTop250Options::ReleaseSection() { LWColumns.reset(); }
+void TSettingsImdbTop250Options::ReleaseSection()
+{
+    LWColumns.reset();
+}
 
-void TSettingsSearchOptions::DefineSection() { DefineKeys(Keys()); }
+void TSettingsSearchOptions::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 void TSettingsMovieInfoOptions::DefineSection()
 {
@@ -92,11 +104,20 @@ void TSettingsScriptEditorOptions::DefineSection()
     Toolbars = MakeChild<TSettingsCustom>("Toolbars");
 }
 
-void TSettingsScriptEditorOptions::ReleaseSection() { Toolbars.reset(); }
+void TSettingsScriptEditorOptions::ReleaseSection()
+{
+    Toolbars.reset();
+}
 
-void TSettingsSaveDBOptions::DefineSection() { DefineKeys(Keys()); }
+void TSettingsSaveDBOptions::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
-void TSettingsImportOptions::DefineSection() { DefineKeys(Keys()); }
+void TSettingsImportOptions::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 void TSettingsReportOptions::DefineSection()
 {
@@ -104,11 +125,20 @@ void TSettingsReportOptions::DefineSection()
     Toolbars = MakeChild<TSettingsCustom>("Toolbars");
 }
 
-void TSettingsReportOptions::ReleaseSection() { Toolbars.reset(); }
+void TSettingsReportOptions::ReleaseSection()
+{
+    Toolbars.reset();
+}
 
-void TSettingsSQL::DefineSection() { DefineKeys(Keys()); }
+void TSettingsSQL::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
-void TSettingsCSV::DefineSection() { DefineKeys(Keys()); }
+void TSettingsCSV::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 void TSettingsExportAOptions::DefineSection()
 {
@@ -135,6 +165,12 @@ void TSettingsThumbOptions::DefineSection()
     Toolbars = MakeChild<TSettingsCustom>("Toolbars");
 }
 
-void TSettingsThumbOptions::ReleaseSection() { Toolbars.reset(); }
+void TSettingsThumbOptions::ReleaseSection()
+{
+    Toolbars.reset();
+}
 
-void TSettingsRandomFilmOptions::DefineSection() { DefineKeys(Keys()); }
+void TSettingsRandomFilmOptions::DefineSection()
+{
+    DefineKeys(Keys());
+}

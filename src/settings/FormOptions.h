@@ -13,9 +13,9 @@ public:
     TSettingsList Items() const { return TSettingsList(Element(), "BatchFile", "Path"); }
 };
 
-#define ORVIK_MAIN_OPTION_KEYS(X)                                                                       \
-    X(BOOL, FilesSortOrder, true)                                                                       \
-    X(INT, FilesSortColumn, -1)                                                                         \
+#define ORVIK_MAIN_OPTION_KEYS(X)                                                                            \
+    X(BOOL, FilesSortOrder, true)                                                                            \
+    X(INT, FilesSortColumn, -1)                                                                              \
     X(INT, QuickFindField, 4)
 
 class TSettingsMainOptions : public TSettingsBase
@@ -29,10 +29,10 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_LOANS_OPTION_KEYS(X)                                                                      \
-    X(BOOL, FilesSortOrder, true)                                                                       \
-    X(INT, FilesSortColumn, -1)                                                                         \
-    X(INT, QuickFindField, 4)                                                                           \
+#define ORVIK_LOANS_OPTION_KEYS(X)                                                                           \
+    X(BOOL, FilesSortOrder, true)                                                                            \
+    X(INT, FilesSortColumn, -1)                                                                              \
+    X(INT, QuickFindField, 4)                                                                                \
     X(INT, SplitPosition, 200)
 
 class TSettingsLoansFrmOptions : public TSettingsBase
@@ -80,12 +80,12 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_SEARCH_OPTION_KEYS(X)                                                                     \
-    X(INT, Year, 0)                                                                                     \
-    X(INT, RatingCase, 0)                                                                               \
-    X(INT, PRatingCase, 0)                                                                              \
-    X(INT, CdCount, 1)                                                                                  \
-    X(INT, Filesize, 0)                                                                                 \
+#define ORVIK_SEARCH_OPTION_KEYS(X)                                                                          \
+    X(INT, Year, 0)                                                                                          \
+    X(INT, RatingCase, 0)                                                                                    \
+    X(INT, PRatingCase, 0)                                                                                   \
+    X(INT, CdCount, 1)                                                                                       \
+    X(INT, Filesize, 0)                                                                                      \
     X(INT, AdvancedFind, 0)
 
 class TSettingsSearchOptions : public TSettingsBase
@@ -95,8 +95,8 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_MOVIEINFO_OPTION_KEYS(X)                                                                  \
-    X(TEXT, CurrentFormat, "")                                                                          \
+#define ORVIK_MOVIEINFO_OPTION_KEYS(X)                                                                       \
+    X(TEXT, CurrentFormat, "")                                                                               \
     X(TEXT, CurrentMedia, "")
 
 class TSettingsMovieInfoOptions : public TSettingsBase
@@ -111,8 +111,8 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_SCRIPTEDITOR_OPTION_KEYS(X)                                                               \
-    X(TEXT, LangFilterExcl, "")                                                                         \
+#define ORVIK_SCRIPTEDITOR_OPTION_KEYS(X)                                                                    \
+    X(TEXT, LangFilterExcl, "")                                                                              \
     X(INT, ListViewStyle, 3)
 
 class TSettingsScriptEditorOptions : public TSettingsBase
@@ -126,9 +126,9 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_SAVEDB_OPTION_KEYS(X)                                                                     \
-    X(BOOL, AddConfig, false)                                                                           \
-    X(BOOL, AddPicture, false)                                                                          \
+#define ORVIK_SAVEDB_OPTION_KEYS(X)                                                                          \
+    X(BOOL, AddConfig, false)                                                                                \
+    X(BOOL, AddPicture, false)                                                                               \
     X(BOOL, AddThumbnails, false)
 
 class TSettingsSaveDBOptions : public TSettingsBase
@@ -147,9 +147,9 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_REPORT_OPTION_KEYS(X)                                                                     \
-    X(BOOL, Asc, false)                                                                                 \
-    X(INT, SortIndex, 0)                                                                                \
+#define ORVIK_REPORT_OPTION_KEYS(X)                                                                          \
+    X(BOOL, Asc, false)                                                                                      \
+    X(INT, SortIndex, 0)                                                                                     \
     X(INT, PanelWidth, 240)
 
 class TSettingsReportOptions : public TSettingsBase
@@ -163,10 +163,10 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_SQL_KEYS(X)                                                                               \
-    X(TEXT, TableName, "Movies")                                                                        \
-    X(BOOL, SQLUpdate, false)                                                                           \
-    X(BOOL, SQLDrop, false)                                                                             \
+#define ORVIK_SQL_KEYS(X)                                                                                    \
+    X(TEXT, TableName, "Movies")                                                                             \
+    X(BOOL, SQLUpdate, false)                                                                                \
+    X(BOOL, SQLDrop, false)                                                                                  \
     X(BOOL, SQLCreate, true)
 
 class TSettingsSQL : public TSettingsBase
@@ -179,9 +179,9 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_CSV_KEYS(X)                                                                               \
-    X(TEXT, Delimiter, ";")                                                                             \
-    X(TEXT, ReplaceDelimiter, ",")                                                                      \
+#define ORVIK_CSV_KEYS(X)                                                                                    \
+    X(TEXT, Delimiter, ";")                                                                                  \
+    X(TEXT, ReplaceDelimiter, ",")                                                                           \
     X(BOOL, ColumnTitles, false)
 
 class TSettingsCSV : public TSettingsBase
@@ -200,11 +200,11 @@ public:
     TSettingsList Fields() const { return TSettingsList(Element(), "Fields", "Name"); }
 };
 
-#define ORVIK_EXPORTA_OPTION_KEYS(X)                                                                    \
-    X(BOOL, Asc, false)                                                                                 \
-    X(INT, SortIndex, 0)                                                                                \
-    X(INT, CurExportIndex, 0)                                                                           \
-    X(BOOL, ExportPic, false)                                                                           \
+#define ORVIK_EXPORTA_OPTION_KEYS(X)                                                                         \
+    X(BOOL, Asc, false)                                                                                      \
+    X(INT, SortIndex, 0)                                                                                     \
+    X(INT, CurExportIndex, 0)                                                                                \
+    X(BOOL, ExportPic, false)                                                                                \
     X(BOOL, OnlyNewPic, false)
 
 class TSettingsExportAOptions : public TSettingsBase
@@ -222,9 +222,9 @@ protected:
     void ReleaseSection() override;
 };
 
-#define ORVIK_THUMB_OPTION_KEYS(X)                                                                      \
-    X(INT, CurrentViewStyle, 3)                                                                         \
-    X(INT, AutoAdvanceSec, 2)                                                                           \
+#define ORVIK_THUMB_OPTION_KEYS(X)                                                                           \
+    X(INT, CurrentViewStyle, 3)                                                                              \
+    X(INT, AutoAdvanceSec, 2)                                                                                \
     X(BOOL, AutoRepeat, false)
 
 class TSettingsThumbOptions : public TSettingsBase
@@ -239,13 +239,13 @@ protected:
 };
 
 // Kept in the file for compatibility; no window reads or writes it.
-#define ORVIK_RANDOMFILM_OPTION_KEYS(X)                                                                 \
-    X(INT, YearTag, 0)                                                                                  \
-    X(INT, RatingTag, 0)                                                                                \
-    X(INT, PRatingTag, 0)                                                                               \
-    X(TEXT, Year, "")                                                                                   \
-    X(TEXT, Rating, "")                                                                                 \
-    X(TEXT, PRating, "")                                                                                \
+#define ORVIK_RANDOMFILM_OPTION_KEYS(X)                                                                      \
+    X(INT, YearTag, 0)                                                                                       \
+    X(INT, RatingTag, 0)                                                                                     \
+    X(INT, PRatingTag, 0)                                                                                    \
+    X(TEXT, Year, "")                                                                                        \
+    X(TEXT, Rating, "")                                                                                      \
+    X(TEXT, PRating, "")                                                                                     \
     X(INT, SearchType, 1)
 
 class TSettingsRandomFilmOptions : public TSettingsBase

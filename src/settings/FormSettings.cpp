@@ -2,27 +2,27 @@
 
 const std::array<FormDef, static_cast<size_t>(FormId::Count)> &FormTable()
 {
-    static const std::array<FormDef, static_cast<size_t>(FormId::Count)> table = {{
-        {FormId::Main, "Main", 2, 730, 500},
-        {FormId::ImagePrw, "ImagePrw", 0, 234, 312},
-        {FormId::PickListWin, "PickListWin", 0, 492, 411},
-        {FormId::ScriptResultsWin, "ScriptResultsWin", 2, 607, 420},
-        {FormId::LoansFrm, "LoansFrm", 0, 574, 390},
-        {FormId::TaskManager, "TaskManager", 0, 637, 457},
-        {FormId::TaskAddFrm, "TaskAddFrm", 0, 612, 418},
-        {FormId::StatisticsFrm, "StatisticsFrm", 2, 561, 414},
-        {FormId::ImdbTop250, "ImdbTop250", 2, 594, 420},
-        {FormId::Search, "Search", 0, 604, 441},
-        {FormId::MovieInfof, "MovieInfof", 0, 607, 430},
-        {FormId::ScriptEditor, "ScriptEditor", 2, 698, 507},
-        {FormId::ImportFrm, "ImportFrm", 2, 726, 485},
-        {FormId::Report, "Report", 2, 680, 436},
-        {FormId::ExportA, "ExportA", 2, 730, 564},
-        {FormId::CustomListCol, "CustomListCol", 0, 418, 361},
-        {FormId::ThumbnailPrv, "ThumbnailPrv", 2, 628, 430},
-        {FormId::RandomFilm, "RandomFilm", 0, 542, 380},
-        {FormId::MultiMovie, "MultiMovie", 0, 337, 387},
-    }};
+    static const std::array<FormDef, static_cast<size_t>(FormId::Count)> table = { {
+        { FormId::Main, "Main", 2, 730, 500 },
+        { FormId::ImagePrw, "ImagePrw", 0, 234, 312 },
+        { FormId::PickListWin, "PickListWin", 0, 492, 411 },
+        { FormId::ScriptResultsWin, "ScriptResultsWin", 2, 607, 420 },
+        { FormId::LoansFrm, "LoansFrm", 0, 574, 390 },
+        { FormId::TaskManager, "TaskManager", 0, 637, 457 },
+        { FormId::TaskAddFrm, "TaskAddFrm", 0, 612, 418 },
+        { FormId::StatisticsFrm, "StatisticsFrm", 2, 561, 414 },
+        { FormId::ImdbTop250, "ImdbTop250", 2, 594, 420 },
+        { FormId::Search, "Search", 0, 604, 441 },
+        { FormId::MovieInfof, "MovieInfof", 0, 607, 430 },
+        { FormId::ScriptEditor, "ScriptEditor", 2, 698, 507 },
+        { FormId::ImportFrm, "ImportFrm", 2, 726, 485 },
+        { FormId::Report, "Report", 2, 680, 436 },
+        { FormId::ExportA, "ExportA", 2, 730, 564 },
+        { FormId::CustomListCol, "CustomListCol", 0, 418, 361 },
+        { FormId::ThumbnailPrv, "ThumbnailPrv", 2, 628, 430 },
+        { FormId::RandomFilm, "RandomFilm", 0, 542, 380 },
+        { FormId::MultiMovie, "MultiMovie", 0, 337, 387 },
+    } };
     return table;
 }
 

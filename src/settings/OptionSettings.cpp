@@ -8,10 +8,22 @@ ORVIK_DEFINE_KEYS(TSettingsImages, ORVIK_IMAGES_KEYS)
 ORVIK_DEFINE_KEYS(TSettingsUsers, ORVIK_USERS_KEYS)
 ORVIK_DEFINE_KEYS(TSettingsConnection, ORVIK_CONNECTION_KEYS)
 
-void TSettingsDisplay::DefineSection() { DefineKeys(Keys()); }
-void TSettingsGeneral::DefineSection() { DefineKeys(Keys()); }
-void TSettingsImages::DefineSection() { DefineKeys(Keys()); }
-void TSettingsUsers::DefineSection() { DefineKeys(Keys()); }
+void TSettingsDisplay::DefineSection()
+{
+    DefineKeys(Keys());
+}
+void TSettingsGeneral::DefineSection()
+{
+    DefineKeys(Keys());
+}
+void TSettingsImages::DefineSection()
+{
+    DefineKeys(Keys());
+}
+void TSettingsUsers::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 TSettingsConnection::TSettingsConnection(SecretStore *secrets)
     : m_secrets(secrets ? secrets : &DefaultSecretStore())
@@ -39,8 +51,8 @@ QString TSettingsConnection::Password() const
     if (!m_passwordRead) {
         QString value;
         m_password = m_secrets->read(QLatin1String(kPasswordKey), value) == SecretStore::Status::Ok
-                         ? value
-                         : QString();
+            ? value
+            : QString();
         m_passwordRead = true;
     }
     return m_password;

@@ -13,21 +13,21 @@ constexpr int HighlightText = -16777202;
 constexpr int AppWorkspace = -16777204;
 } // namespace SettingsColor
 
-#define ORVIK_DISPLAY_KEYS(X)                                                                           \
-    X(TEXT, ToolbarTheme, "OfficeXP")                                                                   \
-    X(TEXT, ToolbarIconSet, "?")                                                                        \
-    X(INT, ToolbarColorType, 0)                                                                         \
-    X(BOOL, ResizeColsFiles, false)                                                                     \
-    X(BOOL, ShowFilesIcons, true)                                                                       \
-    X(BOOL, ShowFilesIconFormat, false)                                                                 \
-    X(BOOL, ForceFont, true)                                                                            \
-    X(TEXT, FontName, "Arial Unicode MS")                                                               \
-    X(INT, IncSearch, 4)                                                                                \
-    X(TEXT, Lang, "en")                                                                                 \
-    X(INT, ListColor, 0xFFFFFF)                                                                         \
-    X(INT, OddColor, 0xF0F0F0)                                                                          \
-    X(INT, ListTextColor, SettingsColor::WindowText)                                                    \
-    X(INT, SelectColor, SettingsColor::Highlight)                                                       \
+#define ORVIK_DISPLAY_KEYS(X)                                                                                \
+    X(TEXT, ToolbarTheme, "OfficeXP")                                                                        \
+    X(TEXT, ToolbarIconSet, "?")                                                                             \
+    X(INT, ToolbarColorType, 0)                                                                              \
+    X(BOOL, ResizeColsFiles, false)                                                                          \
+    X(BOOL, ShowFilesIcons, true)                                                                            \
+    X(BOOL, ShowFilesIconFormat, false)                                                                      \
+    X(BOOL, ForceFont, true)                                                                                 \
+    X(TEXT, FontName, "Arial Unicode MS")                                                                    \
+    X(INT, IncSearch, 4)                                                                                     \
+    X(TEXT, Lang, "en")                                                                                      \
+    X(INT, ListColor, 0xFFFFFF)                                                                              \
+    X(INT, OddColor, 0xF0F0F0)                                                                               \
+    X(INT, ListTextColor, SettingsColor::WindowText)                                                         \
+    X(INT, SelectColor, SettingsColor::Highlight)                                                            \
     X(INT, SelectTextColor, SettingsColor::HighlightText)
 
 class TSettingsDisplay : public TSettingsBase
@@ -37,9 +37,9 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_GENERAL_KEYS(X)                                                                           \
-    X(BOOL, AutoNumber, true)                                                                           \
-    X(INT, ReadyNumber, 1)                                                                              \
+#define ORVIK_GENERAL_KEYS(X)                                                                                \
+    X(BOOL, AutoNumber, true)                                                                                \
+    X(INT, ReadyNumber, 1)                                                                                   \
     X(TEXT, Format, "DVD-%.4d")
 
 class TSettingsGeneral : public TSettingsBase
@@ -49,13 +49,13 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_IMAGES_KEYS(X)                                                                            \
-    X(INT, SelColor, 255)                                                                               \
-    X(INT, UnSelColor, 0)                                                                               \
-    X(INT, ImageBgColor, SettingsColor::AppWorkspace)                                                   \
-    X(BOOL, DefImageEditor, true)                                                                       \
-    X(INT, ThumbHeight, 150)                                                                            \
-    X(INT, ThumbWidth, 180)                                                                             \
+#define ORVIK_IMAGES_KEYS(X)                                                                                 \
+    X(INT, SelColor, 255)                                                                                    \
+    X(INT, UnSelColor, 0)                                                                                    \
+    X(INT, ImageBgColor, SettingsColor::AppWorkspace)                                                        \
+    X(BOOL, DefImageEditor, true)                                                                            \
+    X(INT, ThumbHeight, 150)                                                                                 \
+    X(INT, ThumbWidth, 180)                                                                                  \
     X(BOOL, ShowThumbTxt, true)
 
 class TSettingsImages : public TSettingsBase
@@ -65,20 +65,20 @@ protected:
     void DefineSection() override;
 };
 
-#define ORVIK_USERS_KEYS(X)                                                                             \
-    X(TEXT, User1, "User1")                                                                             \
-    X(TEXT, User2, "User2")                                                                             \
-    X(TEXT, User3, "User3")                                                                             \
-    X(TEXT, User4, "User4")                                                                             \
-    X(TEXT, User5, "User5")                                                                             \
-    X(BOOL, User1Bool, true)                                                                            \
-    X(BOOL, User2Bool, true)                                                                            \
-    X(BOOL, User3Bool, true)                                                                            \
-    X(BOOL, User4Bool, true)                                                                            \
-    X(BOOL, User5Bool, true)                                                                            \
-    X(TEXT, UserLookup1, "User Lookup 1")                                                               \
-    X(TEXT, UserLookup2, "User Lookup 2")                                                               \
-    X(TEXT, UserText1, "User Text 1")                                                                   \
+#define ORVIK_USERS_KEYS(X)                                                                                  \
+    X(TEXT, User1, "User1")                                                                                  \
+    X(TEXT, User2, "User2")                                                                                  \
+    X(TEXT, User3, "User3")                                                                                  \
+    X(TEXT, User4, "User4")                                                                                  \
+    X(TEXT, User5, "User5")                                                                                  \
+    X(BOOL, User1Bool, true)                                                                                 \
+    X(BOOL, User2Bool, true)                                                                                 \
+    X(BOOL, User3Bool, true)                                                                                 \
+    X(BOOL, User4Bool, true)                                                                                 \
+    X(BOOL, User5Bool, true)                                                                                 \
+    X(TEXT, UserLookup1, "User Lookup 1")                                                                    \
+    X(TEXT, UserLookup2, "User Lookup 2")                                                                    \
+    X(TEXT, UserText1, "User Text 1")                                                                        \
     X(TEXT, UserText2, "User Text 2")
 
 class TSettingsUsers : public TSettingsBase
@@ -98,12 +98,12 @@ protected:
 // The proxy password is not one of these keys: it lives in a SecretStore and
 // never in the file. A Password attribute left by an older version is moved to
 // the store when the section is built.
-#define ORVIK_CONNECTION_KEYS(X)                                                                        \
-    X(BOOL, IsProxy, false)                                                                             \
-    X(TEXT, ProxyServer, "")                                                                            \
-    X(INT, Port, 8080)                                                                                  \
-    X(TEXT, UserName, "")                                                                               \
-    X(INT, AutoUpdates, 1)                                                                              \
+#define ORVIK_CONNECTION_KEYS(X)                                                                             \
+    X(BOOL, IsProxy, false)                                                                                  \
+    X(TEXT, ProxyServer, "")                                                                                 \
+    X(INT, Port, 8080)                                                                                       \
+    X(TEXT, UserName, "")                                                                                    \
+    X(INT, AutoUpdates, 1)                                                                                   \
     X(INT, LastUpdate, 0)
 
 class TSettingsConnection : public TSettingsBase

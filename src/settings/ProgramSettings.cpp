@@ -5,15 +5,18 @@
 namespace {
 
 constexpr const char *kFolderNames[] = {
-    "PictureSave", "PictureOpen",  "Media",         "LastScript",    "Import",
-    "DatabaseOpen", "ExportSave",  "ExportHtmlTemp", "CurDatabase",  "DatabaseSave",
-    "ToolOptionDir", "MovieHtmlTemp", "MultiMovieDir", "CurrentMultiUpdate",
+    "PictureSave",   "PictureOpen",   "Media",          "LastScript",         "Import",
+    "DatabaseOpen",  "ExportSave",    "ExportHtmlTemp", "CurDatabase",        "DatabaseSave",
+    "ToolOptionDir", "MovieHtmlTemp", "MultiMovieDir",  "CurrentMultiUpdate",
 };
 static_assert(std::size(kFolderNames) == static_cast<size_t>(FolderId::Count));
 
 } // namespace
 
-const char *FolderName(FolderId id) { return kFolderNames[static_cast<size_t>(id)]; }
+const char *FolderName(FolderId id)
+{
+    return kFolderNames[static_cast<size_t>(id)];
+}
 
 void TSettingsFolders::DefineSection()
 {
@@ -39,7 +42,10 @@ void TSettingsLastValues::DefineSection()
     MRU = MakeChild<TSettingsMRU>("MRU");
 }
 
-void TSettingsLastValues::ReleaseSection() { MRU.reset(); }
+void TSettingsLastValues::ReleaseSection()
+{
+    MRU.reset();
+}
 
 void TSettingsRoot::DefineSection()
 {

@@ -93,7 +93,8 @@ public:
 
     // appFolder: the program's folder ending with "/" (defaults of the template
     // folders); secrets: where the proxy password goes (default: the process store).
-    explicit TOrvikMcSettings(const QString &fileName, const QString &appFolder, SecretStore *secrets = nullptr);
+    explicit TOrvikMcSettings(const QString &fileName, const QString &appFolder,
+                              SecretStore *secrets = nullptr);
     ~TOrvikMcSettings() override;
 
     void Load(const QString &fileName = QString()) override;

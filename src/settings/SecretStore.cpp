@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtDebug>
-
 #include <qt6keychain/keychain.h>
 
 namespace {

@@ -1,13 +1,15 @@
 #include "settings/SettingsBase.h"
 
 #include <QLocale>
-
 #include <cstring>
 #include <strings.h>
 
 namespace {
 
-QByteArray utf8(const QString &s) { return s.toUtf8(); }
+QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
 
 } // namespace
 
@@ -126,7 +128,10 @@ int TSettingsBase::ReadInteger(int i) const
     return ParseInteger(QString::fromUtf8(a.value()), value) ? value : -1;
 }
 
-void TSettingsBase::WriteInteger(int i, int n) { WriteString(i, QString::number(n)); }
+void TSettingsBase::WriteInteger(int i, int n)
+{
+    WriteString(i, QString::number(n));
+}
 
 bool TSettingsBase::ReadBool(int i) const
 {
@@ -146,7 +151,10 @@ void TSettingsBase::WriteBool(int i, bool b)
 
 ORVIK_DEFINE_KEYS(TSettingsForm, ORVIK_FORM_KEYS)
 
-void TSettingsForm::DefineSection() { DefineKeys(Keys()); }
+void TSettingsForm::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 void TSettingsForm::SetFormDefaults(int state, int width, int height, int left, int top, bool alwaysOnTop)
 {
@@ -160,7 +168,10 @@ void TSettingsForm::SetFormDefaults(int state, int width, int height, int left, 
 
 ORVIK_DEFINE_KEYS(TSettingsFolder, ORVIK_FOLDER_KEYS)
 
-void TSettingsFolder::DefineSection() { DefineKeys(Keys()); }
+void TSettingsFolder::DefineSection()
+{
+    DefineKeys(Keys());
+}
 
 void TSettingsCustom::Reset()
 {
@@ -207,6 +218,7 @@ void TSettingsList::SaveFrom(const QStringList &list)
         child = previous;
     }
     for (const QString &s : list)
-        m_owner.append_child(m_item.constData()).append_attribute(m_value.constData()).set_value(
-            s.toUtf8().constData());
+        m_owner.append_child(m_item.constData())
+            .append_attribute(m_value.constData())
+            .set_value(s.toUtf8().constData());
 }

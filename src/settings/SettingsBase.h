@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <pugixml.hpp>
 #include <span>
@@ -20,9 +19,18 @@ struct KeyDef
     bool boolean;
 };
 
-constexpr KeyDef orvikKeyTEXT(const char *name, const char *def) { return {name, KeyKind::Text, def, 0, false}; }
-constexpr KeyDef orvikKeyINT(const char *name, int def) { return {name, KeyKind::Integer, "", def, false}; }
-constexpr KeyDef orvikKeyBOOL(const char *name, bool def) { return {name, KeyKind::Bool, "", 0, def}; }
+constexpr KeyDef orvikKeyTEXT(const char *name, const char *def)
+{
+    return { name, KeyKind::Text, def, 0, false };
+}
+constexpr KeyDef orvikKeyINT(const char *name, int def)
+{
+    return { name, KeyKind::Integer, "", def, false };
+}
+constexpr KeyDef orvikKeyBOOL(const char *name, bool def)
+{
+    return { name, KeyKind::Bool, "", 0, def };
+}
 
 // Sections declare their keys once, as a list macro of X(KIND, Name, default)
 // entries (KIND is TEXT, INT or BOOL). ORVIK_SETTINGS_KEYS(LIST) inside the class
@@ -31,26 +39,44 @@ constexpr KeyDef orvikKeyBOOL(const char *name, bool def) { return {name, KeyKin
 // instantiates the table with ORVIK_DEFINE_KEYS(Class, LIST).
 #define ORVIK_KEY_ENUM(kind, name, def) name##_Key,
 #define ORVIK_KEY_DEF(kind, name, def) orvikKey##kind(#name, def),
-#define ORVIK_ACC_TEXT(name)                                                                            \
-    QString name() const { return ReadString(name##_Key); }                                             \
-    void Set##name(const QString &value) { WriteString(name##_Key, value); }
-#define ORVIK_ACC_INT(name)                                                                             \
-    int name() const { return ReadInteger(name##_Key); }                                                \
-    void Set##name(int value) { WriteInteger(name##_Key, value); }
-#define ORVIK_ACC_BOOL(name)                                                                            \
-    bool name() const { return ReadBool(name##_Key); }                                                  \
-    void Set##name(bool value) { WriteBool(name##_Key, value); }
+#define ORVIK_ACC_TEXT(name)                                                                                 \
+    QString name() const                                                                                     \
+    {                                                                                                        \
+        return ReadString(name##_Key);                                                                       \
+    }                                                                                                        \
+    void Set##name(const QString &value)                                                                     \
+    {                                                                                                        \
+        WriteString(name##_Key, value);                                                                      \
+    }
+#define ORVIK_ACC_INT(name)                                                                                  \
+    int name() const                                                                                         \
+    {                                                                                                        \
+        return ReadInteger(name##_Key);                                                                      \
+    }                                                                                                        \
+    void Set##name(int value)                                                                                \
+    {                                                                                                        \
+        WriteInteger(name##_Key, value);                                                                     \
+    }
+#define ORVIK_ACC_BOOL(name)                                                                                 \
+    bool name() const                                                                                        \
+    {                                                                                                        \
+        return ReadBool(name##_Key);                                                                         \
+    }                                                                                                        \
+    void Set##name(bool value)                                                                               \
+    {                                                                                                        \
+        WriteBool(name##_Key, value);                                                                        \
+    }
 #define ORVIK_KEY_ACC(kind, name, def) ORVIK_ACC_##kind(name)
-#define ORVIK_SETTINGS_KEYS(LIST)                                                                       \
-public:                                                                                                 \
-    enum Key : int { LIST(ORVIK_KEY_ENUM) KeyCount };                                                    \
-    LIST(ORVIK_KEY_ACC)                                                                                 \
+#define ORVIK_SETTINGS_KEYS(LIST)                                                                            \
+public:                                                                                                      \
+    enum Key : int { LIST(ORVIK_KEY_ENUM) KeyCount };                                                        \
+    LIST(ORVIK_KEY_ACC)                                                                                      \
     static std::span<const KeyDef> Keys();
-#define ORVIK_DEFINE_KEYS(Class, LIST)                                                                  \
-    std::span<const KeyDef> Class::Keys()                                                               \
-    {                                                                                                   \
-        static constexpr KeyDef table[] = {LIST(ORVIK_KEY_DEF)};                                        \
-        return table;                                                                                   \
+#define ORVIK_DEFINE_KEYS(Class, LIST)                                                                       \
+    std::span<const KeyDef> Class::Keys()                                                                    \
+    {                                                                                                        \
+        static constexpr KeyDef table[] = { LIST(ORVIK_KEY_DEF) };                                           \
+        return table;                                                                                        \
     }
 
 // Name matching of the settings files: element and attribute names are found
@@ -90,16 +116,15 @@ public:
     static bool ParseBool(const QString &text, bool &value);
 
 protected:
-    virtual void DefineSection() {}
-    virtual void ReleaseSection() {}
+    virtual void DefineSection() { }
+    virtual void ReleaseSection() { }
 
     void SetKeyCount(int n);
     // SetKeyCount plus names and defaults from a key table.
     void DefineKeys(std::span<const KeyDef> keys);
 
     // Creates a child section bound to the child element `name`.
-    template<class T, class... Args>
-    std::unique_ptr<T> MakeChild(const char *name, Args &&...args)
+    template<class T, class... Args> std::unique_ptr<T> MakeChild(const char *name, Args &&...args)
     {
         auto child = std::make_unique<T>(std::forward<Args>(args)...);
         child->AttachByName(m_element, name);
@@ -126,12 +151,12 @@ std::unique_ptr<T> MakeSection(pugi::xml_node parent, const char *name, Args &&.
 
 // Window placement: State (0 normal, 1 minimised, 2 maximised), Width, Height,
 // Left, Top (-1 centres the window) and AlwaysOnTop.
-#define ORVIK_FORM_KEYS(X)                                                                              \
-    X(INT, State, 0)                                                                                    \
-    X(INT, Width, 0)                                                                                    \
-    X(INT, Height, 0)                                                                                   \
-    X(INT, Left, -1)                                                                                    \
-    X(INT, Top, -1)                                                                                     \
+#define ORVIK_FORM_KEYS(X)                                                                                   \
+    X(INT, State, 0)                                                                                         \
+    X(INT, Width, 0)                                                                                         \
+    X(INT, Height, 0)                                                                                        \
+    X(INT, Left, -1)                                                                                         \
+    X(INT, Top, -1)                                                                                          \
     X(BOOL, AlwaysOnTop, false)
 
 class TSettingsForm : public TSettingsBase

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
-
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -17,10 +16,10 @@
 namespace {
 
 // The characters 0x80..0x9F of Windows-1252 (0 where the code page has none).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = { 0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178 };
 
 QString fromCp1252(const QByteArray &bytes)
 {
@@ -67,8 +66,8 @@ TSettingsFile::TSettingsFile(const QString &fileName)
 QByteArray TSettingsFile::ToUtf8(const QByteArray &bytes)
 {
     const QString encoding = declaredEncoding(bytes);
-    if (encoding == QLatin1String("iso-8859-1") || encoding == QLatin1String("latin1")
-        || encoding == QLatin1String("iso8859-1") || encoding == QLatin1String("latin-1"))
+    if (encoding == QLatin1String("iso-8859-1") || encoding == QLatin1String("latin1") ||
+        encoding == QLatin1String("iso8859-1") || encoding == QLatin1String("latin-1"))
         return QString::fromLatin1(bytes).toUtf8();
     if (encoding == QLatin1String("windows-1252") || encoding == QLatin1String("cp1252"))
         return fromCp1252(bytes).toUtf8();
@@ -88,10 +87,10 @@ void TSettingsFile::Load(const QString &fileName)
     const QByteArray utf8 = ToUtf8(file.readAll());
     // Tabs and line breaks inside attribute values are kept as they stand
     // (drop-down values hold "text<TAB>icon index"); comments survive a round trip.
-    constexpr unsigned flags = (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_declaration
-                               | pugi::parse_comments;
-    const pugi::xml_parse_result result = m_document.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
-                                                                 flags, pugi::encoding_utf8);
+    constexpr unsigned flags =
+        (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_declaration | pugi::parse_comments;
+    const pugi::xml_parse_result result = m_document.load_buffer(
+        utf8.constData(), static_cast<size_t>(utf8.size()), flags, pugi::encoding_utf8);
     if (!result)
         m_document.reset();
 }
@@ -127,7 +126,8 @@ void TSettingsFile::Save(const QString &fileName)
     // QSaveFile's buffered flush in commit() can lose it.
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw ESettingsError(Tr("Cannot write the settings file \"%1\": %2").arg(m_fileName, file.errorString()));
+        throw ESettingsError(
+            Tr("Cannot write the settings file \"%1\": %2").arg(m_fileName, file.errorString()));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <pugixml.hpp>
 
 // One XML settings file held in memory.

@@ -42,7 +42,7 @@ private:
 bool openUrl(const QUrl &url)
 {
     if (interceptor())
-        return interceptor()({ShellRequest::OpenUrl, url.toString(), {}, {}});
+        return interceptor()({ ShellRequest::OpenUrl, url.toString(), {}, {} });
     BusyCursor busy;
     return QDesktopServices::openUrl(url);
 }
@@ -64,7 +64,10 @@ bool looksLikeAddress(const QString &s)
 
 } // namespace
 
-void SetShellInterceptor(std::function<bool(const ShellRequest &)> f) { interceptor() = std::move(f); }
+void SetShellInterceptor(std::function<bool(const ShellRequest &)> f)
+{
+    interceptor() = std::move(f);
+}
 
 bool OpenDocumentIn(const QString &path, const QString &workingFolder)
 {
@@ -77,7 +80,10 @@ bool OpenDocumentIn(const QString &path, const QString &workingFolder)
     return openUrl(QUrl::fromLocalFile(full));
 }
 
-bool OpenDocument(const QString &pathOrAddress) { return OpenDocumentIn(pathOrAddress, QString()); }
+bool OpenDocument(const QString &pathOrAddress)
+{
+    return OpenDocumentIn(pathOrAddress, QString());
+}
 
 bool RunProgram(const QString &program, const QString &parameters, const QString &workingFolder)
 {
@@ -88,7 +94,7 @@ bool RunProgram(const QString &program, const QString &parameters, const QString
     }
     const QStringList arguments = SplitCommandLine(parameters);
     if (interceptor())
-        return interceptor()({ShellRequest::StartProgram, program, arguments, workingFolder});
+        return interceptor()({ ShellRequest::StartProgram, program, arguments, workingFolder });
     BusyCursor busy;
     return QProcess::startDetached(program, arguments, workingFolder);
 }

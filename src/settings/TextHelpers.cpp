@@ -10,7 +10,16 @@ bool keepsAsIs(unsigned char b)
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
         return true;
     switch (b) {
-    case '@': case '!': case '$': case '\'': case '(': case ')': case '*': case '-': case '.': case '_':
+    case '@':
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '-':
+    case '.':
+    case '_':
         return true;
     default:
         return false;
@@ -39,14 +48,20 @@ QString UrlEncode(const QByteArray &bytes)
     return out;
 }
 
-QString UrlEncode(const QString &text) { return UrlEncode(text.toUtf8()); }
+QString UrlEncode(const QString &text)
+{
+    return UrlEncode(text.toUtf8());
+}
 
 QString Md5Hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
-QString Md5Hex(const QString &text) { return Md5Hex(text.toUtf8()); }
+QString Md5Hex(const QString &text)
+{
+    return Md5Hex(text.toUtf8());
+}
 
 int CompareTextLocale(const QString &a, const QString &b)
 {

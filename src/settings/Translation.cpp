@@ -1,10 +1,9 @@
 #include "settings/Translation.h"
 
 #include <QDir>
-
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <libintl.h>
 
 // glibc's message-catalogue counter: bumping it makes gettext drop its cache of
@@ -73,7 +72,10 @@ void setLocaleFolder(const QString &folder)
     ++_nl_msg_cat_cntr;
 }
 
-QString localeFolder() { return state().folder; }
+QString localeFolder()
+{
+    return state().folder;
+}
 
 void setLanguage(const QString &code)
 {
@@ -89,7 +91,10 @@ void setLanguage(const QString &code)
         entry.second();
 }
 
-QString language() { return state().language; }
+QString language()
+{
+    return state().language;
+}
 
 QStringList installedLanguages()
 {
@@ -106,7 +111,7 @@ int addLanguageListener(std::function<void()> listener)
 {
     State &s = state();
     const int id = s.nextListener++;
-    s.listeners.append({id, std::move(listener)});
+    s.listeners.append({ id, std::move(listener) });
     return id;
 }
 

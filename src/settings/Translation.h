@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // Translation of visible texts through GNU gettext, text domain "default".
@@ -15,7 +14,10 @@ QString Tr(const QString &text);
 
 // Marks a text for extraction without translating it (tables of captions that
 // are translated later, when shown).
-constexpr const char *TrNoop(const char *text) { return text; }
+constexpr const char *TrNoop(const char *text)
+{
+    return text;
+}
 
 namespace Translation {
 

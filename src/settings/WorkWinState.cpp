@@ -4,7 +4,10 @@
 
 #include <cmath>
 
-WorkWinState::WorkWinState() { Start(1); }
+WorkWinState::WorkWinState()
+{
+    Start(1);
+}
 
 void WorkWinState::Start(int mode)
 {

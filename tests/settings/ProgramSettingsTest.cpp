@@ -1,14 +1,13 @@
-#include "support/TestSupport.h"
+#include "settings/ProgramSettings.h"
 
 #include "settings/AppInfo.h"
 #include "settings/DropFieldSettings.h"
-#include "settings/ProgramSettings.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsError.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QRegularExpression>
-
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -49,7 +48,10 @@ void expectMatchesReference(const QByteArray &written, const QString &referenceN
 class ProgramSettingsTest : public ::testing::Test
 {
 protected:
-    QString file(const QString &name = QStringLiteral("OrvikMovieCatalog.xml")) const { return dir.file(name); }
+    QString file(const QString &name = QStringLiteral("OrvikMovieCatalog.xml")) const
+    {
+        return dir.file(name);
+    }
     std::unique_ptr<TOrvikMcSettings> load(const QString &path)
     {
         return std::make_unique<TOrvikMcSettings>(path, kAppFolder, &secrets);
@@ -127,11 +129,11 @@ TEST_F(ProgramSettingsTest, RoundTripKeepsUnknownElementsAndAttributeOrder)
 TEST_F(ProgramSettingsTest, ForeignCorruptOrMissingFilesLoadAsDefaults)
 {
     const std::pair<const char *, QByteArray> cases[] = {
-        {"missing", QByteArray()},
-        {"other root", "<?xml version=\"1.0\"?><Settings><Forms><Main Width=\"1\"/></Forms></Settings>"},
-        {"broken", "<OrvikMc><Forms><Main Width=\"1\"></Forms>"},
-        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 14)},
-        {"empty", ""},
+        { "missing", QByteArray() },
+        { "other root", "<?xml version=\"1.0\"?><Settings><Forms><Main Width=\"1\"/></Forms></Settings>" },
+        { "broken", "<OrvikMc><Forms><Main Width=\"1\"></Forms>" },
+        { "binary", QByteArray("\x00\x01\xff\xfe garbage", 14) },
+        { "empty", "" },
     };
     for (const auto &[name, content] : cases) {
         SCOPED_TRACE(name);
@@ -153,7 +155,8 @@ TEST_F(ProgramSettingsTest, ReadsLatin1FilesAndWritesUtf8)
 {
     const QString path = dir.write(QStringLiteral("old.xml"),
                                    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
-                                   "<OrvikMc><Options><Users User1=\"J\xfcrgen\" User2=\"Ren\xe9" "e\"/>"
+                                   "<OrvikMc><Options><Users User1=\"J\xfcrgen\" User2=\"Ren\xe9"
+                                   "e\"/>"
                                    "</Options></OrvikMc>");
     auto s = load(path);
     EXPECT_EQ(s->Options().Users->UserName(1), QStringLiteral("J\u00fcrgen"));
@@ -170,7 +173,8 @@ TEST_F(ProgramSettingsTest, ReadsWindows1252)
 {
     const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
                              "<OrvikMc><Options><Users User1=\"\x80 \xe4\"/></Options></OrvikMc>";
-    EXPECT_EQ(QString::fromUtf8(TSettingsFile::ToUtf8(bytes)).contains(QStringLiteral("\u20ac \u00e4")), true);
+    EXPECT_EQ(QString::fromUtf8(TSettingsFile::ToUtf8(bytes)).contains(QStringLiteral("\u20ac \u00e4")),
+              true);
 }
 
 TEST_F(ProgramSettingsTest, FailedSaveLeavesTheOldFileIntact)
@@ -178,10 +182,13 @@ TEST_F(ProgramSettingsTest, FailedSaveLeavesTheOldFileIntact)
     auto s = load(file());
     s->Save();
     const QByteArray before = readAll(file());
-    s->Forms().ExportA->MRU->Items().SaveFrom(QStringList(200, QStringLiteral("/a/long/path/to/a/batch/file")));
+    s->Forms().ExportA->MRU->Items().SaveFrom(
+        QStringList(200, QStringLiteral("/a/long/path/to/a/batch/file")));
 
     // Make every write past a few bytes fail, as a full disk would.
-    struct rlimit old {};
+    struct rlimit old
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -199,7 +206,8 @@ TEST_F(ProgramSettingsTest, FailedSaveLeavesTheOldFileIntact)
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(readAll(file()), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file()).fileName()})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList { QFileInfo(file()).fileName() })
         << "no temporary file is left behind";
 }
 
@@ -218,7 +226,8 @@ TEST_F(ProgramSettingsTest, PasswordGoesToTheStoreNeverToTheFile)
         s->Save();
     }
     QString stored;
-    EXPECT_EQ(secrets.read(QLatin1String(TSettingsConnection::kPasswordKey), stored), SecretStore::Status::Ok);
+    EXPECT_EQ(secrets.read(QLatin1String(TSettingsConnection::kPasswordKey), stored),
+              SecretStore::Status::Ok);
     EXPECT_EQ(stored, QStringLiteral("s3cr\u00e9t"));
     const QByteArray written = readAll(file());
     EXPECT_FALSE(written.contains("s3cr"));
@@ -278,27 +287,30 @@ TEST(DropFieldSettingsTest, NewFileAndListsRoundTrip)
     const QString path = dir.file(QLatin1String(TDropFieldSettings::kFileName));
     {
         TDropFieldSettings drop(path);
-        drop.DropValues().List(DropList::Media).SaveFrom({QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray")});
-        drop.DropValues().List(DropList::Lookup2).SaveFrom({QStringLiteral("x")});
+        drop.DropValues()
+            .List(DropList::Media)
+            .SaveFrom({ QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray") });
+        drop.DropValues().List(DropList::Lookup2).SaveFrom({ QStringLiteral("x") });
         drop.Save();
     }
     expectMatchesReference(readAll(path), QStringLiteral("DropFields.xml"));
     TDropFieldSettings back(path);
     EXPECT_EQ(back.DropValues().List(DropList::Media).Load(),
-              QStringList({QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray")}));
+              QStringList({ QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray") }));
     EXPECT_TRUE(back.DropValues().List(DropList::Genre).Load().isEmpty());
 }
 
 TEST(DropFieldSettingsTest, LiteralTabsOfOlderFilesSurvive)
 {
     TempDir dir;
-    const QString path = dir.write(QStringLiteral("DropFields.xml"),
-                                   "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!-- kept -->\n"
-                                   "<OrvikMc><DropValues><MediaFormat Value=\"DVD-R\t12\"/>"
-                                   "<MediaFormat Value=\"\"/><MediaFormat Value=\"VCD\"/></DropValues></OrvikMc>");
+    const QString path =
+        dir.write(QStringLiteral("DropFields.xml"),
+                  "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!-- kept -->\n"
+                  "<OrvikMc><DropValues><MediaFormat Value=\"DVD-R\t12\"/>"
+                  "<MediaFormat Value=\"\"/><MediaFormat Value=\"VCD\"/></DropValues></OrvikMc>");
     TDropFieldSettings drop(path);
     EXPECT_EQ(drop.DropValues().List(DropList::MediaFormat).Load(),
-              QStringList({QStringLiteral("DVD-R\t12"), QStringLiteral("VCD")}));
+              QStringList({ QStringLiteral("DVD-R\t12"), QStringLiteral("VCD") }));
     drop.Save();
     EXPECT_TRUE(readAll(path).contains("<!-- kept -->"));
     TDropFieldSettings back(path);

@@ -1,4 +1,5 @@
 #include "settings/SettingsBase.h"
+
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 namespace {
 
 // A placement and a window's options on one element, as the Forms section has.
-#define TEST_OPTION_KEYS(X)                                                                             \
-    X(TEXT, Caption, "none")                                                                            \
-    X(INT, Count, 7)                                                                                    \
+#define TEST_OPTION_KEYS(X)                                                                                  \
+    X(TEXT, Caption, "none")                                                                                 \
+    X(INT, Count, 7)                                                                                         \
     X(BOOL, Flag, true)
 
 class TestOptions : public TSettingsBase
@@ -76,14 +77,15 @@ TEST_P(SettingsReadTest, ReadsIntegersAndBooleansByTheRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsReadTest,
-                         ::testing::Values(ReadCase{"", 730, true},                        // defaults
-                                           ReadCase{"Width='abc' AlwaysOnTop='1'", -1, true},
-                                           ReadCase{"Width='' AlwaysOnTop=''", -1, true},  // "" -> default bool
-                                           ReadCase{"Width='-5' AlwaysOnTop='0'", -5, false},
-                                           ReadCase{"Width='4294967297' AlwaysOnTop='TRUE'", 1, true},
-                                           ReadCase{"Width='12.5' AlwaysOnTop='false'", -1, false},
-                                           ReadCase{"Width='7' AlwaysOnTop='yes'", 7, false},
-                                           ReadCase{"Width='7' AlwaysOnTop='-2'", 7, true}));
+                         ::testing::Values(ReadCase { "", 730, true }, // defaults
+                                           ReadCase { "Width='abc' AlwaysOnTop='1'", -1, true },
+                                           ReadCase { "Width='' AlwaysOnTop=''", -1,
+                                                      true }, // "" -> default bool
+                                           ReadCase { "Width='-5' AlwaysOnTop='0'", -5, false },
+                                           ReadCase { "Width='4294967297' AlwaysOnTop='TRUE'", 1, true },
+                                           ReadCase { "Width='12.5' AlwaysOnTop='false'", -1, false },
+                                           ReadCase { "Width='7' AlwaysOnTop='yes'", 7, false },
+                                           ReadCase { "Width='7' AlwaysOnTop='-2'", 7, true }));
 
 TEST_F(SettingsBaseTest, ReadingNeverAddsAnAttribute)
 {
@@ -114,7 +116,7 @@ TEST_F(SettingsBaseTest, ListSkipsEmptyValuesOnLoadButWritesThem)
 {
     load("<OrvikMc><MRU><Other/><BatchFile Path='old'/></MRU></OrvikMc>");
     TSettingsList list(root().child("MRU"), "BatchFile", "Path");
-    list.SaveFrom({QStringLiteral("a"), QString(), QStringLiteral("b")});
+    list.SaveFrom({ QStringLiteral("a"), QString(), QStringLiteral("b") });
     int items = 0;
     for (pugi::xml_node n : root().child("MRU").children("BatchFile")) {
         ++items;
@@ -122,14 +124,14 @@ TEST_F(SettingsBaseTest, ListSkipsEmptyValuesOnLoadButWritesThem)
     }
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(root().child("MRU").child("Other")) << "other children stay";
-    EXPECT_EQ(list.Load(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(list.Load(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
 }
 
 TEST_F(SettingsBaseTest, ListItemNamesMatchExactly)
 {
     load("<OrvikMc><MRU><batchfile Path='x'/><BatchFile Path='y'/></MRU></OrvikMc>");
     TSettingsList list(root().child("MRU"), "BatchFile", "Path");
-    EXPECT_EQ(list.Load(), QStringList{QStringLiteral("y")});
+    EXPECT_EQ(list.Load(), QStringList { QStringLiteral("y") });
 }
 
 TEST_F(SettingsBaseTest, CustomResetReplacesTheSubtreeAtTheEnd)

@@ -1,7 +1,7 @@
-#include "support/TestSupport.h"
-
 #include "settings/Translation.h"
+
 #include "settings/WorkWinState.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,19 @@ protected:
 TEST_F(TranslationTest, SwitchesLanguageWhileRunning)
 {
     Translation::setLocaleFolder(QStringLiteral(ORVIK_SETTINGS_TEST_LOCALE));
-    EXPECT_EQ(Translation::installedLanguages(), QStringList({QStringLiteral("de"), QStringLiteral("fr")}));
+    EXPECT_EQ(Translation::installedLanguages(), QStringList({ QStringLiteral("de"), QStringLiteral("fr") }));
 
     int changes = 0;
     const int id = Translation::addLanguageListener([&] { ++changes; });
     const std::tuple<const char *, const char *, QString> cases[] = {
-        {"de", "Hello", QStringLiteral("Hallo")},
-        {"de", "Cheese", QStringLiteral("K\u00e4se")},
-        {"de", "Not in the catalogue", QStringLiteral("Not in the catalogue")},
-        {"fr", "Hello", QStringLiteral("Bonjour")},
-        {"fr", "Cheese", QStringLiteral("Cheese")},
-        {"en", "Hello", QStringLiteral("Hello")},
-        {"xx", "Hello", QStringLiteral("Hello")},
-        {"de", "Hello", QStringLiteral("Hallo")},
+        { "de", "Hello", QStringLiteral("Hallo") },
+        { "de", "Cheese", QStringLiteral("K\u00e4se") },
+        { "de", "Not in the catalogue", QStringLiteral("Not in the catalogue") },
+        { "fr", "Hello", QStringLiteral("Bonjour") },
+        { "fr", "Cheese", QStringLiteral("Cheese") },
+        { "en", "Hello", QStringLiteral("Hello") },
+        { "xx", "Hello", QStringLiteral("Hello") },
+        { "de", "Hello", QStringLiteral("Hallo") },
     };
     int switches = 0;
     for (const auto &[lang, text, expected] : cases) {

@@ -1,5 +1,3 @@
-#include "support/TestSupport.h"
-
 #include "settings/AppInfo.h"
 #include "settings/Associations.h"
 #include "settings/CommandLine.h"
@@ -8,11 +6,11 @@
 #include "settings/SystemError.h"
 #include "settings/TextHelpers.h"
 #include "settings/WorkWinState.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -27,7 +25,7 @@ struct PositionCase
 {
     int mode, max, position;
     const char *line; // expected position line; nullptr: unchanged
-    int bar;          // expected bar position afterwards
+    int bar; // expected bar position afterwards
 };
 
 class WorkWinPositionTest : public ::testing::TestWithParam<PositionCase>
@@ -46,19 +44,21 @@ TEST_P(WorkWinPositionTest, PositionLineFollowsTheMode)
     EXPECT_EQ(state.Position(), c.bar);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WorkWinPositionTest,
-                         ::testing::Values(PositionCase{0, 20, 5, "25 %", 5}, PositionCase{0, 20, 0, "00 %", 0},
-                                           PositionCase{0, 3, 1, "33 %", 1}, PositionCase{0, 3, 2, "67 %", 2},
-                                           PositionCase{0, 20, 20, "100 %", 20},
-                                           PositionCase{0, 0, 5, nullptr, 0},   // no maximum
-                                           PositionCase{0, 20, 21, nullptr, 0}, // beyond the maximum
-                                           PositionCase{3, 20, 5, "5 / 20", 5}, PositionCase{1, 20, 5, nullptr, 5},
-                                           PositionCase{2, 20, 5, nullptr, 5}, PositionCase{7, 20, 5, nullptr, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkWinPositionTest,
+    ::testing::Values(PositionCase { 0, 20, 5, "25 %", 5 }, PositionCase { 0, 20, 0, "00 %", 0 },
+                      PositionCase { 0, 3, 1, "33 %", 1 }, PositionCase { 0, 3, 2, "67 %", 2 },
+                      PositionCase { 0, 20, 20, "100 %", 20 },
+                      PositionCase { 0, 0, 5, nullptr, 0 }, // no maximum
+                      PositionCase { 0, 20, 21, nullptr, 0 }, // beyond the maximum
+                      PositionCase { 3, 20, 5, "5 / 20", 5 }, PositionCase { 1, 20, 5, nullptr, 5 },
+                      PositionCase { 2, 20, 5, nullptr, 5 }, PositionCase { 7, 20, 5, nullptr, 5 }));
 
 TEST(WorkWinStateTest, LayoutTextsStepsAndCancel)
 {
     WorkWinState state;
-    const std::pair<int, int> heights[] = {{0, 150}, {1, 117}, {2, 133}, {3, 117}, {4, 97}, {-1, 97}};
+    const std::pair<int, int> heights[] = { { 0, 150 }, { 1, 117 }, { 2, 133 },
+                                            { 3, 117 }, { 4, 97 },  { -1, 97 } };
     for (const auto &[mode, height] : heights) {
         state.Start(mode);
         EXPECT_EQ(state.PanelHeight(), height) << mode;
@@ -100,14 +100,14 @@ TEST(WorkWinStateTest, LayoutTextsStepsAndCancel)
 TEST(TextHelpersTest, UrlEncodeByteByByte)
 {
     const std::pair<QByteArray, const char *> cases[] = {
-        {"a b", "a+b"},
-        {"Tom & Jerry", "Tom+%26+Jerry"},
-        {"AZaz09@!$'()*-._", "AZaz09@!$'()*-._"},
-        {"a/b?c=d#e%f", "a%2Fb%3Fc%3Dd%23e%25f"},
-        {"\xe4", "%E4"},         // Latin-1 bytes as they come
-        {"\xc3\xa4", "%C3%A4"},  // UTF-8 a-umlaut
-        {"\t\n~", "%09%0A%7E"},
-        {"", ""},
+        { "a b", "a+b" },
+        { "Tom & Jerry", "Tom+%26+Jerry" },
+        { "AZaz09@!$'()*-._", "AZaz09@!$'()*-._" },
+        { "a/b?c=d#e%f", "a%2Fb%3Fc%3Dd%23e%25f" },
+        { "\xe4", "%E4" }, // Latin-1 bytes as they come
+        { "\xc3\xa4", "%C3%A4" }, // UTF-8 a-umlaut
+        { "\t\n~", "%09%0A%7E" },
+        { "", "" },
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(UrlEncode(in).toStdString(), out) << in.toStdString();
@@ -117,9 +117,9 @@ TEST(TextHelpersTest, UrlEncodeByteByByte)
 TEST(TextHelpersTest, Md5Hex)
 {
     const std::pair<QString, const char *> cases[] = {
-        {QString(), "d41d8cd98f00b204e9800998ecf8427e"},
-        {QStringLiteral("abc"), "900150983cd24fb0d6963f7d28e17f72"},
-        {QStringLiteral("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6"},
+        { QString(), "d41d8cd98f00b204e9800998ecf8427e" },
+        { QStringLiteral("abc"), "900150983cd24fb0d6963f7d28e17f72" },
+        { QStringLiteral("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6" },
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(Md5Hex(in).toStdString(), out);
@@ -136,10 +136,11 @@ TEST(TextHelpersTest, CompareTextLocaleIgnoresCase)
 TEST(TextHelpersTest, SystemErrorTextLosesTrailingPoints)
 {
     EXPECT_EQ(SystemErrorText(ENOENT), QString::fromLocal8Bit(strerror(ENOENT)));
-    for (int code : {ENOENT, EACCES, ENOSPC, 9999}) {
+    for (int code : { ENOENT, EACCES, ENOSPC, 9999 }) {
         const QString text = SystemErrorText(code);
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_FALSE(text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))) << text.toStdString();
+        EXPECT_FALSE(text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' ')))
+            << text.toStdString();
     }
 }
 
@@ -148,18 +149,20 @@ TEST(TextHelpersTest, SystemErrorTextLosesTrailingPoints)
 TEST(CommandLineTest, SplitsByTheRules)
 {
     const std::pair<const char *, QStringList> cases[] = {
-        {"prog a b", {"prog", "a", "b"}},
-        {"  prog\t a  ", {"prog", "a"}},
-        {"\"/usr/bin/my prog\" \"/home/u/My Movies/a.ovk\"", {"/usr/bin/my prog", "/home/u/My Movies/a.ovk"}},
-        {"prog ab\"c d\"e", {"prog", "abc de"}},
-        {"prog \"\" x", {"prog", "", "x"}},
-        {"prog \"unterminated arg", {"prog", "unterminated arg"}},
-        {"", {}},
+        { "prog a b", { "prog", "a", "b" } },
+        { "  prog\t a  ", { "prog", "a" } },
+        { "\"/usr/bin/my prog\" \"/home/u/My Movies/a.ovk\"",
+          { "/usr/bin/my prog", "/home/u/My Movies/a.ovk" } },
+        { "prog ab\"c d\"e", { "prog", "abc de" } },
+        { "prog \"\" x", { "prog", "", "x" } },
+        { "prog \"unterminated arg", { "prog", "unterminated arg" } },
+        { "", {} },
     };
     for (const auto &[line, args] : cases)
         EXPECT_EQ(SplitCommandLine(QString::fromLatin1(line)), args) << line;
 
-    const QString line = QStringLiteral("\"/opt/Orvik Movie/OrvikMovieCatalog\" \"/home/u/My Movies/a.ovk\" /DP");
+    const QString line =
+        QStringLiteral("\"/opt/Orvik Movie/OrvikMovieCatalog\" \"/home/u/My Movies/a.ovk\" /DP");
     EXPECT_EQ(CommandLineArgCount(line), 2);
     EXPECT_EQ(CommandLineArg(0, line), "/opt/Orvik Movie/OrvikMovieCatalog");
     EXPECT_EQ(CommandLineArg(1, line), "/home/u/My Movies/a.ovk");
@@ -227,23 +230,23 @@ TEST(FileHelpersTest, PictureKindOf)
         const char *kind;
     };
     const Case cases[] = {
-        {"\x89PNG\r\n\x1a\n..", ".jpg", "png"},
-        {QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10), ".gif", "jpeg"},
-        {"GIF89a....", ".png", "gif"},
-        {"??????????", ".JPEG", "jpeg"},
-        {"??????????", ".Jpe", "jpeg"},
-        {"??????????", ".GIF", "gif"},
-        {"??????????", ".png", "png"},
-        {"??????????", ".bmp", "unchanged"},
-        {"", "", "unchanged"},
+        { "\x89PNG\r\n\x1a\n..", ".jpg", "png" },
+        { QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10), ".gif", "jpeg" },
+        { "GIF89a....", ".png", "gif" },
+        { "??????????", ".JPEG", "jpeg" },
+        { "??????????", ".Jpe", "jpeg" },
+        { "??????????", ".GIF", "gif" },
+        { "??????????", ".png", "png" },
+        { "??????????", ".bmp", "unchanged" },
+        { "", "", "unchanged" },
     };
     for (const Case &c : cases) {
         QByteArray data = c.head + "rest of the file";
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         buffer.seek(4);
-        EXPECT_EQ(PictureKindOf(buffer, QString::fromLatin1(c.ext), QStringLiteral("png"), QStringLiteral("jpeg"),
-                                QStringLiteral("gif"), QStringLiteral("unchanged")),
+        EXPECT_EQ(PictureKindOf(buffer, QString::fromLatin1(c.ext), QStringLiteral("png"),
+                                QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("unchanged")),
                   QString::fromLatin1(c.kind))
             << c.ext;
         EXPECT_EQ(buffer.pos(), 4);
@@ -269,8 +272,9 @@ TEST(AppFolderTest, InstalledProgramUsesTheDataHomeAndKeepsUserCopies)
     dir.write(QStringLiteral("usr/share/OrvikMovieCatalog/Templates/Movie/Default.htm"), "installed");
     dir.write(QStringLiteral("usr/share/OrvikMovieCatalog/Scripts/a.rops"), "script");
     dir.write(QStringLiteral("home/OrvikMovieCatalog/Templates/Movie/Default.htm"), "mine");
-    const QString folder = ResolveAppFolder(dir.file(QStringLiteral("usr/bin")), dir.file(QStringLiteral("home")),
-                                            dir.file(QStringLiteral("usr/bin/../share/OrvikMovieCatalog")));
+    const QString folder =
+        ResolveAppFolder(dir.file(QStringLiteral("usr/bin")), dir.file(QStringLiteral("home")),
+                         dir.file(QStringLiteral("usr/bin/../share/OrvikMovieCatalog")));
     EXPECT_EQ(folder, dir.file(QStringLiteral("home/OrvikMovieCatalog/")));
     EXPECT_EQ(readAll(folder + QStringLiteral("Templates/Movie/Default.htm")), "mine");
     EXPECT_EQ(readAll(folder + QStringLiteral("Scripts/a.rops")), "script");
@@ -308,7 +312,7 @@ protected:
 
 TEST_F(ShellTest, ExplorerInAnyCaseOpensTheFolder)
 {
-    for (const char *name : {"EXPLORER.EXE", "explorer.exe", "Explorer.exe"}) {
+    for (const char *name : { "EXPLORER.EXE", "explorer.exe", "Explorer.exe" }) {
         requests.clear();
         RunProgram(QString::fromLatin1(name), QStringLiteral("\"/home/u/My Movies\""));
         ASSERT_EQ(requests.size(), 1u);
@@ -325,7 +329,7 @@ TEST_F(ShellTest, ProgramsGetAnArgumentListNeverAShell)
     EXPECT_EQ(requests[0].kind, ShellRequest::StartProgram);
     EXPECT_EQ(requests[0].target, "vlc");
     EXPECT_EQ(requests[0].arguments,
-              QStringList({"/m/a b.avi", "--fullscreen;", "rm", "-rf", "~", "$(id)"}));
+              QStringList({ "/m/a b.avi", "--fullscreen;", "rm", "-rf", "~", "$(id)" }));
     EXPECT_EQ(requests[0].folder, "/tmp");
 }
 
@@ -359,12 +363,13 @@ TEST(AssociationsTest, CommandOfTheDefaultDesktopEntry)
     XdgDirs xdg;
     xdg.configHome = dir.file(QStringLiteral("config"));
     xdg.dataHome = dir.file(QStringLiteral("home"));
-    xdg.dataDirs = {dir.file(QStringLiteral("usr"))};
+    xdg.dataDirs = { dir.file(QStringLiteral("usr")) };
     EXPECT_EQ(AssociatedCommand(QStringLiteral(".html"), xdg), "");
 
     dir.write(QStringLiteral("usr/applications/browser.desktop"),
               "[Desktop Entry]\nName=Browser\nExec=/usr/bin/browser %u\n[Desktop Action new]\nExec=other\n");
-    dir.write(QStringLiteral("usr/applications/mimeinfo.cache"), "[MIME Cache]\ntext/html=browser.desktop;\n");
+    dir.write(QStringLiteral("usr/applications/mimeinfo.cache"),
+              "[MIME Cache]\ntext/html=browser.desktop;\n");
     EXPECT_EQ(AssociatedCommand(QStringLiteral(".html"), xdg), "/usr/bin/browser %u");
 
     // The user's choice wins; entries that do not exist are passed over.

@@ -41,7 +41,8 @@ QString OpenFileName(QWidget *parent, const QString &caption, const QString &fol
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                          const QString &filter)
 {
     QStringList result;
     if (answered(caption, folder, result))
@@ -65,13 +66,25 @@ QString ExistingFolder(QWidget *parent, const QString &caption, const QString &f
     return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
 }
 
-void setNextResult(const QStringList &result) { seam().results.enqueue(result); }
+void setNextResult(const QStringList &result)
+{
+    seam().results.enqueue(result);
+}
 
-void setNonInteractive(bool on) { seam().nonInteractive = on; }
+void setNonInteractive(bool on)
+{
+    seam().nonInteractive = on;
+}
 
-QStringList requests() { return seam().requests; }
+QStringList requests()
+{
+    return seam().requests;
+}
 
-void clearRequests() { seam().requests.clear(); }
+void clearRequests()
+{
+    seam().requests.clear();
+}
 
 } // namespace FileDialog
 

@@ -12,13 +12,17 @@ class QWidget;
 namespace FileDialog {
 
 QString OpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
-QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                          const QString &filter);
 QString SaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 QString ExistingFolder(QWidget *parent, const QString &caption, const QString &folder);
 
 // Test seams.
 void setNextResult(const QStringList &result);
-inline void setNextResult(const QString &result) { setNextResult(result.isEmpty() ? QStringList() : QStringList{result}); }
+inline void setNextResult(const QString &result)
+{
+    setNextResult(result.isEmpty() ? QStringList() : QStringList { result });
+}
 void setNonInteractive(bool on);
 // The captions and start folders of the dialogs answered by the seam.
 QStringList requests();

@@ -25,8 +25,8 @@ Seam &seam()
 
 namespace MessageBox {
 
-Button Show(QWidget *parent, QMessageBox::Icon icon, const QString &text, Buttons buttons, Button defaultButton,
-            const QString &title)
+Button Show(QWidget *parent, QMessageBox::Icon icon, const QString &text, Buttons buttons,
+            Button defaultButton, const QString &title)
 {
     Seam &s = seam();
     if (!s.answers.isEmpty() || s.nonInteractive) {
@@ -42,22 +42,32 @@ Button Show(QWidget *parent, QMessageBox::Icon icon, const QString &text, Button
         }
         return QMessageBox::NoButton;
     }
-    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, text, buttons, parent);
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, text, buttons,
+                    parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<Button>(box.exec());
 }
 
-void Information(QWidget *parent, const QString &text) { Show(parent, QMessageBox::Information, text); }
+void Information(QWidget *parent, const QString &text)
+{
+    Show(parent, QMessageBox::Information, text);
+}
 
-void Warning(QWidget *parent, const QString &text) { Show(parent, QMessageBox::Warning, text); }
+void Warning(QWidget *parent, const QString &text)
+{
+    Show(parent, QMessageBox::Warning, text);
+}
 
-void Error(QWidget *parent, const QString &text) { Show(parent, QMessageBox::Critical, text); }
+void Error(QWidget *parent, const QString &text)
+{
+    Show(parent, QMessageBox::Critical, text);
+}
 
 bool Confirm(QWidget *parent, const QString &text)
 {
-    return Show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return Show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+        QMessageBox::Yes;
 }
 
 bool ConfirmDelete(QWidget *parent)
@@ -65,13 +75,25 @@ bool ConfirmDelete(QWidget *parent)
     return Confirm(parent, Tr("Are you sure you want to delete this record?"));
 }
 
-void setNextAnswer(Button answer) { seam().answers.enqueue(answer); }
+void setNextAnswer(Button answer)
+{
+    seam().answers.enqueue(answer);
+}
 
-void setNonInteractive(bool on) { seam().nonInteractive = on; }
+void setNonInteractive(bool on)
+{
+    seam().nonInteractive = on;
+}
 
-QStringList shownTexts() { return seam().texts; }
+QStringList shownTexts()
+{
+    return seam().texts;
+}
 
-void clearShownTexts() { seam().texts.clear(); }
+void clearShownTexts()
+{
+    seam().texts.clear();
+}
 
 void InstallSecretStoreWarning()
 {

@@ -53,7 +53,7 @@ TWorkWin::TWorkWin(QWidget *parent)
     m_bar2 = new QProgressBar(m_panel);
     m_bar2->setTextVisible(false);
     m_bar2->setMaximumHeight(8);
-    for (QProgressBar *bar : {m_bar, m_bar2}) {
+    for (QProgressBar *bar : { m_bar, m_bar2 }) {
         bar->setContentsMargins(8, 0, 8, 0);
         layout->addWidget(bar);
     }
@@ -92,7 +92,8 @@ void TWorkWin::layoutByMode()
     m_bar->setRange(0, running ? 0 : std::max(0, m_state.Max()));
     m_bar2->setVisible(m_state.BarCount() == 2);
     m_separator->setVisible(running);
-    setFixedSize(kWidth, m_state.PanelHeight() + (m_state.CancelVisible() ? m_cancel->sizeHint().height() : 0));
+    setFixedSize(kWidth,
+                 m_state.PanelHeight() + (m_state.CancelVisible() ? m_cancel->sizeHint().height() : 0));
 }
 
 void TWorkWin::refresh()
@@ -167,7 +168,10 @@ void TWorkWin::SetPosition(int n)
         refresh();
 }
 
-void TWorkWin::Step() { SetPosition(m_state.Position() + 1); }
+void TWorkWin::Step()
+{
+    SetPosition(m_state.Position() + 1);
+}
 
 void TWorkWin::SetMax2(int n)
 {
@@ -181,7 +185,10 @@ void TWorkWin::SetPosition2(int n)
         refresh();
 }
 
-void TWorkWin::Step2() { SetPosition2(m_state.Position2() + 1); }
+void TWorkWin::Step2()
+{
+    SetPosition2(m_state.Position2() + 1);
+}
 
 void TWorkWin::SetCancelHandler(CancelHandler handler)
 {

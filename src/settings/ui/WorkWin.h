@@ -3,7 +3,6 @@
 #include "settings/WorkWinState.h"
 
 #include <QWidget>
-
 #include <functional>
 
 class QFrame;

@@ -17,7 +17,7 @@ TEST(MessageBoxSeamTest, QueuedAnswersThenDefaults)
                                QMessageBox::Save | QMessageBox::Cancel),
               QMessageBox::Save);
     EXPECT_EQ(MessageBox::shownTexts(),
-              QStringList({"Delete?", "Are you sure you want to delete this record?", "Careful", "Save?"}));
+              QStringList({ "Delete?", "Are you sure you want to delete this record?", "Careful", "Save?" }));
     MessageBox::setNonInteractive(false);
 }
 
@@ -31,9 +31,9 @@ TEST(FileDialogSeamTest, BrowseForFolderWritesTheChoiceBack)
     EXPECT_EQ(folder, "/chosen");
     EXPECT_FALSE(BrowseForFolder(QStringLiteral("Again"), folder, nullptr)) << "cancelled";
     EXPECT_EQ(folder, "/chosen");
-    EXPECT_EQ(FileDialog::requests(), QStringList({"Pick|/start", "Again|/chosen"}));
-    FileDialog::setNextResult(QStringList{"/a", "/b"});
-    EXPECT_EQ(FileDialog::OpenFileNames(nullptr, {}, {}, {}), QStringList({"/a", "/b"}));
+    EXPECT_EQ(FileDialog::requests(), QStringList({ "Pick|/start", "Again|/chosen" }));
+    FileDialog::setNextResult(QStringList { "/a", "/b" });
+    EXPECT_EQ(FileDialog::OpenFileNames(nullptr, {}, {}, {}), QStringList({ "/a", "/b" }));
     EXPECT_EQ(FileDialog::SaveFileName(nullptr, {}, {}, {}), QString());
     FileDialog::setNonInteractive(false);
 }
