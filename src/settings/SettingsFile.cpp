@@ -65,11 +65,13 @@ TSettingsFile::TSettingsFile(const QString &fileName)
 
 QByteArray TSettingsFile::ToUtf8(const QByteArray &bytes)
 {
-    const QString encoding = declaredEncoding(bytes);
-    if (encoding == QLatin1String("iso-8859-1") || encoding == QLatin1String("latin1") ||
-        encoding == QLatin1String("iso8859-1") || encoding == QLatin1String("latin-1"))
-        return QString::fromLatin1(bytes).toUtf8();
-    if (encoding == QLatin1String("windows-1252") || encoding == QLatin1String("cp1252"))
+    // Files of the Windows versions declare iso-8859-1 but hold Windows-1252
+    // text (the euro sign, typographic quotes); the bytes 0x80..0x9F are read
+    // as Windows-1252 for both, as web browsers do.
+    static const QStringList singleByte = { QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),
+                                            QStringLiteral("latin1"),       QStringLiteral("latin-1"),
+                                            QStringLiteral("windows-1252"), QStringLiteral("cp1252") };
+    if (singleByte.contains(declaredEncoding(bytes)))
         return fromCp1252(bytes).toUtf8();
     return bytes;
 }

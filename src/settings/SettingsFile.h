@@ -34,8 +34,8 @@ public:
     QByteArray ToBytes() const;
 
     // Converts a file's bytes to UTF-8 according to its XML declaration
-    // (ISO-8859-1/Latin-1 and Windows-1252 are converted; anything else is
-    // taken as UTF-8). Exposed for tests and for the other XML files.
+    // (ISO-8859-1/Latin-1 and Windows-1252 are read as Windows-1252; anything
+    // else is taken as UTF-8). Exposed for tests and for the other XML files.
     static QByteArray ToUtf8(const QByteArray &bytes);
 
 protected:

@@ -169,12 +169,17 @@ TEST_F(ProgramSettingsTest, ReadsLatin1FilesAndWritesUtf8)
     EXPECT_EQ(back->Options().Users->UserName(1), QStringLiteral("J\u00fcrgen"));
 }
 
-TEST_F(ProgramSettingsTest, ReadsWindows1252)
+TEST_F(ProgramSettingsTest, ReadsWindows1252AlsoUnderTheLatin1Label)
 {
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
-                             "<OrvikMc><Options><Users User1=\"\x80 \xe4\"/></Options></OrvikMc>";
-    EXPECT_EQ(QString::fromUtf8(TSettingsFile::ToUtf8(bytes)).contains(QStringLiteral("\u20ac \u00e4")),
-              true);
+    for (const char *label : { "windows-1252", "ISO-8859-1" }) {
+        const QByteArray bytes = QByteArray("<?xml version=\"1.0\" encoding=\"") + label +
+            "\"?><OrvikMc><Options><Users User1=\"\x80 \x93x\x94 \xe4\"/></Options></OrvikMc>";
+        EXPECT_TRUE(QString::fromUtf8(TSettingsFile::ToUtf8(bytes))
+                        .contains(QStringLiteral("\u20ac \u201cx\u201d \u00e4")))
+            << label;
+    }
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xc3\xa4\"/>";
+    EXPECT_EQ(TSettingsFile::ToUtf8(utf8), utf8);
 }
 
 TEST_F(ProgramSettingsTest, FailedSaveLeavesTheOldFileIntact)
