@@ -75,6 +75,20 @@ FieldKind fieldKindOfType(const QString &typeWord)
     return kinds.value(typeWord, FieldKind::Other);
 }
 
+ColumnInfo columnFromDeclaredType(const QString &name, const QString &declType)
+{
+    static const QRegularExpression typeRe(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
+    ColumnInfo c;
+    c.name = name;
+    c.declType = declType;
+    const auto m = typeRe.match(declType);
+    c.typeWord = scriptTypeWord(m.hasMatch() ? m.captured(1) : declType);
+    if (c.typeWord == QLatin1String("VARCHAR") && m.hasMatch())
+        c.size = m.captured(2).toInt();
+    c.kind = fieldKindOfType(c.typeWord);
+    return c;
+}
+
 // ---------------------------------------------------------------- statement
 
 SqlStatement::SqlStatement(sqlite3 *db, sqlite3_stmt *stmt, QStringList paramNames)
@@ -367,19 +381,11 @@ QList<ColumnInfo> SqlConnection::columns(const QString &table) const
     st.bind(0, table);
     QList<ColumnInfo> cols;
     int pkCount = 0;
-    static const QRegularExpression typeRe(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
     while (st.step()) {
-        ColumnInfo c;
-        c.name = st.text(0);
-        c.declType = st.text(1);
+        ColumnInfo c = columnFromDeclaredType(st.text(0), st.text(1));
         c.notNull = st.int64(2) != 0;
         c.primaryKey = st.int64(3) != 0;
         pkCount += c.primaryKey ? 1 : 0;
-        const auto m = typeRe.match(c.declType);
-        const QString word = m.hasMatch() ? m.captured(1).toUpper() : c.declType.toUpper();
-        c.typeWord = scriptTypeWord(word);
-        if (c.typeWord == QLatin1String("VARCHAR") && m.hasMatch())
-            c.size = m.captured(2).toInt();
         cols << c;
     }
     if (cols.isEmpty())

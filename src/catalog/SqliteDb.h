@@ -137,4 +137,7 @@ QDateTime dateTimeFromStorage(const QVariant &value);
 
 FieldKind fieldKindOfType(const QString &typeWord);
 
+// A column told by its declared type text ("VARCHAR(30)", "INTEGER", ...).
+ColumnInfo columnFromDeclaredType(const QString &name, const QString &declType);
+
 } // namespace catalog

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "catalog/DataModule.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace catalogtest {
 
@@ -32,6 +37,21 @@ public:
     }
 
     testsupport::TempDir dir;
+};
+
+// A new catalog opened in a data module the way the program opens it.
+class OpenedCatalog : public CatalogFiles
+{
+public:
+    OpenedCatalog() : path(newCatalog()) { mm.OpenCatalog(path); }
+    int count(const QString &sql)
+    {
+        catalog::SqlStatement st = mm.Connection().prepare(sql);
+        st.step();
+        return int(st.int64(0));
+    }
+    QString path;
+    catalog::TMM mm;
 };
 
 // The program's script with text replacements applied (old -> new pairs).

@@ -1,0 +1,258 @@
+#include "catalog/DataModule.h"
+
+#include "catalog/AutoNumber.h"
+#include "settings/Translation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace catalog {
+
+bool CatalogChanged = false;
+
+TMM::TMM()
+    : QArchive(m_db, QStringLiteral("QArchive")), QDiscs(m_db, QStringLiteral("QDiscs")),
+      QEpisodes(m_db, QStringLiteral("QEpisodes")), QThumbnails(m_db, QStringLiteral("QThumbnails")),
+      QOrvikInfo(m_db, QStringLiteral("QOrvikInfo")), QBorrow(m_db, QStringLiteral("QBorrow")),
+      QLoan(m_db, QStringLiteral("QLoan")), QTasks(m_db, QStringLiteral("QTasks")), List_Q(m_db, QStringLiteral("List_Q")),
+      QBOX(m_db, QStringLiteral("QBOX")), ImportQBOX(m_db, QStringLiteral("ImportQBOX"))
+{
+    QArchive.SetTableName(QStringLiteral("ARCHIVE"));
+    QDiscs.SetTableName(QStringLiteral("DISCS"));
+    QEpisodes.SetTableName(QStringLiteral("EPISODES"));
+    QThumbnails.SetTableName(QStringLiteral("THUMBNAILS"));
+    QOrvikInfo.SetTableName(QStringLiteral("ORVIKINFO"));
+    QBorrow.SetTableName(QStringLiteral("BORROWER"));
+    QLoan.SetTableName(QStringLiteral("LOANS"));
+    QTasks.SetTableName(QStringLiteral("TASKS"));
+    QDiscs.SetMaster(&QArchive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
+    QEpisodes.SetMaster(&QDiscs, QStringLiteral("DISCID"), QStringLiteral("DISCID"));
+    QThumbnails.SetMaster(&QArchive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
+    QLoan.SetMaster(&QBorrow, QStringLiteral("BORROWID"), QStringLiteral("BORROWID"));
+
+    QArchive.BeforePost = [](TDataSet &ds) {
+        if (ds.GetState() == TDataSet::State::Insert && AutoNumberState.AutoNumber && !AutoNumberState.Suspended)
+            ++AutoNumberState.ReadyNumber;
+    };
+    QArchive.AfterPost = QArchive.AfterDelete = [](TDataSet &) { CatalogChanged = true; };
+    QLoan.AfterPost = QLoan.AfterDelete = [this](TDataSet &) {
+        if (LoansChanged)
+            LoansChanged();
+    };
+}
+
+TMM::~TMM() { CloseDatabase(); }
+
+bool TMM::ConnectDatabase(const QString &path)
+{
+    CloseDatabase();
+    try {
+        m_db.open(path);
+        return true;
+    } catch (const EDatabaseError &e) {
+        m_lastError = e.message();
+        return false;
+    }
+}
+
+void TMM::CloseDatabase()
+{
+    closeDatasets();
+    m_db.close();
+}
+
+void TMM::closeDatasets()
+{
+    for (TDataSet *ds : {&QEpisodes, &QDiscs, &QThumbnails, &QArchive, &QOrvikInfo, &QLoan, &QBorrow, &QTasks, &List_Q, &QBOX, &ImportQBOX})
+        ds->Close();
+}
+
+void TMM::checkIsCatalog()
+{
+    const QStringList tables = m_db.tableNames();
+    for (const char *needed : {"ARCHIVE", "ORVIKINFO"}) {
+        bool found = false;
+        for (const QString &t : tables)
+            found = found || t.compare(QLatin1String(needed), Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(m_db.path()), EDatabaseError::Kind::NotACatalog);
+    }
+}
+
+QString TMM::SchemaStamp()
+{
+    SqlStatement st = m_db.prepare(QStringLiteral("SELECT UPDATEVERSION FROM ORVIKINFO ORDER BY ORVIKID"));
+    return st.step() ? st.text(0) : QString();
+}
+
+void TMM::upgradeIfOld(bool &progressShown)
+{
+    const QString stamp = SchemaStamp();
+    // Plain character order, as stored files expect: "1.0.10" sorts before "1.0.3".
+    m_upgraded = stamp.isEmpty() || stamp.compare(SchemaVersion) < 0;
+    if (!m_upgraded)
+        return;
+    if (ShowProgress)
+        ShowProgress(1, Tr("Your database version is old, now fixed"), Tr("Please wait..."));
+    progressShown = true;
+    ReadSchemaScript();
+    ReconcileSchema();
+    SqlStatement first = m_db.prepare(QStringLiteral("SELECT ORVIKID FROM ORVIKINFO ORDER BY ORVIKID"));
+    if (first.step())
+        m_db.execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V WHERE ORVIKID=:ID"), {SchemaVersion, first.int64(0)});
+    else
+        m_db.execute(QStringLiteral("INSERT INTO ORVIKINFO (UPDATEVERSION) VALUES (:V)"), {SchemaVersion});
+}
+
+void TMM::OpenCatalog(const QString &path, bool showProgress)
+{
+    bool progressShown = false;
+    struct Closer
+    {
+        TMM &mm;
+        bool &shown;
+        ~Closer()
+        {
+            if (shown && mm.HideProgress)
+                mm.HideProgress();
+        }
+    } closer{*this, progressShown};
+    if (showProgress && ShowProgress) {
+        ShowProgress(1, Tr("Connecting database"), Tr("Please wait..."));
+        progressShown = true;
+    }
+    m_upgraded = false;
+    if (!QFileInfo(path).isFile())
+        throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
+    CloseDatabase();
+    m_db.open(path);
+    try {
+        checkIsCatalog();
+        upgradeIfOld(progressShown);
+        openDatasets();
+    } catch (...) {
+        CloseDatabase();
+        throw;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(m_path).absolutePath() + u'/';
+    if (!m_appFolder.isEmpty()) {
+        const QString data = QDir(m_appFolder).filePath(QStringLiteral("Data")) + u'/';
+        for (const QString &sub : {QString(), QStringLiteral("Pictures/"), QStringLiteral("Thumbnails/")})
+            QDir().mkpath(data + sub);
+    }
+    m_pictures = folder + QStringLiteral("Pictures/");
+    m_thumbnails = folder + QStringLiteral("Thumbnails/");
+    QDir().mkpath(m_pictures);
+    QDir().mkpath(m_thumbnails);
+}
+
+bool TMM::OpenDatabase(const QString &path, bool showProgress)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        OpenCatalog(path, showProgress);
+        return true;
+    } catch (const EDatabaseError &e) {
+        m_lastError = e.message();
+        if (m_upgraded)
+            throw; // an upgrade statement failed: its text goes to the caller
+        return false;
+    }
+}
+
+void TMM::openDatasets()
+{
+    for (TDataSet *ds : {&QArchive, &QDiscs, &QEpisodes, &QThumbnails, &QOrvikInfo})
+        ds->Open();
+    List_Q.Close();
+    List_Q.SetSQL(QStringLiteral("SELECT * FROM ARCHIVE"));
+    List_Q.Open();
+}
+
+void TMM::ExecuteSql(const QString &sql)
+{
+    QBOX.Close();
+    QBOX.SetSQL(sql);
+    QBOX.ExecSQL();
+}
+
+void TMM::ReadSchemaScript() { m_schema = catalog::ReadSchemaScript(); }
+
+void TMM::ReconcileSchema() { catalog::ReconcileSchema(m_db, m_schema); }
+
+TDataSet *TMM::DatasetByScriptName(const QString &name)
+{
+    const QString n = name.toUpper();
+    if (n == QLatin1String("ARCHIVE"))
+        return &QArchive;
+    if (n == QLatin1String("DISCS"))
+        return &QDiscs;
+    if (n == QLatin1String("EPISODES"))
+        return &QEpisodes;
+    if (n == QLatin1String("THUMBNAILS"))
+        return &QThumbnails;
+    if (n == QLatin1String("TASKS"))
+        return &QTasks;
+    if (n == QLatin1String("QBOX"))
+        return &QBOX;
+    if (n == QLatin1String("BORROWER"))
+        return &QBorrow;
+    if (n == QLatin1String("LOANS"))
+        return &QLoan;
+    return nullptr;
+}
+
+void compactCatalogFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
+    const QString target = path + u'x';
+    QFile::remove(target);
+    try {
+        {
+            SqlConnection db;
+            db.open(path);
+            SqlStatement st = db.prepareNative(QStringLiteral("VACUUM INTO ?"));
+            st.bind(0, target);
+            st.execute();
+        }
+        {
+            // The copy must be whole before it takes the original's place.
+            SqlConnection check;
+            check.open(target);
+            bool whole = false;
+            {
+                SqlStatement st = check.prepareNative(QStringLiteral("PRAGMA quick_check"));
+                whole = st.step() && st.text(0) == QLatin1String("ok");
+            }
+            if (!whole)
+                throw EDatabaseError(Tr("The compacted copy of %1 is damaged.").arg(path));
+            check.executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
+        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0)
+            throw EDatabaseError(Tr("Cannot replace %1 with its compacted copy.").arg(path));
+    } catch (...) {
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
+        throw;
+    }
+}
+
+bool CompactCatalog(const QString &path)
+{
+    try {
+        compactCatalogFile(path);
+        return true;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+} // namespace catalog

@@ -1,0 +1,182 @@
+#include "catalog/Movie.h"
+
+#include "catalog/CatalogError.h"
+#include "catalog/Formats.h"
+#include "settings/Translation.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace catalog {
+
+namespace {
+
+const char *const movieColumns[LastMovieFieldId + 1] = {
+    "ARCHIVEID", "MEDIA_LABEL", "MEDIA_FORMAT", "MEDIA", "ORIGINAL_TITLE", "TRANSLATED_TITLE", "FORMATTEDTITLE",
+    "DIRECTOR", "WRITER", "RELEASE_DATE", "[YEAR]", "GENRE", "PLOT_ORIGINAL", "PLOT_TRANSLATED", "[CAST]",
+    "RUNNING_TIME", "COUNTRY", "[LANGUAGE]", "ORIGINAL_MUSIC", "CINEMATOGRAPHY", "RATING", "VOTES", "WEBSITE",
+    "PICTURE", "COMMENTS", "PERSONEL_RATING", "MODIFIED_DATE", "RELEASE_GROUP", "RELEASE_TYPE", "SUBTITLES",
+    "USER1_SEEN", "USER2_SEEN", "USER3_SEEN", "USER4_SEEN", "USER5_SEEN", "DUB", "COVERS", "SOURCE", "TAG",
+    "ENTRY_DATE", "USERLOOKUP1", "USERLOOKUP2", "USERTEXT1", "USERTEXT2", "PRODUCER", "SOUNDTRACKS", "LINKS"};
+
+// The number formed by a run of digits; 0 when there is none or it is too big.
+qint64 digitsValue(const QString &digits)
+{
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+QString MovieColumnOfField(int id)
+{
+    return id >= 0 && id <= LastMovieFieldId ? QString::fromLatin1(movieColumns[id]) : QString();
+}
+
+QString NormaliseRunningTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("0");
+    QString kept;
+    for (QChar c : trimmed) {
+        if (c == u',')
+            c = u'.';
+        if ((c >= u'0' && c <= u'9') || c == u'.')
+            kept += c;
+    }
+    while (kept.startsWith(u'.'))
+        kept.remove(0, 1);
+    while (kept.endsWith(u'.'))
+        kept.chop(1);
+    const int dot = int(kept.indexOf(u'.'));
+    if (dot < 0)
+        return QString::number(digitsValue(kept));
+    const qint64 hours = digitsValue(kept.left(dot));
+    const int next = int(kept.indexOf(u'.', dot + 1));
+    const qint64 minutes = digitsValue(kept.mid(dot + 1, next < 0 ? -1 : next - dot - 1));
+    return QString::number(hours * 60 + minutes);
+}
+
+QString NormaliseRating(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(u' ');
+    t.replace(u'.', u',');
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    bool ok = false;
+    const double v = QString(t).replace(u',', u'.').toDouble(&ok);
+    if (!ok || t.count(u',') > 1 || !std::isfinite(v))
+        throw EConvertError(Tr("'%1' is not a valid floating point value").arg(text));
+    return QString::number(v, 'g', QLocale::FloatingPointShortest).replace(u'.', u',');
+}
+
+QString NormaliseVotes(const QString &text)
+{
+    QString digits;
+    for (QChar c : text.trimmed())
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return QString::number(digitsValue(digits));
+}
+
+QString RatingText(double value)
+{
+    // Fixed notation with two significant digits and one decimal; halves are
+    // rounded away from zero on the decimal value (7.25 gives 7.3).
+    long double v = value;
+    if (v != 0) {
+        const int magnitude = int(std::floor(std::log10(std::fabs(double(v)))));
+        const long double scale = std::pow(10.0L, 1 - magnitude);
+        v = std::round(v * scale) / scale;
+    }
+    return NormaliseRating(userNumberLocale().toString(double(v), 'f', 1));
+}
+
+bool TMovie::GetField(int id, QString &text) const
+{
+    if (id < 0 || id > LastMovieFieldId)
+        return false;
+    text = m_fields[size_t(id)];
+    return true;
+}
+
+QString TMovie::Field(int id) const
+{
+    QString t;
+    GetField(id, t);
+    return t;
+}
+
+void TMovie::SetField(int id, const QString &text)
+{
+    if (id < 0 || id > LastMovieFieldId)
+        return;
+    switch (id) {
+    case fRunning_Time:
+        m_fields[size_t(id)] = NormaliseRunningTime(text);
+        break;
+    case fRating:
+    case fPersonel_Rating:
+        m_fields[size_t(id)] = NormaliseRating(text);
+        break;
+    case fVotes:
+        m_fields[size_t(id)] = NormaliseVotes(text);
+        break;
+    default:
+        m_fields[size_t(id)] = text;
+    }
+}
+
+void TMovie::Clear()
+{
+    for (QString &f : m_fields)
+        f.clear();
+    for (int id : {fArchiveID, fYear, fRating, fVotes, fPersonel_Rating, fUser1_Seen, fUser2_Seen, fUser3_Seen,
+                   fUser4_Seen, fUser5_Seen})
+        m_fields[size_t(id)] = QStringLiteral("0");
+    m_fields[fEntry_Date] = formatShortDate(QDate::currentDate());
+    m_discs.clear();
+    m_thumbs.clear();
+}
+
+TDisc *TMovie::AddDisc()
+{
+    m_discs.push_back(std::make_unique<TDisc>());
+    return m_discs.back().get();
+}
+
+void TMovie::RemoveDisc(int index)
+{
+    if (index >= 0 && index < DiscCount())
+        m_discs.erase(m_discs.begin() + index);
+}
+
+TThumb *TMovie::AddThumb()
+{
+    m_thumbs.push_back(std::make_unique<TThumb>());
+    return m_thumbs.back().get();
+}
+
+void TMovie::RemoveThumb(int index)
+{
+    if (index >= 0 && index < ThumbCount())
+        m_thumbs.erase(m_thumbs.begin() + index);
+}
+
+TEpisode *TDisc::AddEpisode()
+{
+    Episodes.push_back(std::make_unique<TEpisode>());
+    return Episodes.back().get();
+}
+
+void TDisc::RemoveEpisode(int index)
+{
+    if (index >= 0 && index < EpisodeCount())
+        Episodes.erase(Episodes.begin() + index);
+}
+
+} // namespace catalog

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "catalog/FieldIds.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace catalog {
+
+class SqlConnection;
+class TDataSet;
+
+// The record behind one row of the movie list.
+struct TMovieRec
+{
+    qint32 ARCHIVEID = 0;
+    QString MEDIA_LABEL, MEDIA_FORMAT, MEDIA, ORIGINAL_TITLE, TRANSLATED_TITLE, DIRECTOR, WRITER, RELEASE_DATE;
+    qint32 YEAR = 0;
+    QString GENRE, PLOT_ORIGINAL, PLOT_TRANSLATED, CAST;
+    qint32 RUNNING_TIME = 0; // minutes
+    QString COUNTRY, LANGUAGE, ORIGINAL_MUSIC, CINEMATOGRAPHY;
+    qint64 RATING = 0; // value x 10000, rounded
+    qint32 VOTES = 0;
+    QString WEBSITE, PICTURE;
+    qint64 PERSONEL_RATING = 0; // value x 10000, rounded
+    double ENTRY_DATE = 0;      // days since 30 December 1899
+    QString RELEASE_GROUP, RELEASE_TYPE, SUBTITLES, DUB, SOURCE, TAG;
+    qint32 IconIndex = -1;
+};
+
+// Reads the list records of a query over ARCHIVE (normally "SELECT * FROM
+// ARCHIVE") straight from the engine: no per-field cursor, and the texts
+// that repeat from movie to movie (media, genre, country, ...) share one copy.
+std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql = QStringLiteral("SELECT * FROM ARCHIVE"));
+
+// Fills one record from a dataset's current ARCHIVE row.
+void FillMovieRec(TDataSet &archive, TMovieRec &rec);
+
+// The text of a field id of a record (numbers in decimal); empty for ids the record lacks.
+QString MovieRecText(const TMovieRec &rec, int fieldId);
+
+// Orders record pointers by a field, letters compared without regard to case.
+void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascending = true);
+
+// Indexes of the records whose field contains the text, without regard to case.
+std::vector<int> QuickFindMovieRecs(const std::vector<TMovieRec> &recs, int fieldId, const QString &text);
+
+} // namespace catalog

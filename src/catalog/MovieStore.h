@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalog/DataModule.h"
+#include "catalog/Movie.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace catalog {
+
+// Which editor pages changed: their columns are written only then.
+struct MovieSaveParts
+{
+    bool Picture = false;
+    bool Cast = false;
+    bool Plots = false; // PLOT_ORIGINAL, PLOT_TRANSLATED and COMMENTS together
+    bool SoundTracks = false;
+    bool Links = false;
+    bool Thumbs = false;
+
+    static MovieSaveParts all() { return {true, true, true, true, true, true}; }
+};
+
+// Fills the movie from QArchive's current row with its discs, episodes and thumbs.
+void LoadMovieFromArchive(TMM &mm, TMovie &movie);
+
+// Writes the movie to QArchive's current row (appended beforehand for a new
+// movie), then its discs and episodes, then (when changed) its thumbnail rows,
+// all in one transaction: a failure leaves every previous row as it was.
+// A new movie's ARCHIVEID is stored back into the movie.
+void SaveMovie(TMM &mm, TMovie &movie, const MovieSaveParts &parts);
+
+// Rewrites the movie's DISCS and EPISODES rows (new keys every time).
+void SaveMovieDiscs(TMM &mm, TMovie &movie);
+
+// Deletes the movies with these ids: their rows (discs, episodes and thumbnail
+// rows go with them) in one transaction, then their picture and screenshot
+// files. Only files inside the pictures and thumbnails folders are removed;
+// missing files are skipped. `progress` hears (done, total) after each movie.
+struct DeleteOptions
+{
+    std::function<void(int done, int total)> progress;
+    int thumbPauseMs = 10; // pause after each screenshot file
+};
+int DeleteMoviesById(TMM &mm, const QList<qint64> &ids, const DeleteOptions &options = {});
+
+} // namespace catalog

@@ -1,0 +1,216 @@
+#include "catalog/AutoNumber.h"
+#include "catalog/DataModule.h"
+#include "CatalogFixture.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace catalog;
+using catalogtest::CatalogFiles;
+using catalogtest::OpenedCatalog;
+
+TEST(OpenDatabaseTest, FirstOpenStampsTheVersion)
+{
+    OpenedCatalog c;
+    EXPECT_TRUE(c.mm.UpgradedOnOpen());
+    EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ORVIKINFO")), 1);
+    SqlStatement st = c.mm.Connection().prepare(QStringLiteral("SELECT UPDATEVERSION, RELEASEVERSION FROM ORVIKINFO"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), QStringLiteral("1.0.3"));
+    EXPECT_EQ(st.text(1), QStringLiteral("1.0.3"));
+    EXPECT_TRUE(QDir(c.mm.PicturesFolder()).exists());
+    EXPECT_TRUE(QDir(c.mm.ThumbnailsFolder()).exists());
+    EXPECT_EQ(c.mm.PicturesFolder(), c.dir.path() + QStringLiteral("/Pictures/"));
+    c.mm.CloseDatabase();
+    c.mm.OpenCatalog(c.path);
+    EXPECT_FALSE(c.mm.UpgradedOnOpen());
+}
+
+class StampTest : public ::testing::TestWithParam<std::pair<const char *, bool>>
+{
+};
+
+TEST_P(StampTest, PlainTextComparisonDecidesTheUpgrade)
+{
+    OpenedCatalog c;
+    c.mm.Connection().execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V"), {QString::fromLatin1(GetParam().first)});
+    c.mm.CloseDatabase();
+    c.mm.OpenCatalog(c.path);
+    EXPECT_EQ(c.mm.UpgradedOnOpen(), GetParam().second);
+    EXPECT_EQ(c.mm.SchemaStamp(), GetParam().second ? QStringLiteral("1.0.3") : QString::fromLatin1(GetParam().first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, StampTest,
+                         ::testing::Values(std::pair{"1.0.3", false}, std::pair{"1.0.2", true}, std::pair{"", true},
+                                           std::pair{"1.0.10", true}, std::pair{"1.1", false}, std::pair{"2.0", false}));
+
+TEST(OpenDatabaseTest, FailuresAreReportedClearly)
+{
+    CatalogFiles files;
+    TMM mm;
+    EXPECT_FALSE(mm.OpenDatabase(files.dir.file(QStringLiteral("missing.ovk"))));
+    const QString junk = files.dir.write(QStringLiteral("junk.ovk"), QByteArray("Standard Jet DB but not really", 30).repeated(200));
+    EXPECT_FALSE(mm.OpenDatabase(junk));
+    EXPECT_TRUE(mm.LastError().contains(QStringLiteral("not a catalog"))) << mm.LastError().toStdString();
+    // An SQLite file without the catalog's tables is no catalog either.
+    const QString other = files.dir.file(QStringLiteral("other.ovk"));
+    {
+        SqlConnection db;
+        db.open(other, SqlConnection::OpenMode::Create);
+        db.execute(QStringLiteral("CREATE TABLE NOTES (ID INTEGER)"));
+    }
+    try {
+        mm.OpenCatalog(other);
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.kind(), EDatabaseError::Kind::NotACatalog);
+    }
+    EXPECT_FALSE(mm.IsOpen());
+}
+
+TEST(OpenDatabaseTest, LockedCatalogSaysSo)
+{
+    OpenedCatalog c;
+    SqlConnection other;
+    other.open(c.path);
+    other.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        c.mm.Connection().execute(QStringLiteral("INSERT INTO TASKS (TASKNAME) VALUES ('x')"));
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.kind(), EDatabaseError::Kind::Locked);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.message().toStdString();
+    }
+    other.executeNative(QStringLiteral("ROLLBACK"));
+}
+
+TEST(DataSetTest, DetailsFollowTheirMaster)
+{
+    OpenedCatalog c;
+    TMM &mm = c.mm;
+    for (const char *title : {"First", "Second"}) {
+        mm.QArchive.Append();
+        mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).SetValue(QString::fromLatin1(title));
+        mm.QArchive.Post();
+        for (int d = 0; d < (title[0] == 'F' ? 2 : 1); ++d) {
+            mm.QDiscs.Append();
+            mm.QDiscs.FieldByName(QStringLiteral("DISCNAME")).SetValue(QStringLiteral("CD%1").arg(d + 1));
+            mm.QDiscs.Post();
+            mm.QEpisodes.Append();
+            mm.QEpisodes.FieldByName(QStringLiteral("TITLE")).SetValue(QStringLiteral("Ep of %1").arg(d + 1));
+            mm.QEpisodes.Post();
+        }
+    }
+    mm.QArchive.First();
+    EXPECT_TRUE(mm.QArchive.Bof());
+    EXPECT_EQ(mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(), QStringLiteral("First"));
+    EXPECT_EQ(mm.QDiscs.RecordCount(), 2);
+    mm.QDiscs.Last();
+    EXPECT_EQ(mm.QEpisodes.FieldByName(QStringLiteral("TITLE")).AsString(), QStringLiteral("Ep of 2"));
+    mm.QArchive.Next();
+    EXPECT_EQ(mm.QDiscs.RecordCount(), 1);
+    EXPECT_EQ(mm.QDiscs.FieldByName(QStringLiteral("ARCHIVEID")).AsInteger(), mm.QArchive.CurrentKey());
+    mm.QArchive.Next();
+    EXPECT_TRUE(mm.QArchive.Eof());
+    EXPECT_TRUE(CatalogChanged);
+    CatalogChanged = false;
+    mm.QArchive.First();
+    mm.QArchive.Delete();
+    EXPECT_TRUE(CatalogChanged);
+    EXPECT_EQ(mm.QArchive.RecordCount(), 1);
+    EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM EPISODES")), 1);
+}
+
+TEST(DataSetTest, FieldConversions)
+{
+    OpenedCatalog c;
+    TDataSet &a = c.mm.QArchive;
+    a.Append();
+    a.FieldByName(QStringLiteral("[YEAR]")).SetValue(QStringLiteral("1999"));
+    a.FieldByName(QStringLiteral("RATING")).SetValue(QStringLiteral("7,5"));
+    a.FieldByName(QStringLiteral("USER2_SEEN")).SetValue(QStringLiteral("-1"));
+    a.FieldByName(QStringLiteral("ENTRY_DATE")).SetValue(QDate(2008, 4, 22));
+    EXPECT_THROW(a.FieldByName(QStringLiteral("VOTES")).SetValue(QStringLiteral("many")), EConvertError);
+    EXPECT_THROW(a.FieldByName(QStringLiteral("NO_SUCH")), EDatabaseError);
+    a.Post();
+    EXPECT_EQ(a.FieldByName(QStringLiteral("YEAR")).AsInteger(), 1999);
+    EXPECT_DOUBLE_EQ(a.FieldByName(QStringLiteral("RATING")).AsFloat(), 7.5);
+    EXPECT_TRUE(a.FieldByName(QStringLiteral("USER2_SEEN")).AsBoolean());
+    EXPECT_EQ(a.FieldByName(QStringLiteral("USER1_SEEN")).AsString(), QStringLiteral("False"));
+    EXPECT_EQ(a.FieldByName(QStringLiteral("ENTRY_DATE")).AsDateTime().date(), QDate(2008, 4, 22));
+    SqlStatement st = c.mm.Connection().prepare(QStringLiteral("SELECT ENTRY_DATE, USER2_SEEN FROM ARCHIVE"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), QStringLiteral("2008-04-22T00:00:00"));
+    EXPECT_EQ(st.int64(1), -1);
+}
+
+TEST(DataSetTest, QueriesTakeNamedParametersAndSort)
+{
+    OpenedCatalog c;
+    for (int y : {2001, 1985, 1999})
+        c.mm.Connection().execute(QStringLiteral("INSERT INTO ARCHIVE ([YEAR], ORIGINAL_TITLE) VALUES (:Y, :T)"),
+                                  {y, QStringLiteral("Movie %1").arg(y)});
+    TDataSet &q = c.mm.QBOX;
+    q.SetSQL(QStringLiteral("SELECT A.ARCHIVEID, A.[YEAR] FROM ARCHIVE A WHERE A.[YEAR] > :A.[YEAR] ORDER BY A.[YEAR]"));
+    q.SetParameter(QStringLiteral("A.[YEAR]"), QStringLiteral("1990"));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("YEAR")).AsInteger(), 1999);
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+    c.mm.QArchive.SetSort(QStringLiteral("[YEAR] DESC"));
+    c.mm.QArchive.First();
+    EXPECT_EQ(c.mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(), QStringLiteral("Movie 2001"));
+    EXPECT_THROW(c.mm.QArchive.SetSort(QStringLiteral("YEAR; DROP TABLE ARCHIVE")), EDatabaseError);
+    EXPECT_TRUE(c.mm.QArchive.Locate(QStringLiteral("YEAR"), 1985));
+    EXPECT_EQ(c.mm.QArchive.RecNo(), 2);
+}
+
+TEST(AutoNumberTest, NewRowsAdvanceTheReadyNumber)
+{
+    OpenedCatalog c;
+    AutoNumberState = TAutoNumberState();
+    AutoNumberState.AutoNumber = true;
+    AutoNumberState.ReadyNumber = 41;
+    EXPECT_EQ(AutoNumberState.MakeLabel(), QStringLiteral("DVD-0041"));
+    c.mm.QArchive.Append();
+    c.mm.QArchive.Cancel();
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 41);
+    c.mm.QArchive.Append();
+    c.mm.QArchive.Post();
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 42);
+    c.mm.QArchive.Edit();
+    c.mm.QArchive.Post();
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 42);
+    AutoNumberState.Suspended = true;
+    c.mm.QArchive.Append();
+    c.mm.QArchive.Post();
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 42);
+    AutoNumberState = TAutoNumberState();
+}
+
+TEST(AutoNumberTest, FormatsTakeOneNumberSafely)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"DVD-%.4d", "DVD-0007"}, {"%d", "7"}, {"CD%03d", "CD007"}, {"%5d|", "    7|"}, {"%-4d|", "7   |"},
+        {"%x", "7"}, {"%s%n%d", "%s%n7"}, {"%d %d", "7 %d"}, {"100%%-%d", "100%-7"}, {"plain", "plain"}};
+    for (const auto &[format, expected] : cases)
+        EXPECT_EQ(formatLabelNumber(QString::fromLatin1(format), 7), QString::fromLatin1(expected)) << format;
+    TAutoNumberState s;
+    s.Format = QStringLiteral("VERYLONGPREFIX-%d");
+    s.ReadyNumber = 12;
+    EXPECT_EQ(s.MakeLabel(), QStringLiteral("VERYLONGPREFIX-"));
+}
+
+TEST(CompactTest, LeavesNoCopyBehind)
+{
+    OpenedCatalog c;
+    c.mm.Connection().execute(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('kept')"));
+    c.mm.CloseDatabase();
+    compactCatalogFile(c.path);
+    EXPECT_FALSE(QFile::exists(c.path + u'x'));
+    c.mm.OpenCatalog(c.path);
+    EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
+    c.mm.CloseDatabase();
+    EXPECT_FALSE(CompactCatalog(c.dir.file(QStringLiteral("missing.ovk"))));
+}

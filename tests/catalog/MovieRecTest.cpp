@@ -1,0 +1,55 @@
+#include "catalog/CatalogGenerator.h"
+#include "catalog/MovieRec.h"
+#include "CatalogFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace catalog;
+using catalogtest::OpenedCatalog;
+
+TEST(MovieRecTest, FastPathMatchesTheDatasetPath)
+{
+    OpenedCatalog c;
+    generateMovies(c.mm.Connection(), 40, 7);
+    c.mm.Connection().execute(QStringLiteral(
+        "UPDATE ARCHIVE SET RUNNING_TIME='1.30', RATING=7.25, ENTRY_DATE='2008-04-22T06:00:00' WHERE ARCHIVEID=3"));
+    const std::vector<TMovieRec> recs = LoadMovieRecs(c.mm.Connection());
+    ASSERT_EQ(recs.size(), 40u);
+    c.mm.QArchive.Refresh();
+    c.mm.QArchive.First();
+    for (const TMovieRec &fast : recs) {
+        TMovieRec slow;
+        FillMovieRec(c.mm.QArchive, slow);
+        EXPECT_EQ(fast.ARCHIVEID, slow.ARCHIVEID);
+        for (int id : {fOriginal_Title, fGenre, fPlot_Original, fCast, fYear, fRunning_Time, fRating, fPersonel_Rating})
+            EXPECT_EQ(MovieRecText(fast, id), MovieRecText(slow, id)) << id;
+        EXPECT_DOUBLE_EQ(fast.ENTRY_DATE, slow.ENTRY_DATE);
+        c.mm.QArchive.Next();
+    }
+    EXPECT_EQ(recs[2].RUNNING_TIME, 90);
+    EXPECT_EQ(recs[2].RATING, 72500);
+    EXPECT_DOUBLE_EQ(recs[2].ENTRY_DATE, 39560.25);
+    EXPECT_EQ(recs[2].IconIndex, -1);
+}
+
+TEST(MovieRecTest, SortAndQuickFind)
+{
+    std::vector<TMovieRec> recs(4);
+    const char *titles[] = {"beta", "Alpha", "Ärger", "alpha 2"};
+    for (int i = 0; i < 4; ++i) {
+        recs[size_t(i)].ARCHIVEID = i + 1;
+        recs[size_t(i)].ORIGINAL_TITLE = QString::fromUtf8(titles[i]);
+        recs[size_t(i)].YEAR = 2000 - i;
+    }
+    std::vector<const TMovieRec *> order;
+    for (const TMovieRec &r : recs)
+        order.push_back(&r);
+    SortMovieRecs(order, fOriginal_Title);
+    EXPECT_EQ(order[0]->ARCHIVEID, 2);
+    EXPECT_EQ(order[1]->ARCHIVEID, 4);
+    EXPECT_EQ(order[2]->ARCHIVEID, 1);
+    SortMovieRecs(order, fYear, false);
+    EXPECT_EQ(order[0]->ARCHIVEID, 1);
+    EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ALPHA")), (std::vector<int>{1, 3}));
+    EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ärg")), (std::vector<int>{2}));
+}
