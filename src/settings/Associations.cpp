@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -77,18 +79,27 @@ XdgDirs XdgDirs::fromEnvironment()
     d.configDirs = envList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     d.dataHome = envOr("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     d.dataDirs = envList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    d.desktops = envList("XDG_CURRENT_DESKTOP", QString());
     return d;
 }
 
 QString DefaultDesktopEntry(const QString &mimeType, const XdgDirs &dirs)
 {
-    // mimeapps.list files in order of precedence, then the caches of installed
+    // mimeapps.list files in order of precedence (the desktop's own variant
+    // before the common one in each folder), then the caches of installed
     // entries (the older defaults.list and mimeinfo.cache).
-    QStringList lists { dirs.configHome + QStringLiteral("/mimeapps.list") };
+    const auto listsIn = [&dirs](const QString &folder) {
+        QStringList result;
+        for (const QString &desktop : dirs.desktops)
+            result << folder + QLatin1Char('/') + desktop.toLower() + QStringLiteral("-mimeapps.list");
+        result << folder + QStringLiteral("/mimeapps.list");
+        return result;
+    };
+    QStringList lists = listsIn(dirs.configHome);
     for (const QString &d : dirs.configDirs)
-        lists << d + QStringLiteral("/mimeapps.list");
+        lists << listsIn(d);
     for (const QString &folder : applicationFolders(dirs))
-        lists << folder + QStringLiteral("/mimeapps.list");
+        lists << listsIn(folder);
     struct Source
     {
         QString file, group;
@@ -111,7 +122,7 @@ QString DefaultDesktopEntry(const QString &mimeType, const XdgDirs &dirs)
     return QString();
 }
 
-QString AssociatedCommand(const QString &extension, const XdgDirs &dirs)
+QString AssociatedCommand(const QString &extension, const XdgDirs &dirs, const QString &xdgMime)
 {
     if (extension.isEmpty())
         return QString();
@@ -121,7 +132,21 @@ QString AssociatedCommand(const QString &extension, const XdgDirs &dirs)
     const QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return QString();
-    const QString id = DefaultDesktopEntry(type.name(), dirs);
+    QString id;
+    if (!xdgMime.isEmpty()) {
+        // The desktop's own answer first, when its tool is installed.
+        QProcess query;
+        query.start(xdgMime, { QStringLiteral("query"), QStringLiteral("default"), type.name() });
+        if (query.waitForFinished(3000) && query.exitStatus() == QProcess::NormalExit &&
+            query.exitCode() == 0)
+            id = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+        else
+            query.kill();
+        if (!id.isEmpty() && desktopFile(id, dirs).isEmpty())
+            id.clear();
+    }
+    if (id.isEmpty())
+        id = DefaultDesktopEntry(type.name(), dirs);
     if (id.isEmpty())
         return QString();
     return iniValue(desktopFile(id, dirs), QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));

@@ -380,6 +380,17 @@ TEST(AssociationsTest, CommandOfTheDefaultDesktopEntry)
     EXPECT_EQ(DefaultDesktopEntry(QStringLiteral("text/html"), xdg), "mine.desktop");
     EXPECT_EQ(AssociatedCommand(QStringLiteral(".HTM"), xdg), "\"/opt/My B/b\" %f");
     EXPECT_EQ(AssociatedCommand(QStringLiteral(".nosuchextension"), xdg), "");
+
+    // The desktop's own list comes before the common one.
+    xdg.desktops = { QStringLiteral("TestDesk") };
+    dir.write(QStringLiteral("config/testdesk-mimeapps.list"),
+              "[Default Applications]\ntext/html=browser.desktop\n");
+    EXPECT_EQ(DefaultDesktopEntry(QStringLiteral("text/html"), xdg), "browser.desktop");
+
+    // xdg-mime's answer wins when the tool is there.
+    const QString tool = dir.write(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\necho mine.desktop\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    EXPECT_EQ(AssociatedCommand(QStringLiteral(".html"), xdg, tool), "\"/opt/My B/b\" %f");
 }
 
 } // namespace
