@@ -1,6 +1,7 @@
 #include "settings/Translation.h"
 
 #include <QDir>
+#include <QLocale>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,14 @@ QStringList installedLanguages()
             result << code;
     }
     return result;
+}
+
+QString languageName(const QString &code)
+{
+    const QLocale locale(code);
+    if (code.isEmpty() || locale.language() == QLocale::C)
+        return code;
+    return QLocale::languageToString(locale.language());
 }
 
 int addLanguageListener(std::function<void()> listener)

@@ -33,6 +33,10 @@ QString language();
 // Language codes that have a catalogue in the locale folder, sorted.
 QStringList installedLanguages();
 
+// The English name of an ISO 639 language code ("de" -> "German"), for the
+// language menu; the code itself when it names no known language.
+QString languageName(const QString &code);
+
 // Called after every setLanguage, so open windows can put their texts through
 // Tr() again. Returns an id for removeLanguageListener.
 int addLanguageListener(std::function<void()> listener);

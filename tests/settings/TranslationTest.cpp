@@ -48,6 +48,14 @@ TEST_F(TranslationTest, SwitchesLanguageWhileRunning)
     EXPECT_EQ(Tr(""), QString());
 }
 
+TEST_F(TranslationTest, LanguageNames)
+{
+    EXPECT_EQ(Translation::languageName(QStringLiteral("de")), "German");
+    EXPECT_EQ(Translation::languageName(QStringLiteral("tr")), "Turkish");
+    EXPECT_EQ(Translation::languageName(QStringLiteral("en")), "English");
+    EXPECT_EQ(Translation::languageName(QStringLiteral("zz")), "zz");
+}
+
 TEST_F(TranslationTest, ProgramCatalogueTranslatesTheProgressWindow)
 {
     Translation::setLocaleFolder(testsupport::binPath(QStringLiteral("locale")));
