@@ -1,0 +1,550 @@
+// Calls of routines, built-ins, host functions and methods; intrinsics and casts.
+#include "scripts/pascal/Compiler.h"
+
+#include <algorithm>
+
+namespace orvik::pascal {
+
+namespace {
+bool varCompatible(TypeP param, TypeP arg)
+{
+    if (param == arg || param->kind == TK::Variant && arg->kind == TK::Variant)
+        return true;
+    if (param->kind != arg->kind)
+        return false;
+    if (param->kind == TK::Int)
+        return param->width == arg->width;
+    if (param->kind == TK::OpenArray)
+        return arg->isArray();
+    return param->kind == TK::Str || param->kind == TK::Float || param->kind == TK::Char
+        || param->kind == TK::Bool || param->kind == TK::Class || param->kind == TK::Enum
+        || param->kind == TK::Set || param->kind == TK::DArray || param->kind == TK::Record
+        || param->kind == TK::SArray;
+}
+} // namespace
+
+Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
+{
+    Node *callee = n->k == NK::Call ? n->kids[0] : n;
+    std::vector<Node *> args;
+    if (n->k == NK::Call)
+        args.assign(n->kids.begin() + 1, n->kids.end());
+    if (callee->k == NK::Field) {
+        Ex r = member(callee, dst, dt, &args);
+        return r;
+    }
+    if (callee->k != NK::Name)
+        fail(n, "Routine expected");
+    size_t w;
+    int field, method;
+    const PropertyDef *prop;
+    if (withMember(callee->s, w, field, prop, method)) {
+        if (method >= 0)
+            return callNative(n, method, args, dst, dt, m_with[w].second.slot);
+        if (n->k == NK::Call)
+            fail(n, "Routine expected");
+        return load(lvalue(callee), dst, dt);
+    }
+    const Symbol *s = lookup(callee->s);
+    if (!s)
+        fail(callee, "Unknown identifier '" + callee->s + "'");
+    Ex r;
+    switch (s->kind) {
+    case SymKind::Routine:
+        r = callRoutine(n, s->index, args, dst, dt);
+        break;
+    case SymKind::Native:
+        r = callNative(n, s->index, args, dst, dt);
+        break;
+    case SymKind::Intrinsic:
+        r = intrinsic(n, Intrinsic(s->index), args, dst, dt);
+        break;
+    case SymKind::Type:
+        if (args.size() != 1)
+            fail(n, "Invalid number of parameters");
+        return cast(n, s->type, args[0], dst, dt);
+    case SymKind::Var:
+        if (s->cval.i != 0) {
+            r = callRoutine(n, int(s->cval.i - 1), args, dst, dt);
+            break;
+        }
+        if (s->type->kind == TK::Proc) {
+            r = callProcVar(n, load(lvalue(callee), -1), args, dst, dt);
+            break;
+        }
+        if (n->k == NK::Call)
+            fail(n, "Routine expected");
+        if (!wantValue)
+            fail(n, "Statement expected");
+        return load(lvalue(callee), dst, dt);
+    default:
+        fail(n, wantValue ? "Variable expected" : "Statement expected");
+    }
+    if (wantValue && (!r.t || r.t->kind == TK::Void))
+        fail(n, "Procedure used as a function");
+    return r;
+}
+
+Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node *> &args, int dst, TypeP dt)
+{
+    const Signature *sig = m_prog.routines[size_t(routine)]->sig;
+    if (!sig)
+        fail(n, "Routine not declared");
+    std::vector<int32_t> list;
+    size_t required = 0;
+    for (const Param &p : sig->params)
+        if (!p.hasDefault)
+            ++required;
+    if (args.size() > sig->params.size() || args.size() < required)
+        fail(n, "Invalid number of parameters");
+    for (size_t k = 0; k < sig->params.size(); ++k) {
+        const Param &p = sig->params[k];
+        if (k >= args.size()) {
+            ConstVal cv;
+            cv.type = p.type->kind == TK::Str ? m_reg.tStr : p.type;
+            cv.v = p.defaultValue;
+            cv.s = p.defaultString;
+            list.push_back(slotOf(coerce(constant(cv), p.type, n)) | (p.type->managed() ? kArgManaged : 0));
+            continue;
+        }
+        if (p.byRef()) {
+            LV lv = lvalue(args[k]);
+            if (!varCompatible(p.type, lv.t))
+                fail(args[k], "Type mismatch");
+            list.push_back(pointerOf(lv, args[k]));
+        } else {
+            list.push_back(slotOfTyped(args[k], p.type) | (p.type->managed() ? kArgManaged : 0));
+        }
+    }
+    Ex r;
+    r.t = sig->result ? sig->result : m_reg.tVoid;
+    int o = -1;
+    if (sig->result)
+        o = out(dst, dt, sig->result);
+    r.slot = o;
+    emit(Op::CALL, o, routine, argList(list));
+    return r;
+}
+
+Compiler::Ex Compiler::callProcVar(Node *n, Ex proc, const std::vector<Node *> &args, int dst, TypeP dt)
+{
+    const Signature *sig = proc.t->sig;
+    if (!sig || args.size() != sig->params.size())
+        fail(n, "Invalid number of parameters");
+    int ps = slotOf(proc);
+    std::vector<int32_t> list;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const Param &p = sig->params[k];
+        if (p.byRef())
+            list.push_back(pointerOf(lvalue(args[k]), args[k]));
+        else
+            list.push_back(slotOfTyped(args[k], p.type) | (p.type->managed() ? kArgManaged : 0));
+    }
+    Ex r;
+    r.t = sig->result ? sig->result : m_reg.tVoid;
+    r.slot = sig->result ? out(dst, dt, sig->result) : -1;
+    size_t at = emit(Op::CALLP, r.slot, ps, argList(list));
+    (void)at;
+    return r;
+}
+
+Compiler::Ex Compiler::constArray(Node *n)
+{
+    if (n->k != NK::SetCons)
+        fail(n, "'[' expected");
+    std::vector<int32_t> list;
+    for (Node *e : n->kids) {
+        if (e->k == NK::Range)
+            fail(e, "Type mismatch");
+        list.push_back(slotOf(coerce(expr(e), m_reg.tVariant, e)));
+    }
+    Ex r;
+    r.t = m_reg.tConstArray;
+    r.slot = temp(true);
+    emit(Op::MKCONST, r.slot, 0, argList(list));
+    return r;
+}
+
+Compiler::Ex Compiler::callNative(Node *n, int native, const std::vector<Node *> &args, int dst, TypeP dt,
+                                  int selfSlot, int extraSlot)
+{
+    const Signature &sig = m_reg.natives[size_t(native)].sig;
+    std::vector<int32_t> list;
+    if (selfSlot >= 0)
+        list.push_back(selfSlot);
+    size_t required = 0;
+    for (const Param &p : sig.params)
+        if (!p.hasDefault)
+            ++required;
+    if (args.size() > sig.params.size() || args.size() < required)
+        fail(n, "Invalid number of parameters");
+    for (size_t k = 0; k < sig.params.size(); ++k) {
+        const Param &p = sig.params[k];
+        if (k >= args.size()) {
+            ConstVal cv;
+            cv.type = p.type->kind == TK::Str ? m_reg.tStr : p.type;
+            cv.v = p.defaultValue;
+            cv.s = p.defaultString;
+            list.push_back(slotOf(coerce(constant(cv), p.type, n)));
+        } else if (p.byRef()) {
+            LV lv = lvalue(args[k]);
+            if (!varCompatible(p.type, lv.t))
+                fail(args[k], "Type mismatch");
+            list.push_back(pointerOf(lv, args[k]) | kArgDeref);
+        } else if (p.type->kind == TK::ConstArray) {
+            list.push_back(slotOf(constArray(args[k])));
+        } else {
+            list.push_back(slotOfTyped(args[k], p.type));
+        }
+    }
+    if (extraSlot >= 0)
+        list.push_back(extraSlot);
+    Ex r;
+    r.t = sig.result ? sig.result : m_reg.tVoid;
+    r.slot = -1;
+    if (sig.result) {
+        int o = out(dst, dt, sig.result);
+        if (std::find_if(list.begin(), list.end(), [&](int32_t e) { return (e & kArgSlotMask) == o; }) != list.end())
+            o = tempFor(sig.result);
+        r.slot = o;
+    }
+    emit(Op::CALLN, r.slot, native, argList(list));
+    return r;
+}
+
+Compiler::Ex Compiler::member(Node *n, int dst, TypeP dt, const std::vector<Node *> *args)
+{
+    static const std::vector<Node *> none;
+    const std::vector<Node *> &a = args ? *args : none;
+    Node *base = n->kids[0];
+    if (base->k == NK::Name) {
+        const Symbol *s = lookup(base->s);
+        if (s && s->kind == SymKind::Type && s->type->kind == TK::Class) {
+            int c = s->type->cls->findCtor(n->s);
+            if (c < 0)
+                fail(n, "Unknown constructor '" + n->s + "'");
+            return callNative(n, c, a, dst, dt);
+        }
+    }
+    Ex obj = expr(base);
+    if (obj.t->kind != TK::Class) {
+        if (obj.t->kind == TK::Record && !args) {
+            int p;
+            TypeP t;
+            p = ptrTo(n, false, t);
+            Ex r;
+            r.t = t;
+            r.slot = out(dst, dt, t);
+            emit(t->managed() ? Op::LDPS : Op::LDP, r.slot, p);
+            return r;
+        }
+        if (obj.t->kind == TK::Record)
+            fail(n, "Routine expected");
+        fail(n, "Record or object expected");
+    }
+    int os = slotOf(obj);
+    const ClassInfo *cls = obj.t->cls;
+    int m = cls->findMethod(n->s);
+    if (m >= 0)
+        return callNative(n, m, a, dst, dt, os);
+    if (const PropertyDef *prop = cls->findProp(n->s)) {
+        if (!a.empty() || !prop->index.empty())
+            fail(n, "Indexed property needs '['");
+        LV lv;
+        lv.kind = LV::Prop;
+        lv.prop = prop;
+        lv.t = prop->type;
+        lv.args.push_back(os);
+        return load(lv, dst, dt);
+    }
+    fail(n, "Unknown member '" + n->s + "' of " + cls->name);
+}
+
+Compiler::Ex Compiler::cast(Node *n, TypeP t, Node *arg, int dst, TypeP dt)
+{
+    Ex e = expr(arg);
+    if (t->ordinal() && e.t->ordinal()) {
+        if (t->kind == TK::Int && e.t->kind == TK::Int)
+            return coerce(e, t, n, dst);
+        if (t->kind == TK::Char || (t->kind == TK::Int && t->width < 8)) {
+            Type tmp = *t;
+            return narrowTo(e, t, dst);
+        }
+        if (t->kind == TK::Bool) {
+            if (e.cst)
+                return relabel(e, t, dst);
+            Ex r;
+            r.t = t;
+            int s = slotOf(e);
+            r.slot = out(dst, dt, t);
+            emit(Op::NE, r.slot, s, kslot(Value{0}));
+            return r;
+        }
+        return relabel(e, t, dst);
+    }
+    if (t->kind == TK::Class && (e.t->kind == TK::Class || e.t->kind == TK::Nil))
+        return relabel(e, t, dst);
+    return coerce(e, t, n, dst);
+}
+
+Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Node *> &args, int dst, TypeP dt)
+{
+    auto need = [&](size_t lo, size_t hi) {
+        if (args.size() < lo || args.size() > hi)
+            fail(n, "Invalid number of parameters");
+    };
+    auto typeArg = [&](Node *a) -> TypeP {
+        if (a->k == NK::Name) {
+            const Symbol *s = lookup(a->s);
+            if (s && s->kind == SymKind::Type)
+                return s->type;
+        }
+        return nullptr;
+    };
+    auto intConst = [&](int64_t v, TypeP t) {
+        ConstVal cv;
+        cv.type = t ? t : m_reg.tInt;
+        cv.v.i = v;
+        return constant(cv);
+    };
+    auto nativeNamed = [&](const char *nm) {
+        const Symbol *s = m_reg.scope.find(nm);
+        return s ? s->index : -1;
+    };
+    Ex r;
+    switch (which) {
+    case Intrinsic::Length: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        if (x.t->kind == TK::Char)
+            return intConst(1, nullptr);
+        if (x.t->kind == TK::SArray)
+            return intConst(x.t->count(), nullptr);
+        if (x.cst && x.t->kind == TK::Str)
+            return intConst(int64_t(x.cv.s.size()), nullptr);
+        if (x.t->kind == TK::Variant)
+            x = coerce(x, m_reg.tStr, args[0]);
+        int s = slotOf(x);
+        r.t = m_reg.tInt;
+        r.slot = out(dst, dt, r.t);
+        if (x.t->kind == TK::Str)
+            emit(Op::SLEN, r.slot, s);
+        else if (x.t->isArray())
+            emit(Op::ALEN, r.slot, s);
+        else
+            fail(args[0], "Type mismatch");
+        return r;
+    }
+    case Intrinsic::SetLength: {
+        need(2, 2);
+        LV lv = lvalue(args[0]);
+        int p = pointerOf(lv, args[0]);
+        int len = slotOfTyped(args[1], m_reg.tInt);
+        if (lv.t->kind == TK::Str) {
+            emit(Op::SETLEN, p, len, -1);
+        } else if (lv.t->kind == TK::DArray) {
+            m_prog.typeRefs.push_back(lv.t);
+            emit(Op::SETLEN, p, len, int(m_prog.typeRefs.size() - 1));
+        } else {
+            fail(args[0], "Type mismatch");
+        }
+        r.t = m_reg.tVoid;
+        return r;
+    }
+    case Intrinsic::High:
+    case Intrinsic::Low: {
+        need(1, 1);
+        bool high = which == Intrinsic::High;
+        TypeP t = typeArg(args[0]);
+        Ex x;
+        if (!t) {
+            x = expr(args[0]);
+            t = x.t;
+        }
+        if (t->kind == TK::SArray)
+            return intConst(high ? t->hi : t->lo, nullptr);
+        if (t->ordinal())
+            return intConst(high ? t->hi : t->lo, t);
+        if (t->kind == TK::Str && x.t) {
+            if (!high)
+                return intConst(1, nullptr);
+            r.t = m_reg.tInt;
+            int s = slotOf(x);
+            r.slot = out(dst, dt, r.t);
+            emit(Op::SLEN, r.slot, s);
+            return r;
+        }
+        if (t->isArray() && x.t) {
+            if (!high)
+                return intConst(0, nullptr);
+            r.t = m_reg.tInt;
+            int s = slotOf(x);
+            r.slot = out(dst, dt, r.t);
+            emit(Op::ALEN, r.slot, s);
+            emit(Op::SUB32, r.slot, r.slot, kslot(Value{1}));
+            return r;
+        }
+        fail(args[0], "Type mismatch");
+    }
+    case Intrinsic::Inc:
+    case Intrinsic::Dec: {
+        need(1, 2);
+        LV lv = lvalue(args[0]);
+        if (!(lv.t->kind == TK::Int || lv.t->kind == TK::Char || lv.t->kind == TK::Enum))
+            fail(args[0], "Ordinal variable expected");
+        int step = args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value{1});
+        Op op = which == Intrinsic::Inc ? Op::ADD : Op::SUB;
+        bool narrow = lv.t->kind == TK::Char || (lv.t->kind == TK::Int && lv.t->width < 8);
+        uint8_t flag = uint8_t(lv.t->width | (lv.t->isSigned ? 0x10 : 0));
+        if (lv.t->kind == TK::Char)
+            flag = 1;
+        if (lv.kind == LV::Slot) {
+            emit(op, lv.slot, lv.slot, step);
+            if (narrow)
+                emit(Op::NARROW, lv.slot, lv.slot, 0, flag);
+        } else {
+            int v = slotOf(load(lv, -1));
+            int t = temp(false);
+            emit(op, t, v, step);
+            if (narrow)
+                emit(Op::NARROW, t, t, 0, flag);
+            Ex e;
+            e.t = lv.t;
+            e.slot = t;
+            store(lv, e, n);
+        }
+        r.t = m_reg.tVoid;
+        return r;
+    }
+    case Intrinsic::Ord: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        if (!x.t->ordinal())
+            fail(args[0], "Ordinal value expected");
+        return relabel(x, x.t->kind == TK::Int && x.t->width == 8 ? m_reg.tInt64 : m_reg.tInt, -1);
+    }
+    case Intrinsic::Chr: {
+        need(1, 1);
+        Ex x = exprTo(args[0], m_reg.tInt64);
+        return narrowTo(x, m_reg.tChar, out(dst, dt, m_reg.tChar));
+    }
+    case Intrinsic::Succ:
+    case Intrinsic::Pred: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        if (!x.t->ordinal())
+            fail(args[0], "Ordinal value expected");
+        r.t = x.t;
+        int s = slotOf(x);
+        r.slot = out(dst, dt, r.t);
+        emit(which == Intrinsic::Succ ? Op::ADD : Op::SUB, r.slot, s, kslot(Value{1}));
+        return r;
+    }
+    case Intrinsic::SizeOf: {
+        need(1, 1);
+        TypeP t = typeArg(args[0]);
+        if (!t) {
+            size_t codeMark = here();
+            size_t mk = mark();
+            t = expr(args[0]).t;
+            m_rt->code.resize(codeMark);
+            m_rt->pos.resize(codeMark);
+            m_rt->lineStart.resize(codeMark);
+            freeTo(mk);
+        }
+        std::function<int64_t(TypeP)> size = [&](TypeP x) -> int64_t {
+            switch (x->kind) {
+            case TK::Int: return x->width;
+            case TK::Float: return 8;
+            case TK::Bool: case TK::Char: return 1;
+            case TK::Enum: return 1;
+            case TK::Set: return 8;
+            case TK::Variant: return 16;
+            case TK::Record: {
+                int64_t s = 0;
+                for (auto &f : x->fields)
+                    s += size(f.type);
+                return s;
+            }
+            case TK::SArray: return x->count() * size(x->elem);
+            default: return 4;
+            }
+        };
+        return intConst(size(t), nullptr);
+    }
+    case Intrinsic::Include:
+    case Intrinsic::Exclude: {
+        need(2, 2);
+        LV lv = lvalue(args[0]);
+        if (lv.t->kind != TK::Set)
+            fail(args[0], "Set expected");
+        int x = slotOfTyped(args[1], lv.t->base);
+        uint8_t clear = which == Intrinsic::Exclude ? 1 : 0;
+        if (lv.kind == LV::Slot) {
+            emit(Op::SETBIT, lv.slot, x, 0, clear);
+        } else {
+            int v = slotOf(load(lv, -1));
+            int t = temp(false);
+            emit(Op::MOV, t, v);
+            emit(Op::SETBIT, t, x, 0, clear);
+            Ex e;
+            e.t = lv.t;
+            e.slot = t;
+            store(lv, e, n);
+        }
+        r.t = m_reg.tVoid;
+        return r;
+    }
+    case Intrinsic::Assigned: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        if (x.t->kind == TK::Float)
+            fail(args[0], "Type mismatch");
+        int s = slotOf(x);
+        r.t = m_reg.tBool;
+        r.slot = out(dst, dt, r.t);
+        emit(Op::NE, r.slot, s, kslot(Value{0}));
+        return r;
+    }
+    case Intrinsic::Abs: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        if (x.t->kind == TK::Int)
+            return callNative(n, nativeNamed("__absint"), args, dst, dt);
+        return callNative(n, nativeNamed("__absfloat"), args, dst, dt);
+    }
+    case Intrinsic::Odd: {
+        need(1, 1);
+        int s = slotOfTyped(args[0], m_reg.tInt64);
+        int t = temp(false);
+        emit(Op::AND, t, s, kslot(Value{1}));
+        r.t = m_reg.tBool;
+        r.slot = out(dst, dt, r.t);
+        emit(Op::NE, r.slot, t, kslot(Value{0}));
+        return r;
+    }
+    case Intrinsic::Sqr: {
+        need(1, 1);
+        Ex x = expr(args[0]);
+        TypeP t = arith(x.t, x.t, args[0]);
+        int s = slotOf(coerce(x, t, args[0]));
+        r.t = t;
+        r.slot = out(dst, dt, t);
+        emit(t->kind == TK::Float ? Op::FMUL : t == m_reg.tInt ? Op::MUL32 : Op::MUL, r.slot, s, s);
+        return r;
+    }
+    case Intrinsic::Str: {
+        need(2, 2);
+        Ex x = expr(args[0]);
+        int f = nativeNamed(x.t->kind == TK::Float ? "floattostr" : "inttostr");
+        Ex v = callNative(n, f, {args[0]}, -1, nullptr);
+        store(lvalue(args[1]), v, n);
+        r.t = m_reg.tVoid;
+        return r;
+    }
+    default:
+        fail(n, "Not supported here");
+    }
+}
+
+} // namespace orvik::pascal

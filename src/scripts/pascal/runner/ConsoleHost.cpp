@@ -1,0 +1,56 @@
+#include "scripts/pascal/runner/ConsoleHost.h"
+
+#include "scripts/pascal/Engine.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace orvik::pascal {
+
+void registerConsole(Engine &engine, std::ostream &out)
+{
+    std::ostream *o = &out;
+    engine.addFunction("procedure WriteLn(const S: string);", [o](HostCall &c) {
+        std::string_view s = c.getString(0);
+        o->write(s.data(), std::streamsize(s.size()));
+        o->put('\n');
+    });
+    engine.addFunction("procedure Write(const S: string);", [o](HostCall &c) {
+        std::string_view s = c.getString(0);
+        o->write(s.data(), std::streamsize(s.size()));
+    });
+}
+
+int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err)
+{
+    Engine engine;
+    registerConsole(engine, out);
+    std::string dir;
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos)
+        dir = path.substr(0, slash + 1);
+    engine.setIncludeResolver([dir](const std::string &name, std::string &content) {
+        std::ifstream f(name.size() && name[0] == '/' ? name : dir + name, std::ios::binary);
+        if (!f)
+            return false;
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        content = ss.str();
+        return true;
+    });
+    bool ok = engine.compile(source);
+    for (const CompilerMessage &m : engine.messages())
+        err << m.toString() << '\n';
+    if (!ok)
+        return 1;
+    if (!run)
+        return 0;
+    if (!engine.execute()) {
+        out.flush();
+        err << engine.lastError().toString() << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace orvik::pascal
