@@ -1,0 +1,173 @@
+#include "cli/CliCommands.h"
+
+#include "catalog/DataModule.h"
+#include "catalog/Movie.h"
+#include "catalog/MovieStore.h"
+#include "catalog/Schema.h"
+#include "settings/Translation.h"
+
+#ifdef ORVIK_CLI_HAS_JET
+#include "catalog/jet/JetConverter.h"
+#endif
+
+#include <QFileInfo>
+
+#include <functional>
+#include <map>
+
+namespace cli {
+
+namespace {
+
+using catalog::EDatabaseError;
+
+QString usage()
+{
+    return QStringLiteral("Usage: orvikmc-cli COMMAND ARGUMENTS\n"
+                          "Commands:\n"
+                          "  create FILE              make a new, empty catalog\n"
+                          "  info FILE                open a catalog (upgrading it when old) and show its tables\n"
+                          "  convert JETFILE OUTFILE  convert a catalog of the Jet 4.0 format\n"
+                          "  compact FILE             compact a catalog in place\n");
+}
+
+void printInfo(catalog::TMM &mm, QTextStream &out)
+{
+    out << Tr("Catalog: %1").arg(mm.CatalogPath()) << '\n';
+    out << Tr("Schema version: %1").arg(mm.SchemaStamp()) << '\n';
+    if (mm.UpgradedOnOpen())
+        out << Tr("The catalog was upgraded to the current schema.") << '\n';
+    {
+        // Reading every page is what shows damage the open itself does not touch.
+        catalog::SqlStatement check = mm.Connection().prepareNative(QStringLiteral("PRAGMA quick_check"));
+        if (!check.step() || check.text(0) != QLatin1String("ok"))
+            throw EDatabaseError(Tr("The catalog %1 is damaged: %2").arg(mm.CatalogPath(), check.text(0)),
+                                 EDatabaseError::Kind::NotACatalog);
+    }
+    for (const QString &table : mm.Connection().tableNames()) {
+        catalog::SqlStatement st = mm.Connection().prepareNative(
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
+        st.step();
+        out << table << ": " << st.int64(0) << '\n';
+    }
+}
+
+int create(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    if (QFileInfo::exists(a[0]))
+        throw EDatabaseError(Tr("The file %1 exists already.").arg(a[0]));
+    catalog::createCatalogFile(a[0]);
+    out << Tr("Created the catalog %1").arg(a[0]) << '\n';
+    return Ok;
+}
+
+int info(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    catalog::TMM mm;
+    mm.OpenCatalog(a[0]);
+    printInfo(mm, out);
+    return Ok;
+}
+
+int compact(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    catalog::compactCatalogFile(a[0]);
+    out << Tr("Compacted the catalog %1").arg(a[0]) << '\n';
+    return Ok;
+}
+
+int convert(const QStringList &a, QTextStream &out, QTextStream &err)
+{
+#ifdef ORVIK_CLI_HAS_JET
+    if (!QFileInfo(a[0]).isFile())
+        throw EDatabaseError(Tr("The file %1 does not exist.").arg(a[0]));
+    if (QFileInfo::exists(a[1]))
+        throw EDatabaseError(Tr("The file %1 exists already.").arg(a[1]));
+    Q_UNUSED(err);
+    catalog::convertJetCatalog(a[0], a[1]);
+    catalog::TMM mm;
+    mm.OpenCatalog(a[1]);
+    printInfo(mm, out);
+    return Ok;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(out);
+    err << "orvikmc-cli: " << Tr("Converting Jet 4.0 catalogs is not available yet.") << '\n';
+    return Failed;
+#endif
+}
+
+// Saves made-up movies one after another and reports each one once it is
+// committed. The crash tests kill it at a random moment. Not for users.
+int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    catalog::TMM mm;
+    mm.OpenCatalog(a[0]);
+    const int count = a.size() > 1 ? a[1].toInt() : 1000000;
+    for (int i = 1; i <= count; ++i) {
+        catalog::TMovie m;
+        m.SetField(catalog::fOriginal_Title, QStringLiteral("Saved movie %1").arg(i));
+        m.SetField(catalog::fPlot_Original, QString(2000, QChar(u'a' + i % 26)));
+        for (int d = 0; d < 2; ++d) {
+            catalog::TDisc *disc = m.AddDisc();
+            disc->DISCNAME = QStringLiteral("CD%1").arg(d + 1);
+            for (int e = 0; e < 3; ++e)
+                disc->AddEpisode()->TITLE = QStringLiteral("E%1").arg(e + 1);
+        }
+        mm.QArchive.Append();
+        catalog::SaveMovie(mm, m, catalog::MovieSaveParts::all());
+        // Rewrite an older movie too, so a kill can also land inside a rewrite.
+        if (i > 1 && mm.QArchive.Locate(QStringLiteral("ORIGINAL_TITLE"), QStringLiteral("Saved movie %1").arg(i / 2))) {
+            catalog::TMovie old;
+            catalog::LoadMovieFromArchive(mm, old);
+            catalog::SaveMovie(mm, old, catalog::MovieSaveParts::all());
+        }
+        out << "saved " << i << Qt::endl;
+    }
+    return Ok;
+}
+
+struct Command
+{
+    int arguments;
+    int optional;
+    std::function<int(const QStringList &, QTextStream &, QTextStream &)> run;
+};
+
+} // namespace
+
+int run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    static const std::map<QString, Command> commands = {
+        {QStringLiteral("create"), {1, 0, create}},
+        {QStringLiteral("info"), {1, 0, info}},
+        {QStringLiteral("compact"), {1, 0, compact}},
+        {QStringLiteral("convert"), {2, 0, convert}},
+        {QStringLiteral("internal-save-loop"), {1, 1, saveLoop}},
+    };
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        (args.isEmpty() ? err : out) << usage();
+        return args.isEmpty() ? Usage : Ok;
+    }
+    const auto it = commands.find(args[0]);
+    const QStringList rest = args.mid(1);
+    if (it == commands.end() || rest.size() < it->second.arguments
+        || rest.size() > it->second.arguments + it->second.optional) {
+        err << "orvikmc-cli: " << (it == commands.end() ? Tr("unknown command %1").arg(args[0]) : Tr("wrong arguments"))
+            << '\n'
+            << usage();
+        return Usage;
+    }
+    try {
+        return it->second.run(rest, out, err);
+    } catch (const EDatabaseError &e) {
+        err << "orvikmc-cli: " << e.message() << '\n';
+    } catch (const catalog::EConvertError &e) {
+        err << "orvikmc-cli: " << e.message() << '\n';
+    } catch (const std::exception &e) {
+        err << "orvikmc-cli: " << QString::fromLocal8Bit(e.what()) << '\n';
+    }
+    return Failed;
+}
+
+} // namespace cli

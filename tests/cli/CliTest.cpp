@@ -1,0 +1,178 @@
+#include "catalog/CatalogGenerator.h"
+#include "catalog/DataModule.h"
+#include "catalog/Schema.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace catalog;
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out, err;
+    bool crashed = false;
+};
+
+Result cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
+            p.exitStatus() == QProcess::CrashExit};
+}
+
+} // namespace
+
+TEST(CliTest, CreateInfoCompact)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.file(QStringLiteral("new.ovk"));
+    Result r = cli({QStringLiteral("create"), file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli({QStringLiteral("create"), file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("exists already"))) << r.err.toStdString();
+
+    r = cli({QStringLiteral("info"), file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Schema version: 1.0.3"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("upgraded")));
+    for (const char *line : {"ARCHIVE: 0", "DISCS: 0", "ORVIKINFO: 1", "TASKS: 0"})
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line;
+    r = cli({QStringLiteral("info"), file});
+    EXPECT_FALSE(r.out.contains(QStringLiteral("upgraded")));
+
+    r = cli({QStringLiteral("compact"), file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file + u'x'));
+}
+
+struct FailureCase
+{
+    const char *name;
+    std::function<QStringList(testsupport::TempDir &)> args;
+    int code;
+    const char *message;
+};
+
+class CliFailureTest : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(CliFailureTest, GivesMessageAndStatus)
+{
+    testsupport::TempDir dir;
+    const Result r = cli(GetParam().args(dir));
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(GetParam().message))) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliFailureTest,
+    ::testing::Values(
+        FailureCase{"NoCommand", [](auto &) { return QStringList{}; }, 2, "Usage"},
+        FailureCase{"UnknownCommand", [](auto &) { return QStringList{"frobnicate"}; }, 2, "unknown command"},
+        FailureCase{"MissingArgument", [](auto &) { return QStringList{"info"}; }, 2, "wrong arguments"},
+        FailureCase{"MissingFile", [](auto &d) { return QStringList{"info", d.file("none.ovk")}; }, 1, "does not exist"},
+        FailureCase{"CompactMissingFile", [](auto &d) { return QStringList{"compact", d.file("none.ovk")}; }, 1, "does not exist"},
+        FailureCase{"TextFile",
+                    [](auto &d) { return QStringList{"info", d.write("notes.ovk", QByteArray("hello\n").repeated(1000))}; },
+                    1, "not a catalog"},
+        FailureCase{"ForeignDatabase",
+                    [](auto &d) {
+                        SqlConnection db;
+                        db.open(d.file("other.db"), SqlConnection::OpenMode::Create);
+                        db.execute("CREATE TABLE T (X INTEGER)");
+                        return QStringList{"info", d.file("other.db")};
+                    },
+                    1, "not a catalog"},
+        FailureCase{"DamagedCatalog",
+                    [](auto &d) {
+                        const QString path = d.file("damaged.ovk");
+                        generateCatalogFile(path, 300);
+                        QFile f(path);
+                        f.open(QIODevice::ReadWrite);
+                        const qint64 size = f.size();
+                        for (qint64 at = 4096 * 2; at + 4096 < size; at += 4096 * 7) {
+                            f.seek(at);
+                            f.write(QByteArray(64, '\x5a'));
+                        }
+                        return QStringList{"info", path};
+                    },
+                    1, "damaged"},
+        FailureCase{"LockedCatalog",
+                    [](auto &d) {
+                        const QString path = d.file("locked.ovk");
+                        createCatalogFile(path);
+                        // A second process holds the write lock while the first open wants to stamp the file.
+                        static SqlConnection holder;
+                        holder.open(path);
+                        holder.executeNative("BEGIN IMMEDIATE");
+                        return QStringList{"info", path};
+                    },
+                    1, "locked"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A child that saves movies in a loop is killed at random moments; every
+// movie it reported as saved must be whole afterwards, and the file must open.
+TEST(CliCrashTest, KillDuringSavesKeepsEverySavedMovie)
+{
+    QRandomGenerator rng(20261215);
+    for (int round = 0; round < 4; ++round) {
+        testsupport::TempDir dir;
+        const QString path = dir.file(QStringLiteral("crash.ovk"));
+        createCatalogFile(path);
+        QProcess p;
+        p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")), {QStringLiteral("internal-save-loop"), path});
+        ASSERT_TRUE(p.waitForStarted());
+        const int target = 3 + int(rng.bounded(30));
+        int saved = 0;
+        QByteArray pending;
+        while (saved < target && p.state() == QProcess::Running) {
+            p.waitForReadyRead(10000);
+            pending += p.readAllStandardOutput();
+            int nl;
+            while ((nl = int(pending.indexOf('\n'))) >= 0) {
+                const QByteArray line = pending.left(nl);
+                pending.remove(0, nl + 1);
+                if (line.startsWith("saved "))
+                    saved = line.mid(6).toInt();
+            }
+        }
+        ASSERT_GE(saved, target) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+        if (rng.bounded(2))
+            QThread::usleep(rng.bounded(3000));
+        p.kill();
+        p.waitForFinished();
+        // Whatever was written after the last report may or may not be there.
+        pending += p.readAllStandardOutput();
+        for (const QByteArray &line : pending.split('\n'))
+            if (line.startsWith("saved "))
+                saved = line.mid(6).toInt();
+
+        TMM mm;
+        mm.OpenCatalog(path);
+        SqlStatement check = mm.Connection().prepareNative(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.text(0), QStringLiteral("ok"));
+        for (int i = 1; i <= saved; ++i) {
+            SqlStatement st = mm.Connection().prepare(QStringLiteral(
+                "SELECT COUNT(DISTINCT D.DISCID), COUNT(E.EPISODEID) FROM ARCHIVE A, DISCS D, EPISODES E "
+                "WHERE A.ORIGINAL_TITLE = :T AND D.ARCHIVEID = A.ARCHIVEID AND E.DISCID = D.DISCID"));
+            st.bind(0, QStringLiteral("Saved movie %1").arg(i));
+            ASSERT_TRUE(st.step());
+            EXPECT_EQ(st.int64(0), 2) << "movie " << i << " round " << round;
+            EXPECT_EQ(st.int64(1), 6) << "movie " << i << " round " << round;
+        }
+    }
+}
