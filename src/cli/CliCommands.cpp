@@ -84,7 +84,9 @@ int convert(const QStringList &a, QTextStream &out, QTextStream &err)
     if (QFileInfo::exists(a[1]))
         throw EDatabaseError(Tr("The file %1 exists already.").arg(a[1]));
     Q_UNUSED(err);
-    catalog::convertJetCatalog(a[0], a[1]);
+    const catalog::JetConversionReport report = catalog::convertJetCatalog(a[0], a[1]);
+    out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(a[1]) << '\n';
+    out.flush();
     catalog::TMM mm;
     mm.OpenCatalog(a[1]);
     printInfo(mm, out);

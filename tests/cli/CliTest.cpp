@@ -56,6 +56,24 @@ TEST(CliTest, CreateInfoCompact)
     EXPECT_FALSE(QFile::exists(file + u'x'));
 }
 
+TEST(CliTest, ConvertsJetFilesAndSaysWhenTheResultIsNoCatalog)
+{
+    testsupport::TempDir dir;
+    const QString out = dir.file(QStringLiteral("converted.ovk"));
+    const Result r = cli({QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")), out});
+    if (r.err.contains(QStringLiteral("not available yet")))
+        GTEST_SKIP() << "built without the Jet 4.0 converter";
+    // The sample file is a Jet 4.0 database but no movie catalog.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Converted"))) << r.out.toStdString();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a catalog"))) << r.err.toStdString();
+    const Result again = cli({QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("CMakeLists.txt")),
+                              dir.file(QStringLiteral("x.ovk"))});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_FALSE(again.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.ovk"))));
+}
+
 struct FailureCase
 {
     const char *name;
