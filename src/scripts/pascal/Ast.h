@@ -21,6 +21,7 @@ struct Node
 {
     NK k;
     int row = 0, col = 0;
+    int file = 0;      // 0: the main text, else the include file's number
     std::string s;     // name, operator or string bytes
     int64_t i = 0;     // integer literal; For: 1 = downto
     double f = 0;
@@ -31,13 +32,14 @@ struct Node
 class NodePool
 {
 public:
-    Node *make(NK k, int row, int col)
+    Node *make(NK k, int row, int col, int file = 0)
     {
         m_nodes.push_back(std::make_unique<Node>());
         Node *n = m_nodes.back().get();
         n->k = k;
         n->row = row;
         n->col = col;
+        n->file = file;
         return n;
     }
 

@@ -8,7 +8,7 @@ namespace orvik::pascal {
 namespace {
 bool varCompatible(TypeP param, TypeP arg)
 {
-    if (param == arg || param->kind == TK::Variant && arg->kind == TK::Variant)
+    if (param == arg || (param->kind == TK::Variant && arg->kind == TK::Variant))
         return true;
     if (param->kind != arg->kind)
         return false;
@@ -122,6 +122,7 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
     if (sig->result)
         o = out(dst, dt, sig->result);
     r.slot = o;
+    at(n);
     emit(Op::CALL, o, routine, argList(list));
     return r;
 }
@@ -148,20 +149,24 @@ Compiler::Ex Compiler::callProcVar(Node *n, Ex proc, const std::vector<Node *> &
     return r;
 }
 
-Compiler::Ex Compiler::constArray(Node *n)
+Compiler::Ex Compiler::constArray(Node *n, TypeP target)
 {
     if (n->k != NK::SetCons)
         fail(n, "'[' expected");
+    if (!target)
+        target = m_reg.tConstArray;
+    TypeP elem = target->kind == TK::ConstArray ? m_reg.tVariant : target->elem;
     std::vector<int32_t> list;
     for (Node *e : n->kids) {
         if (e->k == NK::Range)
             fail(e, "Type mismatch");
-        list.push_back(slotOf(coerce(expr(e), m_reg.tVariant, e)));
+        list.push_back(slotOf(exprTo(e, elem)));
     }
+    m_prog.typeRefs.push_back(target);
     Ex r;
-    r.t = m_reg.tConstArray;
+    r.t = target;
     r.slot = temp(true);
-    emit(Op::MKCONST, r.slot, 0, argList(list));
+    emit(Op::MKCONST, r.slot, int(m_prog.typeRefs.size() - 1), argList(list));
     return r;
 }
 
@@ -192,7 +197,7 @@ Compiler::Ex Compiler::callNative(Node *n, int native, const std::vector<Node *>
                 fail(args[k], "Type mismatch");
             list.push_back(pointerOf(lv, args[k]) | kArgDeref);
         } else if (p.type->kind == TK::ConstArray) {
-            list.push_back(slotOf(constArray(args[k])));
+            list.push_back(slotOf(constArray(args[k], p.type)));
         } else {
             list.push_back(slotOfTyped(args[k], p.type));
         }
@@ -208,6 +213,7 @@ Compiler::Ex Compiler::callNative(Node *n, int native, const std::vector<Node *>
             o = tempFor(sig.result);
         r.slot = o;
     }
+    at(n);
     emit(Op::CALLN, r.slot, native, argList(list));
     return r;
 }
@@ -340,6 +346,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         LV lv = lvalue(args[0]);
         int p = pointerOf(lv, args[0]);
         int len = slotOfTyped(args[1], m_reg.tInt);
+        at(n);
         if (lv.t->kind == TK::Str) {
             emit(Op::SETLEN, p, len, -1);
         } else if (lv.t->kind == TK::DArray) {

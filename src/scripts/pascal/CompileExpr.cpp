@@ -4,9 +4,7 @@
 namespace orvik::pascal {
 
 namespace {
-bool isIntLike(TypeP t) { return t->kind == TK::Int; }
 bool isNumeric(TypeP t) { return t->kind == TK::Int || t->kind == TK::Float; }
-bool isText(TypeP t) { return t->kind == TK::Str || t->kind == TK::Char; }
 uint8_t narrowFlag(TypeP t) { return uint8_t(t->width | (t->isSigned ? 0x10 : 0)); }
 // Whether every value of `from` fits `to` without wrapping.
 bool fits(TypeP from, TypeP to)
@@ -83,7 +81,7 @@ Compiler::Ex Compiler::exprTo(Node *n, TypeP t, int dst)
     if (n->k == NK::SetCons && t->kind == TK::Set)
         e = setExpr(n, t, dst);
     else if (n->k == NK::SetCons && (t->kind == TK::ConstArray || t->kind == TK::OpenArray))
-        e = constArray(n);
+        e = constArray(n, t);
     else
         e = expr(n, dst, t);
     e = coerce(e, t, n, dst);
@@ -301,6 +299,12 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
         // Members of objects and default properties go through the class.
         Ex probe;
         bool isObjectBase = false;
+        if (n->k == NK::Index) {
+            Node *objN;
+            std::vector<Node *> idx;
+            if (indexedProp(n, objN, idx))
+                return load(lvalue(n), dst, dt);
+        }
         if (n->k == NK::Field) {
             if (base->k == NK::Name) {
                 const Symbol *s = lookup(base->s);
@@ -341,6 +345,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
             int s = isObjectBase ? slotOf(coerce(probe, m_reg.tStr, base)) : slotOf(coerce(expr(base), m_reg.tStr, base));
             int i = slotOfTyped(n->kids[1], m_reg.tInt);
             int o = out(dst, dt, m_reg.tChar);
+            at(n);
             emit(Op::SIDX, o, s, i);
             Ex r;
             r.t = m_reg.tChar;
@@ -381,6 +386,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
                 int i = slotOfTyped(n->kids[1], m_reg.tInt);
                 TypeP et = bt->kind == TK::ConstArray ? m_reg.tVariant : bt->elem;
                 int o = out(dst, dt, et);
+                at(n);
                 emit(et->managed() ? Op::ELEMS : Op::ELEM, o, blv.slot, i, uint8_t(lo));
                 Ex r;
                 r.t = et;

@@ -60,32 +60,60 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
     }
 }
 
-Compiler::LV Compiler::lvalue(Node *n)
+TypeP Compiler::probeType(Node *e)
 {
-    LV lv;
-    auto probeType = [&](Node *e) {
-        size_t codeMark = here();
-        size_t mk = mark();
-        TypeP t;
-        if (e->k == NK::Name || e->k == NK::Field || e->k == NK::Index) {
-            try {
-                t = lvalue(e).t;
-            } catch (const CompileError &) {
-                m_rt->code.resize(codeMark);
-                m_rt->pos.resize(codeMark);
-                m_rt->lineStart.resize(codeMark);
-                freeTo(mk);
-                t = expr(e).t;
-            }
-        } else {
-            t = expr(e).t;
-        }
+    size_t codeMark = here();
+    size_t mk = mark();
+    auto reset = [&] {
         m_rt->code.resize(codeMark);
         m_rt->pos.resize(codeMark);
         m_rt->lineStart.resize(codeMark);
         freeTo(mk);
-        return t;
     };
+    TypeP t;
+    if (e->k == NK::Name || e->k == NK::Field || e->k == NK::Index) {
+        try {
+            t = lvalue(e).t;
+        } catch (const CompileError &) {
+            reset();
+            t = expr(e).t;
+        }
+    } else {
+        t = expr(e).t;
+    }
+    reset();
+    return t;
+}
+
+const PropertyDef *Compiler::indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx)
+{
+    idx.clear();
+    Node *b = n;
+    while (b->k == NK::Index) {
+        idx.insert(idx.begin(), b->kids[1]);
+        b = b->kids[0];
+    }
+    if (b->k != NK::Field)
+        return nullptr;
+    Node *base = b->kids[0];
+    if (base->k == NK::Name) {
+        const Symbol *s = lookup(base->s);
+        if (s && s->kind == SymKind::Type)
+            return nullptr;
+    }
+    TypeP t = probeType(base);
+    if (t->kind != TK::Class)
+        return nullptr;
+    const PropertyDef *p = t->cls->findProp(b->s);
+    if (!p || p->index.empty())
+        return nullptr;
+    objN = base;
+    return p;
+}
+
+Compiler::LV Compiler::lvalue(Node *n)
+{
+    LV lv;
     if (n->k == NK::Name) {
         size_t w;
         int field, method;
@@ -121,32 +149,29 @@ Compiler::LV Compiler::lvalue(Node *n)
         return lv;
     }
     if (n->k == NK::Index || n->k == NK::Field) {
-        TypeP bt = probeType(n->kids[0]);
-        if (bt->kind == TK::Class) {
+        Node *objN = nullptr;
+        std::vector<Node *> idx;
+        const PropertyDef *prop = n->k == NK::Index ? indexedProp(n, objN, idx) : nullptr;
+        TypeP bt = prop ? nullptr : probeType(n->kids[0]);
+        if (!prop && bt->kind == TK::Class) {
             const ClassInfo *cls = bt->cls;
-            const PropertyDef *prop = nullptr;
-            std::vector<Node *> idx;
-            Node *objN = n->kids[0];
+            objN = n->kids[0];
             if (n->k == NK::Field) {
                 prop = cls->findProp(n->s);
             } else {
-                // obj.Prop[i] or obj[i] (the default property)
                 Node *b = n;
+                idx.clear();
                 while (b->k == NK::Index) {
                     idx.insert(idx.begin(), b->kids[1]);
                     b = b->kids[0];
                 }
-                if (b->k == NK::Field && probeType(b->kids[0])->kind == TK::Class
-                    && probeType(b->kids[0])->cls->findProp(b->s)) {
-                    objN = b->kids[0];
-                    prop = probeType(objN)->cls->findProp(b->s);
-                } else {
-                    objN = b;
-                    prop = cls->findProp(cls->defaultProp);
-                }
+                objN = b;
+                prop = cls->findProp(cls->defaultProp);
             }
             if (!prop)
                 fail(n, n->k == NK::Field ? "Unknown property '" + n->s + "'" : "Class has no default property");
+        }
+        if (prop) {
             if (prop->index.size() != idx.size())
                 fail(n, "Wrong number of indexes for property '" + prop->name + "'");
             lv.kind = LV::Prop;
@@ -224,6 +249,7 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
             if (!bt->isArray())
                 fail(n, bt->kind == TK::Str ? "Variable expected" : "Array type expected");
             int i = slotOfTyped(n->kids[1], m_reg.tInt);
+            at(n);
             emit(write ? Op::PELEM : Op::PELEMR, p, i, int(bt->kind == TK::SArray ? bt->lo : 0));
             t = bt->kind == TK::ConstArray ? m_reg.tVariant : bt->elem;
             return p;

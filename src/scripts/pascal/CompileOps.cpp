@@ -98,6 +98,7 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
         emit(Op::XOR, r.slot, x, y);
         return r;
     }
+    at(n);
     TypeP t = arith(a.t, b.t, n);
     bool f = t->kind == TK::Float;
     bool i32 = t == m_reg.tInt;
@@ -135,6 +136,7 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
     int k = cmpIndex(op);
     Ex r;
     r.t = m_reg.tBool;
+    at(n);
     if (a.t->kind == TK::Variant || b.t->kind == TK::Variant) {
         int x = slotOf(coerce(a, m_reg.tVariant, n));
         int y = slotOf(coerce(b, m_reg.tVariant, n));

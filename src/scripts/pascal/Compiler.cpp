@@ -8,7 +8,7 @@ Compiler::Compiler(Registry &reg, Program &prog, ParsedUnit &unit) : m_reg(reg),
 
 void Compiler::fail(const Node *n, const std::string &text) const
 {
-    throw CompileError{n ? n->row : m_pos.row, n ? n->col : m_pos.col, 0, text};
+    throw CompileError{n ? n->row : m_pos.row, n ? n->col : m_pos.col, n ? n->file : m_file, text};
 }
 
 size_t Compiler::emit(Op op, int a, int b, int c, uint8_t flag)
@@ -23,6 +23,7 @@ size_t Compiler::emit(Op op, int a, int b, int c, uint8_t flag)
 void Compiler::at(const Node *n)
 {
     m_pos = SrcPos{n->row, n->col};
+    m_file = n->file;
 }
 
 int Compiler::temp(bool managed)
@@ -277,14 +278,36 @@ void Compiler::assign(Node *n)
     // f := value inside function f means Result := value.
     LV lv = lvalue(target);
     if (lv.kind == LV::Slot) {
-        // s := s + x appends in place.
-        if (lv.t->kind == TK::Str && value->k == NK::Binary && value->s == "+" && value->kids[0]->k == NK::Name
-            && value->kids[0]->s == target->s && target->k == NK::Name) {
-            Ex rhs = expr(value->kids[1]);
-            if (rhs.t->kind == TK::Str || rhs.t->kind == TK::Char) {
-                int s = slotOf(coerce(rhs, m_reg.tStr, value));
-                emit(Op::APPEND, lv.slot, s);
-                return;
+        // s := s + a + b ... appends in place: the operands are evaluated first, then appended.
+        if (lv.t->kind == TK::Str && target->k == NK::Name) {
+            std::vector<Node *> parts;
+            Node *v = value;
+            while (v->k == NK::Binary && v->s == "+") {
+                parts.push_back(v->kids[1]);
+                v = v->kids[0];
+            }
+            if (!parts.empty() && v->k == NK::Name && v->s == target->s) {
+                std::vector<int> slots;
+                bool text = true;
+                size_t codeMark = here();
+                size_t mk = mark();
+                for (size_t k = parts.size(); k-- > 0;) {
+                    Ex e = expr(parts[k]);
+                    if (e.t->kind != TK::Str && e.t->kind != TK::Char) {
+                        text = false;
+                        break;
+                    }
+                    slots.push_back(slotOf(coerce(e, m_reg.tStr, parts[k])));
+                }
+                if (text) {
+                    for (int sl : slots)
+                        emit(Op::APPEND, lv.slot, sl);
+                    return;
+                }
+                m_rt->code.resize(codeMark);
+                m_rt->pos.resize(codeMark);
+                m_rt->lineStart.resize(codeMark);
+                freeTo(mk);
             }
         }
         Ex e = exprTo(value, lv.t, lv.slot);
@@ -367,8 +390,12 @@ void Compiler::forStmt(Node *n)
     exprTo(n->kids[2], lv.t, end);
     size_t skip = emit(down ? Op::JLT : Op::JGT, var, end);
     size_t top = here();
-    if (!direct)
-        store(lv, Ex{lv.t, var}, varN);
+    if (!direct) {
+        Ex cur;
+        cur.t = lv.t;
+        cur.slot = var;
+        store(lv, cur, varN);
+    }
     m_loops.push_back(LoopCtx{{}, {}, m_finally.size(), 0});
     stmt(n->kids[3]);
     LoopCtx l = m_loops.back();

@@ -53,6 +53,7 @@ private:
     std::vector<int> m_temps;
     int m_firstTemp = 0;
     SrcPos m_pos;
+    int m_file = 0;
     bool m_newLine = false;
     std::vector<LoopCtx> m_loops;
     std::vector<Node *> m_finally; // enclosing try..finally bodies
@@ -116,6 +117,8 @@ private:
 
     // lvalues
     LV lvalue(Node *n);
+    TypeP probeType(Node *e);
+    const PropertyDef *indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx);
     int ptrTo(Node *n, bool write, TypeP &t);
     int pointerOf(const LV &lv, const Node *n);
     void store(const LV &lv, Ex value, const Node *n);
@@ -129,7 +132,7 @@ private:
     Ex intrinsic(Node *n, Intrinsic which, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex member(Node *n, int dst, TypeP dt, const std::vector<Node *> *args);
     Ex cast(Node *n, TypeP t, Node *arg, int dst, TypeP dt);
-    Ex constArray(Node *n);
+    Ex constArray(Node *n, TypeP target = nullptr);
     std::map<int64_t, int> m_kslots;
     std::vector<std::pair<int, int>> m_kloads; // slot, constant index
 };

@@ -344,9 +344,15 @@ void Vm::exec()
         }
         case Op::MKCONST: {
             const auto &list = prog.argLists[size_t(ip->c)];
-            ArrObj *arr = arrNew(reg.tConstArray, int64_t(list.size()));
-            for (size_t k = 0; k < list.size(); ++k)
-                assignManaged(arr->items[k], base[list[k]].p);
+            TypeP t = prog.typeRefs[size_t(ip->b)];
+            ArrObj *arr = arrNew(t, int64_t(list.size()));
+            bool managed = t->kind == TK::ConstArray || t->elem->managed();
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (managed)
+                    assignManaged(arr->items[k], base[list[k]].p);
+                else
+                    arr->items[k] = base[list[k]];
+            }
             release(A.p);
             A.p = arr;
             break;

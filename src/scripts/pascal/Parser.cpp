@@ -71,7 +71,7 @@ std::string Parser::ident(std::string *display)
 }
 
 void Parser::fail(const std::string &text) const { throw CompileError{m_tok.row, m_tok.col, m_tok.file, text}; }
-void Parser::failAt(const Node *n, const std::string &text) const { throw CompileError{n->row, n->col, 0, text}; }
+void Parser::failAt(const Node *n, const std::string &text) const { throw CompileError{n->row, n->col, n->file, text}; }
 
 Type *Parser::newType(TK k, const std::string &name)
 {
@@ -84,8 +84,8 @@ Type *Parser::newType(TK k, const std::string &name)
     return t;
 }
 
-Node *Parser::node(NK k) { return m_pool.make(k, m_tok.row, m_tok.col); }
-Node *Parser::node(NK k, const Token &t) { return m_pool.make(k, t.row, t.col); }
+Node *Parser::node(NK k) { return m_pool.make(k, m_tok.row, m_tok.col, m_tok.file); }
+Node *Parser::node(NK k, const Token &t) { return m_pool.make(k, t.row, t.col, t.file); }
 
 void Parser::parseFile(ParsedUnit &out)
 {
@@ -257,6 +257,8 @@ void Parser::varSection(RoutineSrc &r, bool global)
         Token first = m_tok;
         do {
             std::string display;
+            if (atIdent() && m_scope->findLocal(m_tok.text))
+                fail("Duplicate identifier '" + m_tok.orig + "'");
             std::string name = ident(&display);
             names.push_back({name, display});
         } while (accept(","));
@@ -583,6 +585,8 @@ TypeP Parser::typeSpec(const std::string &name)
             advance();
             return s->type;
         }
+        if (!s)
+            fail("Unknown type '" + m_tok.orig + "'");
     }
     Node *lo = simpleExpr();
     expect("..");

@@ -396,13 +396,13 @@ Node *Parser::designator(Node *base)
             base = n;
         } else if (accept("[")) {
             do {
-                Node *n = node(NK::Index, t);
+                Node *n = m_pool.make(NK::Index, base->row, base->col, base->file);
                 n->kids = {base, expr()};
                 base = n;
             } while (accept(","));
             expect("]");
         } else if (accept("(")) {
-            Node *n = node(NK::Call, t);
+            Node *n = m_pool.make(NK::Call, base->row, base->col, base->file);
             n->kids.push_back(base);
             if (!m_tok.is(")")) {
                 do {

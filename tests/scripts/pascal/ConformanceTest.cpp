@@ -1,0 +1,59 @@
+// Runs every cases/NAME.pas through the console host and compares standard
+// output with NAME.out; when NAME.err exists the run must fail and standard
+// error must equal it.
+#include "scripts/pascal/runner/ConsoleHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path &p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> caseNames()
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(ORVIK_PASCAL_CASES))
+        if (e.path().extension() == ".pas" && fs::exists(fs::path(e.path()).replace_extension(".out")))
+            names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Conformance : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(Conformance, OutputMatches)
+{
+    fs::path base = fs::path(ORVIK_PASCAL_CASES) / GetParam();
+    fs::path pas = fs::path(base).replace_extension(".pas");
+    std::ostringstream out, err;
+    int rc = orvik::pascal::runSource(pas.string(), readFile(pas), true, out, err);
+    EXPECT_EQ(out.str(), readFile(fs::path(base).replace_extension(".out")));
+    fs::path errFile = fs::path(base).replace_extension(".err");
+    if (fs::exists(errFile)) {
+        EXPECT_NE(rc, 0);
+        EXPECT_EQ(err.str(), readFile(errFile));
+    } else {
+        EXPECT_EQ(rc, 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Conformance, ::testing::ValuesIn(caseNames()),
+                         [](const auto &info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,180 @@
+// Compile errors and run-time errors with their positions; stopping a script;
+// limits that must end in a script error rather than a crash.
+#include "scripts/pascal/Engine.h"
+#include "scripts/pascal/runner/ConsoleHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+using namespace orvik::pascal;
+
+namespace {
+
+struct CompileCase
+{
+    const char *name;
+    const char *source;
+    int row, col;
+    const char *text;
+};
+
+class CompileErrors : public ::testing::TestWithParam<CompileCase>
+{
+};
+
+TEST_P(CompileErrors, ReportsFirstErrorWithPosition)
+{
+    const CompileCase &c = GetParam();
+    Engine e;
+    ASSERT_FALSE(e.compile(c.source));
+    ASSERT_FALSE(e.messages().empty());
+    const CompilerMessage &m = e.messages().front();
+    EXPECT_EQ(m.kind, CompilerMessage::Kind::Error);
+    EXPECT_EQ(m.kindName(), "Error");
+    EXPECT_EQ(m.row, c.row);
+    EXPECT_EQ(m.col, c.col);
+    EXPECT_EQ(m.text, c.text);
+}
+
+const CompileCase kCompileCases[] = {
+    {"UnknownIdentifier", "begin\n  x := 1;\nend.", 2, 3, "Unknown identifier 'x'"},
+    {"MissingSemicolon", "var a: Integer;\nbegin\n  a := 1\n  a := 2;\nend.", 4, 3, "';' expected"},
+    {"TypeMismatch", "var a: Integer;\nbegin\n  a := 'text';\nend.", 3, 8, "Type mismatch"},
+    {"UnknownType", "var a: TNothing;\nbegin\nend.", 1, 8, "Unknown type 'TNothing'"},
+    {"Unterminated", "begin\n  WriteLnX('abc);\nend.", 2, 12, "Unterminated string"},
+    {"MissingEnd", "begin\n  if True then\n", 3, 1, "Unexpected end of file"},
+    {"BreakOutside", "begin\n  Break;\nend.", 2, 3, "BREAK outside a loop"},
+    {"WrongArgCount", "function F(a: Integer): Integer; begin Result := a; end;\nbegin\n  F(1, 2);\nend.", 3, 3,
+     "Invalid number of parameters"},
+    {"VarParamNeedsVariable", "procedure P(var a: Integer); begin end;\nbegin\n  P(3);\nend.", 3, 5,
+     "Variable expected"},
+    {"DuplicateIdentifier", "var a: Integer;\n    a: string;\nbegin\nend.", 2, 5, "Duplicate identifier 'a'"},
+    {"MissingInclude", "{$I missing.inc}\nbegin\nend.", 1, 1, "Cannot open include file 'missing.inc'"},
+    {"ConstantDivByZero", "const X = 1 div 0;\nbegin\nend.", 1, 13, "Division by zero"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, CompileErrors, ::testing::ValuesIn(kCompileCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CompileErrors, MessageFormat)
+{
+    Engine e;
+    ASSERT_FALSE(e.compile("begin\n  x := 1;\nend."));
+    EXPECT_EQ(e.messages().front().toString(), "[Error] (2:3): Unknown identifier 'x'");
+}
+
+TEST(CompileErrors, ErrorInsideIncludeNamesTheFile)
+{
+    Engine e;
+    e.setIncludeResolver([](const std::string &name, std::string &content) {
+        content = "procedure P;\nbegin\n  y := 2;\nend;\n";
+        return name == "inc.pas";
+    });
+    ASSERT_FALSE(e.compile("{$I inc.pas}\nbegin\nend."));
+    EXPECT_EQ(e.messages().front().toString(), "[Error] inc.pas(3:3): Unknown identifier 'y'");
+}
+
+struct RuntimeCase
+{
+    const char *name;
+    const char *source;
+    int row, col;
+    const char *text;
+};
+
+class RuntimeErrors : public ::testing::TestWithParam<RuntimeCase>
+{
+};
+
+TEST_P(RuntimeErrors, EndTheRunWithPosition)
+{
+    const RuntimeCase &c = GetParam();
+    Engine e;
+    ASSERT_TRUE(e.compile(c.source)) << e.messages().front().toString();
+    EXPECT_FALSE(e.execute());
+    const RuntimeError &err = e.lastError();
+    EXPECT_EQ(err.row, c.row);
+    EXPECT_EQ(err.col, c.col);
+    EXPECT_EQ(err.text, c.text);
+}
+
+const RuntimeCase kRuntimeCases[] = {
+    {"DivByZero", "var a, b: Integer;\nbegin\n  b := 0;\n  a := 10 div b;\nend.", 4, 11, "Division by zero"},
+    {"StaticArrayRange", "var a: array[1..3] of Integer; i: Integer;\nbegin\n  i := 4;\n  a[i] := 1;\nend.", 4, 3,
+     "Out Of Range"},
+    {"StringIndex", "var s: string; c: Char;\nbegin\n  s := 'ab';\n  c := s[3];\nend.", 4, 8, "Out of string range"},
+    {"EmptyDynArray", "var a: array of Integer;\nbegin\n  a[0] := 1;\nend.", 3, 3, "Out Of Range"},
+    {"CustomError", "begin\n  RaiseException(erCustomError, 'boom');\nend.", 2, 3, "boom"},
+    {"InRoutine", "procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 mod z;\nend;\nbegin\n  P;\nend.", 5, 10,
+     "Division by zero"},
+    {"DeepRecursion", "function R(n: Integer): Integer;\nbegin\n  Result := R(n + 1);\nend;\nbegin\n  R(0);\nend.", 3, 13,
+     "Out of stack range (too deep recursion)"},
+    {"HugeString", "var s: string;\nbegin\n  s := StringOfChar('x', 2000000000);\nend.", 3, 8, "Out of memory"},
+    {"HugeArray", "var a: array of Integer;\nbegin\n  SetLength(a, 2000000000);\nend.", 3, 3,
+     "Out of memory: array too large"},
+    {"FreedObject", "var l: TStringList;\nbegin\n  l := TStringList.Create;\n  l.Free;\n  l.Add('x');\nend.", 5, 4,
+     "Null pointer exception: the object is nil or freed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, RuntimeErrors, ::testing::ValuesIn(kRuntimeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RuntimeErrors, FormatCarriesProcedureAndBytecodePosition)
+{
+    Engine e;
+    ASSERT_TRUE(e.compile("procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 div z;\nend;\nbegin\n  P;\nend."));
+    ASSERT_FALSE(e.execute());
+    const RuntimeError &err = e.lastError();
+    EXPECT_EQ(err.proc, 1);
+    EXPECT_GT(err.pos, 0);
+    EXPECT_EQ(err.toString(), "[Runtime error] (5:10), bytecode(1:" + std::to_string(err.pos) + "): Division by zero");
+}
+
+TEST(RuntimeErrors, RecursionErrorIsCatchable)
+{
+    std::ostringstream out, err;
+    int rc = runSource("t.pas",
+                       "function R(n: Integer): Integer; begin Result := R(n + 1); end;\n"
+                       "begin try R(0); except WriteLn('caught'); end; WriteLn('after'); end.",
+                       true, out, err);
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_EQ(out.str(), "caught\nafter\n");
+}
+
+TEST(Stop, HostStopsAnEndlessLoopFromAnotherThread)
+{
+    Engine e;
+    ASSERT_TRUE(e.compile("var i: Integer;\nbegin\n  while True do\n    i := i + 1;\nend."));
+    std::thread stopper([&] {
+        while (!e.running())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        e.stop();
+    });
+    EXPECT_FALSE(e.execute());
+    stopper.join();
+    EXPECT_EQ(e.lastError().text, "Script stopped");
+}
+
+TEST(Stop, StopIsNotCaughtByTheScript)
+{
+    Engine e;
+    int calls = 0;
+    e.addFunction("procedure Tick;", [&](HostCall &) {
+        if (++calls == 100)
+            e.stop();
+    });
+    ASSERT_TRUE(e.compile("procedure Loop; begin while True do Tick; end;\n"
+                          "begin\n  try Loop; except Tick; end;\nend."));
+    EXPECT_FALSE(e.execute());
+    EXPECT_EQ(calls, 100);
+    // A compiled script runs again after a stop.
+    calls = 0;
+    EXPECT_FALSE(e.execute());
+    EXPECT_EQ(calls, 100);
+}
+
+} // namespace
