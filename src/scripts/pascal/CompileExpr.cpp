@@ -142,6 +142,8 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
     };
     switch (to->kind) {
     case TK::Int:
+        if (from->kind == TK::Variant)
+            return result(Op::FROMVAR, uint8_t(TK::Int));
         if (from->kind != TK::Int)
             return mismatch();
         return fits(from, to) ? relabel(e, to, -1) : narrowTo(e, to, dst);

@@ -62,9 +62,12 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
                 v = v * 10 + (f[k++] - '0');
             return true;
         };
-        int64_t width = -1, prec = -1, idx;
+        int64_t width = -1, prec = -1;
         size_t save = k;
-        if (number(idx) && k < f.size() && f[k] == ':')
+        int64_t idx = 0;
+        while (k < f.size() && std::isdigit(static_cast<unsigned char>(f[k])) && idx < 100000)
+            idx = idx * 10 + (f[k++] - '0');
+        if (k > save && k < f.size() && f[k] == ':')
             next = idx, ++k;
         else
             k = save;

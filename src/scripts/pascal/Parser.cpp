@@ -121,8 +121,14 @@ void Parser::parseFile(ParsedUnit &out)
             expect(";");
             continue;
         }
-        if (accept("interface") || accept("implementation"))
+        if (accept("interface")) {
+            m_interface = true;
             continue;
+        }
+        if (accept("implementation")) {
+            m_interface = false;
+            continue;
+        }
         size_t before = m_tok.row * 100000 + m_tok.col;
         declarations(m, true);
         if (size_t(m_tok.row * 100000 + m_tok.col) == before)
@@ -376,7 +382,7 @@ void Parser::routineDecl(bool isFunction)
         sig.result = typeName();
     }
     expect(";");
-    bool forward = false;
+    bool forward = m_interface;
     for (;;) {
         if (m_tok.is("forward")) {
             forward = true;

@@ -61,6 +61,7 @@ private:
     Scope *m_scope = nullptr;
     ParsedUnit *m_unit = nullptr;
     bool m_inRoutine = false;
+    bool m_interface = false; // headings in a unit's interface need no body
 
     void advance();
     bool accept(const char *s);

@@ -1,0 +1,4 @@
+begin
+  WriteLn('x')
+  WriteLn('y');
+end.
