@@ -59,8 +59,11 @@ int Compiler::slotOf(const Ex &e, int dst)
             emit(Op::LDKS, s, strConst(e.cv.s));
             return s;
         }
-        if (e.t->managed())
-            fail(nullptr, "Internal error: managed constant");
+        if (e.t->managed()) { // nil
+            int s = dst >= 0 ? dst : temp(true);
+            emit(Op::CLR, s);
+            return s;
+        }
         if (dst < 0)
             return kslot(e.cv.v);
         emit(Op::LDK, dst, konst(e.cv.v));

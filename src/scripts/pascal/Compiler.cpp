@@ -297,7 +297,13 @@ void Compiler::assign(Node *n)
                         text = false;
                         break;
                     }
-                    slots.push_back(slotOf(coerce(e, m_reg.tStr, parts[k])));
+                    int sl = slotOf(coerce(e, m_reg.tStr, parts[k]));
+                    if (sl == lv.slot) { // s := s + s: append the old value
+                        int t = temp(true);
+                        emit(Op::MOVS, t, sl);
+                        sl = t;
+                    }
+                    slots.push_back(sl);
                 }
                 if (text) {
                     for (int sl : slots)

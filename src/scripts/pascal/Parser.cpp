@@ -103,8 +103,11 @@ void Parser::parseFile(ParsedUnit &out)
     if (accept("program")) {
         ident();
         if (accept("(")) {
-            while (!accept(")"))
+            while (!accept(")")) {
+                if (m_tok.kind == Tok::Eof)
+                    fail("')' expected");
                 advance();
+            }
         }
         expect(";");
     } else if (accept("unit")) {
@@ -481,6 +484,7 @@ ConstVal Parser::constExpr()
 
 TypeP Parser::typeSpec(const std::string &name)
 {
+    DepthGuard guard(*this);
     accept("packed");
     if (accept("(")) {
         Type *t = newType(TK::Enum, name);

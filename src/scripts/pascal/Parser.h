@@ -61,6 +61,19 @@ private:
     Scope *m_scope = nullptr;
     ParsedUnit *m_unit = nullptr;
     bool m_inRoutine = false;
+    int m_depth = 0; // nesting of statements and expressions
+    // Deeply nested text would exhaust the stack of the recursive parser and compiler.
+    static constexpr int kMaxParserDepth = 200;
+    struct DepthGuard
+    {
+        Parser &p;
+        explicit DepthGuard(Parser &parser) : p(parser)
+        {
+            if (++p.m_depth > kMaxParserDepth)
+                p.fail("Nesting too deep");
+        }
+        ~DepthGuard() { --p.m_depth; }
+    };
     bool m_interface = false; // headings in a unit's interface need no body
 
     void advance();

@@ -3,6 +3,10 @@
 
 namespace orvik::pascal {
 
+namespace {
+constexpr int kMaxTerms = 2000;
+} // namespace
+
 Node *Parser::block()
 {
     expect("begin");
@@ -33,6 +37,7 @@ Node *Parser::statementList(const char *end1, const char *end2)
 
 Node *Parser::statement()
 {
+    DepthGuard guard(*this);
     Token at = m_tok;
     if (m_tok.kind == Tok::Int) {
         advance();
@@ -249,6 +254,7 @@ Node *Parser::withStmt()
 
 Node *Parser::expr()
 {
+    DepthGuard guard(*this);
     Node *l = simpleExpr();
     for (const char *op : {"=", "<>", "<", ">", "<=", ">=", "in", "is"}) {
         if (m_tok.is(op)) {
@@ -274,9 +280,11 @@ Node *Parser::simpleExpr()
     } else {
         l = term();
     }
-    for (;;) {
+    for (int terms = 0;; ++terms) {
         if (!(m_tok.is("+") || m_tok.is("-") || m_tok.is("or") || m_tok.is("xor")))
             return l;
+        if (terms > kMaxTerms)
+            fail("Expression too complex");
         Node *n = node(NK::Binary);
         n->s = m_tok.text;
         advance();
@@ -288,7 +296,9 @@ Node *Parser::simpleExpr()
 Node *Parser::term()
 {
     Node *l = factor();
-    for (;;) {
+    for (int factors = 0;; ++factors) {
+        if (factors > kMaxTerms)
+            fail("Expression too complex");
         if (!(m_tok.is("*") || m_tok.is("/") || m_tok.is("div") || m_tok.is("mod") || m_tok.is("and")
               || m_tok.is("shl") || m_tok.is("shr") || m_tok.is("as")))
             return l;
@@ -302,6 +312,7 @@ Node *Parser::term()
 
 Node *Parser::factor()
 {
+    DepthGuard guard(*this);
     Token t = m_tok;
     switch (t.kind) {
     case Tok::Int: {
@@ -384,7 +395,9 @@ Node *Parser::factor()
 
 Node *Parser::designator(Node *base)
 {
-    for (;;) {
+    for (int parts = 0;; ++parts) {
+        if (parts > kMaxParserDepth)
+            fail("Nesting too deep");
         Token t = m_tok;
         if (accept(".")) {
             Node *n = node(NK::Field, t);
