@@ -1,0 +1,420 @@
+#include "mainwindow/MovieListModel.h"
+
+#include "catalog/FieldCatalogue.h"
+#include "mainwindow/ListColumns.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mainwindow {
+
+using namespace catalog;
+
+QColor colorFromSetting(int value)
+{
+    if (value < 0) {
+        switch (value & 0xFF) {
+        case 13: return QColor(0x33, 0x99, 0xFF); // highlight
+        case 14: return Qt::white;                // highlight text
+        case 12: return QColor(0xAB, 0xAB, 0xAB); // application workspace
+        default: return Qt::black;                // window text and the rest
+        }
+    }
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+bool isQuickFindTextField(int id)
+{
+    static const FieldSet fields{fMedia_Label, fMedia_format, fMedia, fOriginal_Title, fTranslated_Title,
+                                 fDirector, fWriter, fRelease_Date, fGenre, fPlot_Original, fPlot_Translated,
+                                 fCast, fRunning_Time, fCountry, fLanguage, fOriginal_Music, fCinematography,
+                                 fWebsite, fPicture, fRelease_Group, fRelease_Type, fSubtitles, fDub, fSource,
+                                 fTag};
+    return fields.contains(id);
+}
+
+MovieListModel::MovieListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void MovieListModel::setRecords(std::vector<TMovieRec> records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    const size_t n = m_records.size();
+    m_list.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_list[i] = int(i);
+    m_hidden.assign(n, 0);
+    m_checked.assign(n, 0);
+    m_selectedRecord = -1;
+    for (TMovieRec &rec : m_records)
+        computeIcon(rec);
+    if (m_sortColumn > 0)
+        sortOrderOnly();
+    rebuildVisible();
+    endResetModel();
+    Q_EMIT checksChanged();
+}
+
+const TMovieRec *MovieListModel::recordAt(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= visibleCount())
+        return nullptr;
+    return &m_records[size_t(m_visible[size_t(viewRow)])];
+}
+
+qint64 MovieListModel::idAt(int viewRow) const
+{
+    const TMovieRec *rec = recordAt(viewRow);
+    return rec ? rec->ARCHIVEID : -1;
+}
+
+int MovieListModel::viewRowOfId(qint64 id) const
+{
+    for (size_t r = 0; r < m_visible.size(); ++r)
+        if (m_records[size_t(m_visible[r])].ARCHIVEID == id)
+            return int(r);
+    return -1;
+}
+
+void MovieListModel::setSortState(int column, Qt::SortOrder order)
+{
+    m_sortColumn = (column > 0 && column < kListColumnCount) ? column : -1;
+    m_direction = order;
+}
+
+void MovieListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column == 0 || column >= kListColumnCount)
+        return;
+    beginResetModel();
+    setSortState(column, order);
+    if (m_sortColumn > 0)
+        sortOrderOnly();
+    rebuildVisible();
+    endResetModel();
+}
+
+void MovieListModel::sortOrderOnly()
+{
+    const int fieldId = listColumn(m_sortColumn).fieldId;
+    std::vector<const TMovieRec *> recs;
+    recs.reserve(m_list.size());
+    for (int i : m_list)
+        recs.push_back(&m_records[size_t(i)]);
+    SortMovieRecs(recs, fieldId, m_direction == Qt::AscendingOrder);
+    const TMovieRec *base = m_records.data();
+    for (size_t i = 0; i < recs.size(); ++i)
+        m_list[i] = int(recs[i] - base);
+}
+
+void MovieListModel::rebuildVisible()
+{
+    m_visible.clear();
+    m_visible.reserve(m_list.size());
+    for (int i : m_list)
+        if (!m_hidden[size_t(i)])
+            m_visible.push_back(i);
+}
+
+void MovieListModel::quickFind(const QString &text, QuickFindMode mode, int fieldId, const QSet<qint64> &ids)
+{
+    if (text.isEmpty()) {
+        showAll();
+        return;
+    }
+    beginResetModel();
+    std::fill(m_hidden.begin(), m_hidden.end(), char(1));
+    if (mode == QuickFindMode::Text && isQuickFindTextField(fieldId)) {
+        for (int i : QuickFindMovieRecs(m_records, fieldId, text))
+            m_hidden[size_t(i)] = 0;
+    } else if (mode == QuickFindMode::Ids) {
+        for (size_t i = 0; i < m_records.size(); ++i)
+            if (ids.contains(m_records[i].ARCHIVEID))
+                m_hidden[i] = 0;
+    }
+    rebuildVisible();
+    endResetModel();
+}
+
+void MovieListModel::showAll()
+{
+    beginResetModel();
+    std::fill(m_hidden.begin(), m_hidden.end(), char(0));
+    rebuildVisible();
+    endResetModel();
+}
+
+void MovieListModel::setAllChecked(bool checked)
+{
+    std::fill(m_checked.begin(), m_checked.end(), char(checked));
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, kListColumnCount - 1));
+    Q_EMIT checksChanged();
+}
+
+void MovieListModel::setCheckedIds(const QSet<qint64> &ids)
+{
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_checked[i] = ids.contains(m_records[i].ARCHIVEID);
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, kListColumnCount - 1));
+    Q_EMIT checksChanged();
+}
+
+bool MovieListModel::setCheckedId(qint64 id, bool checked)
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (m_records[i].ARCHIVEID != id)
+            continue;
+        m_checked[i] = checked;
+        const int row = viewRowOfId(id);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, kListColumnCount - 1));
+        Q_EMIT checksChanged();
+        return true;
+    }
+    return false;
+}
+
+bool MovieListModel::isCheckedRow(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= visibleCount())
+        return false;
+    return m_checked[size_t(m_visible[size_t(viewRow)])];
+}
+
+int MovieListModel::checkedCount() const
+{
+    return int(std::count(m_checked.begin(), m_checked.end(), char(1)));
+}
+
+QList<qint64> MovieListModel::checkedIds() const
+{
+    QList<qint64> ids;
+    for (int i : m_list)
+        if (m_checked[size_t(i)])
+            ids.append(m_records[size_t(i)].ARCHIVEID);
+    return ids;
+}
+
+void MovieListModel::updateRecord(const TMovieRec &rec)
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (m_records[i].ARCHIVEID != rec.ARCHIVEID)
+            continue;
+        m_records[i] = rec;
+        computeIcon(m_records[i]);
+        if (m_sortColumn > 0) {
+            beginResetModel();
+            sortOrderOnly();
+            rebuildVisible();
+            endResetModel();
+        } else if (const int row = viewRowOfId(rec.ARCHIVEID); row >= 0) {
+            Q_EMIT dataChanged(index(row, 0), index(row, kListColumnCount - 1));
+        }
+        return;
+    }
+}
+
+int MovieListModel::appendRecord(const TMovieRec &rec)
+{
+    beginResetModel();
+    m_records.push_back(rec);
+    computeIcon(m_records.back());
+    m_list.push_back(int(m_records.size() - 1));
+    m_hidden.push_back(0);
+    m_checked.push_back(0);
+    if (m_sortColumn > 0)
+        sortOrderOnly();
+    rebuildVisible();
+    endResetModel();
+    return viewRowOfId(rec.ARCHIVEID);
+}
+
+void MovieListModel::removeIds(const QSet<qint64> &ids)
+{
+    beginResetModel();
+    std::vector<int> newIndex(m_records.size(), -1);
+    std::vector<TMovieRec> records;
+    std::vector<char> hidden, checked;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (ids.contains(m_records[i].ARCHIVEID))
+            continue;
+        newIndex[i] = int(records.size());
+        records.push_back(std::move(m_records[i]));
+        hidden.push_back(m_hidden[i]);
+        checked.push_back(m_checked[i]);
+    }
+    std::vector<int> list;
+    for (int i : m_list)
+        if (newIndex[size_t(i)] >= 0)
+            list.push_back(newIndex[size_t(i)]);
+    m_records = std::move(records);
+    m_hidden = std::move(hidden);
+    m_checked = std::move(checked);
+    m_list = std::move(list);
+    m_selectedRecord = -1;
+    rebuildVisible();
+    endResetModel();
+    Q_EMIT checksChanged();
+}
+
+void MovieListModel::computeIcon(TMovieRec &rec) const
+{
+    rec.IconIndex = m_showIcons ? m_lookup.iconFor(m_iconsByFormat ? rec.MEDIA_FORMAT : rec.MEDIA) : -1;
+}
+
+void MovieListModel::setIconSource(const MediaIconLookup &lookup, bool byFormat, bool show)
+{
+    m_lookup = lookup;
+    m_iconsByFormat = byFormat;
+    m_showIcons = show;
+    for (TMovieRec &rec : m_records)
+        computeIcon(rec);
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void MovieListModel::setIcons(const QList<QIcon> &icons)
+{
+    m_icons = icons;
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void MovieListModel::setColors(const ListColors &colors)
+{
+    m_colors = colors;
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, kListColumnCount - 1));
+}
+
+void MovieListModel::setSelectedViewRow(int viewRow)
+{
+    m_selectedRecord = (viewRow >= 0 && viewRow < visibleCount()) ? m_visible[size_t(viewRow)] : -1;
+}
+
+int MovieListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : visibleCount();
+}
+
+int MovieListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kListColumnCount;
+}
+
+QString MovieListModel::cellText(int viewRow, int column) const
+{
+    const TMovieRec *rec = recordAt(viewRow);
+    if (!rec || column <= 0 || column >= kListColumnCount)
+        return {};
+    const ListColumn &c = listColumn(column);
+    switch (c.fieldId) {
+    case fRating:
+        return FormatRating(double(rec->RATING) / 10000.0, m_locale);
+    case fPersonel_Rating:
+        return FormatRating(double(rec->PERSONEL_RATING) / 10000.0, m_locale);
+    case fEntry_Date: {
+        if (rec->ENTRY_DATE == 0)
+            return {};
+        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(rec->ENTRY_DATE)));
+        return m_locale.toString(date, QLocale::ShortFormat);
+    }
+    default:
+        return MovieRecText(*rec, c.fieldId);
+    }
+}
+
+QVariant MovieListModel::data(const QModelIndex &idx, int role) const
+{
+    if (!idx.isValid() || idx.row() >= visibleCount() || idx.column() >= kListColumnCount)
+        return {};
+    const int recIndex = m_visible[size_t(idx.row())];
+    const TMovieRec &rec = m_records[size_t(recIndex)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return idx.column() == 0 ? QVariant() : QVariant(cellText(idx.row(), idx.column()));
+    case Qt::CheckStateRole:
+        if (idx.column() == 0)
+            return m_checked[size_t(recIndex)] ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (idx.column() == 0 && m_showIcons && rec.IconIndex >= 0 && rec.IconIndex < m_icons.size())
+            return m_icons.at(rec.IconIndex);
+        return {};
+    case Qt::FontRole:
+        return m_checked[size_t(recIndex)] ? m_checkedFont : QVariant();
+    case Qt::BackgroundRole:
+        return (idx.row() % 2 == 0) ? m_colors.odd : m_colors.list;
+    case Qt::ForegroundRole:
+        return m_colors.text;
+    case Qt::TextAlignmentRole: {
+        const SortKind kind = listColumn(idx.column()).sort;
+        if (kind == SortKind::Number || kind == SortKind::Rating)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    case MovieIdRole:
+        return qint64(rec.ARCHIVEID);
+    default:
+        return {};
+    }
+}
+
+bool MovieListModel::setData(const QModelIndex &idx, const QVariant &value, int role)
+{
+    if (!idx.isValid() || idx.column() != 0 || role != Qt::CheckStateRole || idx.row() >= visibleCount())
+        return false;
+    const int recIndex = m_visible[size_t(idx.row())];
+    m_checked[size_t(recIndex)] = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(index(idx.row(), 0), index(idx.row(), kListColumnCount - 1));
+    Q_EMIT checksChanged();
+    return true;
+}
+
+Qt::ItemFlags MovieListModel::flags(const QModelIndex &idx) const
+{
+    if (!idx.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (idx.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant MovieListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kListColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return listColumnCaption(section);
+    return {};
+}
+
+qint64 MovieListModel::Rows::rowMovieId(int row) const
+{
+    return m.m_records[size_t(m.m_list[size_t(row)])].ARCHIVEID;
+}
+
+bool MovieListModel::Rows::rowSelected(int row) const
+{
+    return m.m_list[size_t(row)] == m.m_selectedRecord;
+}
+
+bool MovieListModel::Rows::rowChecked(int row) const
+{
+    return m.m_checked[size_t(m.m_list[size_t(row)])];
+}
+
+bool MovieListModel::Rows::rowVisible(int row) const
+{
+    return !m.m_hidden[size_t(m.m_list[size_t(row)])];
+}
+
+} // namespace mainwindow

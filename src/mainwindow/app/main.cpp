@@ -1,0 +1,94 @@
+// The catalog program: command line, single instance, settings, main window.
+#include "SplashWindow.h"
+
+#include "mainwindow/CatalogHandoff.h"
+#include "mainwindow/FileTypeRegistration.h"
+#include "mainwindow/ShutdownSignals.h"
+#include "mainwindow/StartupArgs.h"
+#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "settings/AppInfo.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+using namespace mainwindow;
+
+namespace {
+
+int registerOrRemoveFileType(StartAction action)
+{
+    try {
+        const FileTypeTarget target = FileTypeTarget::forRunningProgram(AppFolder());
+        if (action == StartAction::Assoc)
+            registerFileType(target);
+        else
+            unregisterFileType(target);
+        return kExitOk;
+    } catch (const EFileTypeError &e) {
+        MessageBox::Error(nullptr, e.message());
+        return kExitAssocFailed;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("OrvikMovieCatalog"));
+    InitAppFolder();
+    Translation::setLocaleFolder(AppFolder() + QStringLiteral("locale"));
+
+    const StartupArgs args = parseStartupArgs(QApplication::arguments().mid(1), QDir::currentPath());
+    if (args.action == StartAction::Fail)
+        return kExitBadArguments;
+    if (args.action == StartAction::Assoc || args.action == StartAction::Unassoc)
+        return registerOrRemoveFileType(args.action);
+
+    SingleInstance instance;
+    if (instance.sendToRunning(encodeHandoff(args.catalog)))
+        return kExitOk;
+    instance.listen();
+
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto splash = std::make_unique<SplashWindow>();
+    splash->show();
+    splash->step(QStringLiteral("Opening setting file"));
+
+    TOrvikMcSettings settings(SettingsFilePath(AppFolder(), QCoreApplication::applicationFilePath()), AppFolder());
+    Translation::setLanguage(settings.Options().Display->Lang());
+    MessageBox::InstallSecretStoreWarning();
+    int exitCode = kExitOk;
+    {
+        for (const char *text : {"Loading Icons", "Loading DropDown Values", "Creating Data Module",
+                                 "Creating Common Forms", "Loading Class Types", "Loading Options"})
+            splash->step(Tr(text));
+        TOrvikMainFrm window(settings, args.catalog);
+        QObject::connect(&instance, &SingleInstance::handoffReceived, &window, &TOrvikMainFrm::receiveHandoff);
+        ShutdownSignals signalsToExit;
+        QObject::connect(&signalsToExit, &ShutdownSignals::shutdownRequested, &window, &QWidget::close);
+        splash->step(Tr("Load Movies"));
+        QApplication::restoreOverrideCursor();
+        splash->step(Tr("Completed"));
+        splash->finish(&window);
+        splash.reset();
+        window.show();
+        if (window.startUp())
+            exitCode = app.exec();
+        else
+            window.close();
+    }
+    try {
+        settings.Save();
+    } catch (const std::exception &e) {
+        MessageBox::Warning(nullptr, QString::fromUtf8(e.what()));
+    }
+    return exitCode;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mainwindow/LinkPolicy.h"
+
+#include <QTextBrowser>
+
+#include <functional>
+
+// The movie card viewer. Images are asked for through loadResource: full
+// paths and paths relative to the template folder, JPEG, PNG and BMP handed
+// over at most 180 x 150 pixels. Link clicks open web addresses in the
+// browser and documents with their program, but never start a program: card
+// values come from web pages.
+
+namespace mainwindow {
+
+
+class CardView : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit CardView(QWidget *parent = nullptr);
+
+    void setTemplateFolder(const QString &folder);
+    const QString &templateFolder() const { return m_folder; }
+    // Shows a rendered page; an empty page clears the view.
+    void showPage(const QString &html);
+
+    // Hooks of the main window: the context menu and a left click on an image.
+    std::function<void(const QPoint &globalPos)> onContextMenu;
+    std::function<void(const QString &source)> onImageClicked;
+    // Receives the link targets this view opens (tests); when unset they go
+    // to the desktop.
+    std::function<void(const QUrl &url, LinkAction action)> onOpenLink;
+
+Q_SIGNALS:
+    void renderProgress(int percent); // 0 at start, 100 at the end
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void linkClicked(const QUrl &url);
+
+    QString m_folder;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,202 @@
+// The main window's catalog commands: open, new, reload, delete, refresh,
+// Save As and Compact And Repair.
+#include "mainwindow/ui/MainWindow.h"
+
+#include "catalog/MovieRec.h"
+#include "catalog/MovieStore.h"
+#include "catalog/Schema.h"
+#include "mainwindow/TemplateFolders.h"
+#include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/SaveAsWindow.h"
+#include "settings/AppInfo.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Translation.h"
+#include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace mainwindow {
+
+using namespace catalog;
+
+namespace {
+
+QString catalogFilter()
+{
+    return Tr("Orvik Movie Catalog Files(*.ovk)") + QStringLiteral(" (*.ovk)");
+}
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quiet)
+{
+    m_panels[3]->clear();
+    m_catalogOpen = false;
+    m_list->model()->clear();
+    ShowCurrentMovie();
+    m_card->setEnabled(false);
+    bool result = false;
+    if (QFileInfo(path).isFile()) {
+        BusyCursor busy;
+        bool opened = false;
+        try {
+            opened = m_mm.OpenDatabase(path, selectFirst);
+        } catch (const std::exception &e) {
+            m_mm.LastError(); // the upgrade's own text is shown below
+            if (!quiet)
+                MessageBox::Error(this, QString::fromUtf8(e.what()));
+        }
+        if (opened) {
+            m_catalogPath = QFileInfo(path).absoluteFilePath();
+            m_reopen.add(m_catalogPath);
+            m_panels[3]->setText(m_catalogPath);
+            m_catalogOpen = true;
+            ReloadMovieList();
+            if (selectFirst)
+                SelectMovie(-1);
+            result = true;
+        } else if (!quiet && !m_mm.LastError().isEmpty()) {
+            MessageBox::Error(this, m_mm.LastError());
+        }
+    } else if (!quiet) {
+        const QString question = Tr("Filename not found!!\r\n\r\n\"%s\"\r\n\r\nDo you want new database file ?");
+        if (MessageBox::Confirm(this, QString(question).replace(QLatin1String("%s"), path)))
+            result = NewCatalog();
+    }
+    m_card->setEnabled(true);
+    m_catalogOpen = result;
+    return result;
+}
+
+bool TOrvikMainFrm::NewCatalog()
+{
+    const QString folder = m_settings.Folders().Path(FolderId::DatabaseOpen);
+    QString file = FileDialog::SaveFileName(this, Tr("New"), folder, catalogFilter());
+    if (!file.isEmpty()) {
+        if (QFileInfo(file).suffix().isEmpty())
+            file += QStringLiteral(".ovk");
+        try {
+            BusyCursor busy;
+            m_mm.CloseDatabase();
+            createCatalogFile(file);
+            return OpenCatalog(file, true, true);
+        } catch (const std::exception &e) {
+            MessageBox::Error(this, QString::fromUtf8(e.what()));
+        }
+    }
+    if (!m_mm.IsOpen() && QFileInfo(m_catalogPath).isFile())
+        return OpenCatalog(m_catalogPath, true, true);
+    return false;
+}
+
+void TOrvikMainFrm::openCatalogDialog()
+{
+    const QString folder = m_settings.Folders().Path(FolderId::DatabaseOpen);
+    const QString file = FileDialog::OpenFileName(this, Tr("Open"), folder, catalogFilter());
+    if (file.isEmpty())
+        return;
+    m_settings.Folders().SetPath(FolderId::DatabaseOpen, QFileInfo(file).absolutePath() + QLatin1Char('/'));
+    OpenCatalog(file, true, false);
+}
+
+void TOrvikMainFrm::ReloadMovieList()
+{
+    if (!m_mm.IsOpen()) {
+        m_list->model()->clear();
+        return;
+    }
+    try {
+        m_list->model()->setRecords(LoadMovieRecs(m_mm.Connection()));
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TOrvikMainFrm::SelectMovie(qint64 id)
+{
+    m_list->selectMovie(id);
+}
+
+void TOrvikMainFrm::RefreshMovieRow()
+{
+    if (!m_mm.QArchive.Active() || m_mm.QArchive.IsEmpty())
+        return;
+    TMovieRec rec;
+    FillMovieRec(m_mm.QArchive, rec);
+    m_list->model()->updateRecord(rec);
+    ShowCurrentMovie();
+}
+
+void TOrvikMainFrm::deleteMovies()
+{
+    MovieListModel *model = m_list->model();
+    const int checked = model->checkedCount();
+    bool yes = false;
+    if (checked == 0)
+        yes = MessageBox::ConfirmDelete(this);
+    else
+        yes = MessageBox::Confirm(this, Tr("Are you sure you want to remove the ( %d ) checked items ?")
+                                            .replace(QLatin1String("%d"), QString::number(checked)));
+    if (!yes)
+        return;
+    QList<qint64> ids = checked > 0 ? model->checkedIds() : QList<qint64>{};
+    if (checked == 0 && m_list->selectedId() >= 0)
+        ids.append(m_list->selectedId());
+    if (ids.isEmpty())
+        return;
+    const int row = m_list->selectedRow();
+    try {
+        BusyCursor busy;
+        DeleteMoviesById(m_mm, ids);
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+    }
+    model->removeIds(QSet<qint64>(ids.begin(), ids.end()));
+    if (model->visibleCount() > 0)
+        m_list->selectMovie(model->idAt(qBound(0, row, model->visibleCount() - 1)));
+    ShowCurrentMovie();
+}
+
+void TOrvikMainFrm::refreshList()
+{
+    const qint64 id = m_list->selectedId();
+    m_list->model()->clear();
+    if (QFileInfo(m_templatePath).isFile())
+        LoadCardTemplate(m_templatePath);
+    ReloadMovieList();
+    SelectMovie(id);
+}
+
+void TOrvikMainFrm::compactAndRepair()
+{
+    const QString path = m_catalogPath;
+    m_list->model()->clear();
+    m_mm.CloseDatabase();
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = CompactCatalog(path);
+    }
+    OpenCatalog(path, true, false);
+    if (ok)
+        m_compactDone = true;
+}
+
+void TOrvikMainFrm::saveAs()
+{
+    SaveAsWindow window(m_mm, m_settings, this);
+    window.exec();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,130 @@
+#include "mainwindow/ui/IconStrips.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
+
+namespace mainwindow {
+
+QIcon toolIcon(ToolIcon icon)
+{
+    struct Entry
+    {
+        ToolIcon icon;
+        const char *theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Entry entries[] = {
+        {ToolIcon::New, "document-new", QStyle::SP_FileIcon},
+        {ToolIcon::Open, "document-open", QStyle::SP_DialogOpenButton},
+        {ToolIcon::SaveAs, "document-save-as", QStyle::SP_DialogSaveButton},
+        {ToolIcon::Print, "document-print", QStyle::SP_FileDialogDetailedView},
+        {ToolIcon::Exit, "application-exit", QStyle::SP_DialogCloseButton},
+        {ToolIcon::Add, "list-add", QStyle::SP_FileDialogNewFolder},
+        {ToolIcon::Edit, "document-properties", QStyle::SP_FileDialogContentsView},
+        {ToolIcon::Delete, "edit-delete", QStyle::SP_TrashIcon},
+        {ToolIcon::Find, "edit-find", QStyle::SP_FileDialogInfoView},
+        {ToolIcon::Tasks, "view-list-details", QStyle::SP_FileDialogListView},
+        {ToolIcon::Refresh, "view-refresh", QStyle::SP_BrowserReload},
+        {ToolIcon::Help, "help-contents", QStyle::SP_DialogHelpButton},
+        {ToolIcon::Folder, "folder", QStyle::SP_DirIcon},
+    };
+    for (const Entry &e : entries)
+        if (e.icon == icon)
+            return QIcon::fromTheme(QLatin1String(e.theme), QApplication::style()->standardIcon(e.fallback));
+    return {};
+}
+
+QList<QIcon> cutIconStrip(const QImage &strip)
+{
+    QList<QIcon> icons;
+    const int size = strip.height();
+    if (size <= 0)
+        return icons;
+    QImage image = strip.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    for (int x = 0; x + size <= image.width(); x += size)
+        icons.append(QIcon(QPixmap::fromImage(image.copy(x, 0, size, size))));
+    return icons;
+}
+
+QImage builtInMediaStrip()
+{
+    // Discs and tapes in a few colours: 0-15 discs, 16-31 discs with a label
+    // ring, 32-47 cassettes; the first pixel stays magenta (transparent).
+    constexpr int count = 48;
+    QImage strip(16 * count, 16, QImage::Format_ARGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < count; ++i) {
+        const QColor colour = QColor::fromHsv((i % 16) * 22, 170, 220);
+        const QRectF cell(i * 16 + 1, 1, 14, 14);
+        p.setPen(QPen(colour.darker(160), 1));
+        if (i < 32) {
+            p.setBrush(colour);
+            p.drawEllipse(cell);
+            if (i >= 16) {
+                p.setBrush(Qt::white);
+                p.drawEllipse(cell.adjusted(3, 3, -3, -3));
+            }
+            p.setBrush(QColor(240, 240, 240));
+            p.drawEllipse(cell.center(), 2, 2);
+        } else {
+            p.setBrush(colour);
+            p.drawRoundedRect(cell.adjusted(0, 3, 0, -3), 2, 2);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(cell.left() + 4.5, cell.center().y()), 1.8, 1.8);
+            p.drawEllipse(QPointF(cell.right() - 4.5, cell.center().y()), 1.8, 1.8);
+        }
+    }
+    p.end();
+    strip.setPixel(0, 0, qRgb(255, 0, 255));
+    return strip;
+}
+
+QList<QIcon> mediaIcons(const QString &appFolder)
+{
+    const QString user = appFolder + QStringLiteral("Toolbars/MediaIcons.png");
+    QImage strip;
+    if (!QFileInfo::exists(user) || !strip.load(user))
+        strip = builtInMediaStrip();
+    return cutIconStrip(strip);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size;
+        p.setBrush(QColor(0x2B, 0x4C, 0x7E));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(0.5, 0.5, s - 1, s - 1));
+        p.setBrush(QColor(0xE8, 0xEE, 0xF6));
+        for (int k = 0; k < 6; ++k) {
+            const qreal angle = k * 60.0 * 3.14159265 / 180.0;
+            const QPointF c(s / 2 + std::cos(angle) * s * 0.27, s / 2 + std::sin(angle) * s * 0.27);
+            p.drawEllipse(c, s * 0.1, s * 0.1);
+        }
+        p.setBrush(QColor(0xF2, 0xB1, 0x34));
+        p.drawEllipse(QPointF(s / 2, s / 2), s * 0.08, s * 0.08);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+} // namespace mainwindow

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+// The main window's commands, menus and toolbars. Captions are kept in
+// English on each action (property "orvikCaption") and put through Tr()
+// whenever the language changes. Commands of windows that do not exist yet
+// are listed in `later` and stay disabled.
+
+namespace mainwindow {
+
+struct MainActions
+{
+    // File
+    QAction *fileNew, *fileOpen, *fileSaveAs, *fileImport, *fileExport, *statistics, *printTemplates, *compact,
+        *exit;
+    QMenu *reopenMenu;
+    // List
+    QAction *add, *scanDrive, *edit, *del, *find, *tasks, *checkAll, *uncheckAll, *showAll;
+    // View
+    QAction *refresh, *columns, *viewStdToolbar, *viewQuickFind, *viewStatusBar, *viewList, *viewCard, *viewFilter;
+    QMenu *sortedMenu, *templatesMenu, *viewMenu;
+    // Option and Tools
+    QAction *options, *top250, *multiUpdate, *loans, *scriptEditor, *configureTools;
+    QMenu *optionMenu, *languageMenu, *toolsMenu;
+    // Help
+    QAction *help, *homepage, *feedback, *checkUpdates, *about;
+    // Card
+    QAction *copyCard, *openWebsite;
+    QMenu *listMenu, *cardMenu;
+    // Toolbars
+    QToolBar *navigation, *quickFindBar;
+    QLineEdit *searchText;
+    QComboBox *searchField;
+    QAction *findNow;
+
+    QList<QAction *> later; // windows of later work: always disabled
+};
+
+MainActions buildMainActions(QMainWindow *window);
+
+// Puts every caption of the window's actions and menus through Tr() again.
+void retranslateActions(QMainWindow *window);
+
+// A caption kept for retranslation.
+void setCaption(QAction *action, const char *caption);
+void setCaption(QMenu *menu, const char *caption);
+
+} // namespace mainwindow

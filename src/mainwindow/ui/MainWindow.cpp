@@ -1,0 +1,452 @@
+#include "mainwindow/ui/MainWindow.h"
+
+#include "catalog/FieldCatalogue.h"
+#include "mainwindow/LayoutSettings.h"
+#include "mainwindow/ListColumns.h"
+#include "mainwindow/MediaIconLookup.h"
+#include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/ListController.h"
+#include "settings/AppInfo.h"
+#include "settings/DropFieldSettings.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
+#include "settings/Translation.h"
+#include "settings/ui/FormPlacement.h"
+#include "settings/ui/MessageBox.h"
+#include "settings/ui/WorkWin.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace mainwindow {
+
+using namespace catalog;
+
+namespace {
+const char *kTitle = "ORVIK Movie Catalog";
+} // namespace
+
+TOrvikMainFrm::TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandLineCatalog, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+    , m_commandLineCatalog(commandLineCatalog)
+{
+    setObjectName(QStringLiteral("OrvikMainFrm"));
+    setWindowIcon(programIcon());
+    setMinimumSize(550, 450);
+    setAcceptDrops(true);
+    setDockNestingEnabled(true);
+    m_dropFields = std::make_unique<TDropFieldSettings>(AppFolder() + QLatin1String(TDropFieldSettings::kFileName));
+    m_mm.SetAppFolder(AppFolder());
+    m_sql.SetAppFolder(AppFolder());
+    m_workWin = new TWorkWin(this);
+    m_mm.ShowProgress = [this](int mode, const QString &caption, const QString &text) {
+        m_workWin->Start(this, mode);
+        m_workWin->SetTitle(caption);
+        m_workWin->SetStatus(text);
+    };
+    m_mm.HideProgress = [this] { m_workWin->Close(); };
+
+    m_actions = buildMainActions(this);
+    buildDocks();
+    buildStatusBar();
+    connectActions();
+    m_sql.SetListRows(&m_list->model()->listRows());
+    setWindowTitleFor(QString());
+    LoadMainSettings();
+    m_languageListener = Translation::addLanguageListener([this] { retranslate(); });
+    connect(&m_idle, &QTimer::timeout, this, &TOrvikMainFrm::updateActions);
+    m_idle.start(200);
+    updateActions();
+}
+
+TOrvikMainFrm::~TOrvikMainFrm()
+{
+    Translation::removeLanguageListener(m_languageListener);
+    try {
+        m_dropFields->Save();
+    } catch (const std::exception &) {
+        // A read-only program folder keeps the drop-down values of this run only.
+    }
+}
+
+void TOrvikMainFrm::buildDocks()
+{
+    m_list = new ListController(this);
+    m_card = new CardView(this);
+    m_card->setObjectName(QStringLiteral("HTMLViewer1"));
+
+    m_dockFilter = new QDockWidget(this);
+    m_dockFilter->setObjectName(QStringLiteral("dockFilter"));
+    m_dockFilter->setWidget(new QWidget(m_dockFilter));
+    m_dockFilter->setMinimumWidth(100);
+    m_dockFilter->setMaximumWidth(300);
+    m_dockList = new QDockWidget(this);
+    m_dockList->setObjectName(QStringLiteral("dockMovieList"));
+    m_dockList->setWidget(m_list->view());
+    m_dockCard = new QDockWidget(this);
+    m_dockCard->setObjectName(QStringLiteral("dockMovieInfo"));
+    m_dockCard->setWidget(m_card);
+    m_dockCard->setMinimumWidth(100);
+    for (QDockWidget *d : {m_dockFilter, m_dockList, m_dockCard})
+        d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                       | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dockFilter);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dockList);
+    splitDockWidget(m_dockFilter, m_dockList, Qt::Horizontal);
+    addDockWidget(Qt::RightDockWidgetArea, m_dockCard);
+    resizeDocks({m_dockCard}, {550}, Qt::Horizontal);
+    m_dockFilter->hide();
+
+    m_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_actions.listMenu->exec(m_list->view()->viewport()->mapToGlobal(pos)); });
+    connect(m_list->view(), &QAbstractItemView::doubleClicked, m_actions.edit, &QAction::trigger);
+    connect(m_list->view(), &MovieTableView::searchText, this, [this](const QString &typed) {
+        m_panels[1]->setText(typed.isEmpty() ? QString() : QLatin1Char(' ') + Tr("Search: ") + typed);
+    });
+    m_list->onCurrentChanged = [this] { ShowCurrentMovie(); };
+    m_card->onContextMenu = [this](const QPoint &pos) { m_actions.cardMenu->exec(pos); };
+    connect(m_card, &CardView::renderProgress, this, [this](int percent) {
+        m_cardProgress->setValue(percent);
+        m_cardProgress->setVisible(percent < 100);
+    });
+}
+
+void TOrvikMainFrm::buildStatusBar()
+{
+    static const int widths[5] = {110, 250, 90, 0, 100};
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (widths[i] > 0)
+            m_panels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], widths[i] == 0 ? 1 : 0);
+    }
+    m_cardProgress = new QProgressBar(m_panels[0]);
+    m_cardProgress->setRange(0, 100);
+    m_cardProgress->setGeometry(2, 2, 104, 14);
+    m_cardProgress->hide();
+    m_panels[3]->installEventFilter(this);
+    m_panels[3]->setToolTip(Tr("Open directory"));
+}
+
+bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panels[3] && event->type() == QEvent::MouseButtonDblClick) {
+        const QString folder = QFileInfo(m_catalogPath).absolutePath();
+        if (!m_catalogPath.isEmpty() && QFileInfo(folder).isDir())
+            OpenDocument(folder);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString TOrvikMainFrm::statusText(int panel) const
+{
+    return (panel >= 0 && panel < 5) ? m_panels[panel]->text() : QString();
+}
+
+void TOrvikMainFrm::setWindowTitleFor(const QString &movieTitle)
+{
+    setWindowTitle(Tr(kTitle) + QStringLiteral("  -  [ ") + movieTitle + QStringLiteral(" ]"));
+}
+
+void TOrvikMainFrm::connectActions()
+{
+    MainActions &a = m_actions;
+    connect(a.fileNew, &QAction::triggered, this, [this] { NewCatalog(); });
+    connect(a.fileOpen, &QAction::triggered, this, &TOrvikMainFrm::openCatalogDialog);
+    connect(a.fileSaveAs, &QAction::triggered, this, &TOrvikMainFrm::saveAs);
+    connect(a.compact, &QAction::triggered, this, &TOrvikMainFrm::compactAndRepair);
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.add, &QAction::triggered, this, [this] {
+        if (movieEditor && movieEditor(0))
+            ReloadMovieList();
+    });
+    connect(a.edit, &QAction::triggered, this, [this] {
+        const qint64 id = m_list->selectedId();
+        if (id >= 0 && movieEditor && m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id) && movieEditor(1))
+            RefreshMovieRow();
+    });
+    connect(a.del, &QAction::triggered, this, &TOrvikMainFrm::deleteMovies);
+    connect(a.checkAll, &QAction::triggered, this, [this] { m_list->model()->setAllChecked(true); });
+    connect(a.uncheckAll, &QAction::triggered, this, [this] { m_list->model()->setAllChecked(false); });
+    connect(a.showAll, &QAction::triggered, this, &TOrvikMainFrm::refreshList);
+    connect(a.refresh, &QAction::triggered, this, &TOrvikMainFrm::refreshList);
+    connect(a.help, &QAction::triggered, this, [] { ShowHelpTopic(kMainHelpContext); });
+    connect(a.about, &QAction::triggered, this, &TOrvikMainFrm::showAbout);
+    connect(a.homepage, &QAction::triggered, this, [] { OpenDocument(QStringLiteral("https://orvikmc.example.org/")); });
+    connect(a.feedback, &QAction::triggered, this,
+            [] { OpenDocument(QStringLiteral("https://orvikmc.example.org/support")); });
+    connect(a.copyCard, &QAction::triggered, this, &TOrvikMainFrm::copyFromCard);
+    connect(a.openWebsite, &QAction::triggered, this, &TOrvikMainFrm::openWebsite);
+    connect(a.sortedMenu, &QMenu::aboutToShow, this, [this] { m_list->fillSortedMenu(m_actions.sortedMenu); });
+    connect(a.templatesMenu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillTemplatesMenu);
+    connect(a.reopenMenu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillReopenMenu);
+    connect(a.searchText, &QLineEdit::returnPressed, this, &TOrvikMainFrm::runQuickFind);
+    connect(a.findNow, &QAction::triggered, this, &TOrvikMainFrm::runQuickFind);
+    connect(a.searchField, &QComboBox::activated, this, [this](int index) {
+        const int id = m_actions.searchField->itemData(index).toInt();
+        if (isValidField(id))
+            m_quickFindField = id;
+        runQuickFind();
+    });
+    struct Toggle
+    {
+        QAction *action;
+        QWidget *widget;
+    };
+    for (const Toggle &t : {Toggle{a.viewStdToolbar, a.navigation}, Toggle{a.viewQuickFind, a.quickFindBar},
+                            Toggle{a.viewStatusBar, statusBar()}, Toggle{a.viewList, m_dockList},
+                            Toggle{a.viewCard, m_dockCard}, Toggle{a.viewFilter, m_dockFilter}}) {
+        connect(t.action, &QAction::triggered, t.widget, &QWidget::setVisible);
+        connect(a.viewMenu, &QMenu::aboutToShow, t.action, [t] { t.action->setChecked(t.widget->isVisible()); });
+    }
+    connect(a.columns, &QAction::triggered, this, [this] {
+        // The header's own menu shows and hides columns.
+        m_list->view()->horizontalHeader()->customContextMenuRequested(QPoint(10, 5));
+    });
+}
+
+void TOrvikMainFrm::runQuickFind()
+{
+    QuickFind(m_actions.searchText->text(), 0);
+}
+
+void TOrvikMainFrm::QuickFind(const QString &text, int mode)
+{
+    m_list->model()->quickFind(text, QuickFindMode(mode), m_quickFindField);
+    SelectMovie(-1);
+}
+
+void TOrvikMainFrm::fillQuickFindFields()
+{
+    QComboBox *box = m_actions.searchField;
+    box->clear();
+    for (int id : QUICKFIND_FIELDS.ids())
+        box->addItem(FieldCaption(id), id);
+    int index = box->findData(m_quickFindField);
+    if (index < 0)
+        index = box->findData(int(fOriginal_Title));
+    box->setCurrentIndex(qMax(0, index));
+    if (index >= 0)
+        m_quickFindField = box->itemData(index).toInt();
+}
+
+void TOrvikMainFrm::retranslate()
+{
+    retranslateActions(this);
+    m_dockFilter->setWindowTitle(Tr("Filter"));
+    m_dockList->setWindowTitle(Tr("Film List"));
+    m_dockCard->setWindowTitle(Tr("Film Info"));
+    if (auto *label = m_actions.quickFindBar->findChild<QLabel *>(QStringLiteral("SearchLabel")))
+        label->setText(QLatin1Char(' ') + Tr("Search") + QLatin1Char(' '));
+    m_panels[0]->setText(QLatin1Char(' ') + Tr(kTitle));
+    m_panels[3]->setToolTip(Tr("Open directory"));
+    m_list->model()->headerDataChanged(Qt::Horizontal, 0, kListColumnCount - 1);
+    fillQuickFindFields();
+    fillLanguageMenu();
+    if (!m_templatePath.isEmpty() && QFileInfo(m_templatePath).isFile()) {
+        LoadCardTemplate(m_templatePath);
+        RenderMovieCard();
+    }
+    setWindowTitleFor(m_catalogOpen && m_list->selectedId() >= 0 ? m_sql.FieldText(fOriginal_Title) : QString());
+}
+
+void TOrvikMainFrm::fillLanguageMenu()
+{
+    QMenu *menu = m_actions.languageMenu;
+    menu->clear();
+    QStringList codes = Translation::installedLanguages();
+    if (!codes.contains(QStringLiteral("en")))
+        codes.prepend(QStringLiteral("en"));
+    auto *group = new QActionGroup(menu);
+    const QString current = Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
+    for (const QString &code : codes) {
+        QAction *item = menu->addAction(Translation::languageName(code));
+        item->setCheckable(true);
+        item->setChecked(code == current);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, code] {
+            m_settings.Options().Display->SetLang(code);
+            Translation::setLanguage(code); // listeners retranslate the window and the card
+        });
+    }
+}
+
+void TOrvikMainFrm::fillReopenMenu()
+{
+    QMenu *menu = m_actions.reopenMenu;
+    menu->clear();
+    for (const QString &path : m_reopen.items())
+        connect(menu->addAction(QDir::toNativeSeparators(path)), &QAction::triggered, this,
+                [this, path] { OpenCatalog(path, true, false); });
+    menu->addSeparator();
+    QAction *clear = menu->addAction(Tr("Clear All"));
+    clear->setEnabled(!m_reopen.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] { m_reopen.clear(); });
+}
+
+void TOrvikMainFrm::LoadMainSettings()
+{
+    TSettingsMainOptions &main = *m_settings.Forms().Main;
+    RestorePlacement(this, m_settings.Forms().Form(FormId::Main));
+    m_list->setSort(main.FilesSortColumn(), main.FilesSortOrder());
+    m_quickFindField = main.QuickFindField();
+    const QByteArray state = readToolbarState(main.Toolbars->Element());
+    if (!state.isEmpty())
+        restoreState(state);
+    m_list->restoreColumns(main.FilesListColumns->Element());
+    m_reopen.setItems(m_settings.LastValues().MRU->Items().Load());
+    m_catalogPath = !m_commandLineCatalog.isEmpty() ? m_commandLineCatalog
+                                                    : m_settings.Folders().Path(FolderId::CurDatabase);
+    if (m_catalogPath.isEmpty()) {
+        m_catalogPath = AppFolder() + QStringLiteral("Data/Sample.ovk");
+        m_firstRun = true;
+    }
+    QDir().mkpath(AppFolder() + QStringLiteral("Data"));
+    if (!QFileInfo(m_settings.Folders().Path(FolderId::DatabaseOpen)).isDir())
+        m_settings.Folders().SetPath(FolderId::DatabaseOpen, QFileInfo(m_catalogPath).absolutePath() + QLatin1Char('/'));
+    m_templatePath = m_settings.Folders().Path(FolderId::MovieHtmlTemp);
+    m_templateFolder = QFileInfo(m_templatePath).absolutePath() + QLatin1Char('/');
+    for (const char *sub : {"Templates", "Templates/Movie", "Templates/Html", "Templates/Report"})
+        QDir().mkpath(AppFolder() + QLatin1String(sub));
+    retranslate();
+}
+
+void TOrvikMainFrm::SaveMainSettings()
+{
+    TSettingsMainOptions &main = *m_settings.Forms().Main;
+    StorePlacement(this, m_settings.Forms().Form(FormId::Main));
+    main.SetFilesSortOrder(m_list->model()->sortOrder() == Qt::AscendingOrder);
+    main.SetFilesSortColumn(m_list->model()->sortColumn());
+    main.SetQuickFindField(m_quickFindField);
+    main.Toolbars->Reset();
+    writeToolbarState(main.Toolbars->Element(), saveState());
+    main.FilesListColumns->Reset();
+    m_list->saveColumns(main.FilesListColumns->Element());
+    m_settings.Folders().SetPath(FolderId::CurDatabase, m_catalogPath);
+    m_settings.Folders().SetPath(FolderId::MovieHtmlTemp, m_templatePath);
+    m_settings.LastValues().MRU->Items().SaveFrom(m_reopen.items());
+}
+
+void TOrvikMainFrm::ApplyDisplayOptions()
+{
+    TSettingsDisplay &display = *m_settings.Options().Display;
+    MovieListModel *model = m_list->model();
+    QList<QIcon> icons = mediaIcons(AppFolder());
+    model->setIcons(icons);
+    const bool byFormat = display.ShowFilesIconFormat();
+    const TSettingsList values = m_dropFields->DropValues().List(byFormat ? DropList::MediaFormat : DropList::Media);
+    model->setIconSource(MediaIconLookup(values.Load()), byFormat, display.ShowFilesIcons());
+    ListColors colors;
+    colors.list = colorFromSetting(display.ListColor());
+    colors.odd = colorFromSetting(display.OddColor());
+    colors.text = display.ListTextColor() < 0 ? palette().color(QPalette::Text) : colorFromSetting(display.ListTextColor());
+    model->setColors(colors);
+    QFont bold = m_list->view()->font();
+    bold.setBold(true);
+    model->setCheckedFont(bold);
+    QPalette pal = m_list->view()->palette();
+    pal.setColor(QPalette::Base, colors.list);
+    if (display.SelectColor() >= 0)
+        pal.setColor(QPalette::Highlight, colorFromSetting(display.SelectColor()));
+    if (display.SelectTextColor() >= 0)
+        pal.setColor(QPalette::HighlightedText, colorFromSetting(display.SelectTextColor()));
+    m_list->view()->setPalette(pal);
+    m_list->view()->setSearchColumn(qBound(1, display.IncSearch(), kListColumnCount - 1));
+    m_list->view()->horizontalHeader()->setStretchLastSection(false);
+    if (display.ResizeColsFiles())
+        m_list->view()->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_sql.SetUserNames({m_settings.Options().Users->User1(), m_settings.Options().Users->User2(),
+                        m_settings.Options().Users->User3(), m_settings.Options().Users->User4(),
+                        m_settings.Options().Users->User5()});
+}
+
+void TOrvikMainFrm::updateActions()
+{
+    MainActions &a = m_actions;
+    const bool open = m_catalogOpen;
+    const bool selected = open && m_list->selectedRow() >= 0;
+    auto set = [](QAction *action, bool on) {
+        if (action->isEnabled() != on)
+            action->setEnabled(on);
+    };
+    for (QAction *x : a.later)
+        set(x, false);
+    set(a.add, open && bool(movieEditor));
+    set(a.edit, selected && bool(movieEditor));
+    set(a.del, selected);
+    set(a.fileSaveAs, open);
+    set(a.showAll, open);
+    set(a.refresh, open);
+    set(a.columns, open);
+    set(a.checkAll, selected);
+    set(a.uncheckAll, selected);
+    set(a.compact, open && !m_compactDone);
+    set(a.copyCard, selected);
+    set(a.openWebsite, selected && !m_list->model()->recordAt(m_list->selectedRow())->WEBSITE.isEmpty());
+    set(a.templatesMenu->menuAction(), true);
+    set(a.sortedMenu->menuAction(), open);
+    set(a.findNow, open);
+}
+
+void TOrvikMainFrm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        try {
+            SaveMainSettings();
+        } catch (const std::exception &e) {
+            MessageBox::Warning(this, QString::fromUtf8(e.what()));
+        }
+    }
+    event->accept();
+}
+
+void TOrvikMainFrm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+void TOrvikMainFrm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TOrvikMainFrm::dropEvent(QDropEvent *event)
+{
+    // The drive scan and the movie editor take dropped folders and files;
+    // until they exist the window only comes to the front.
+    raise();
+    activateWindow();
+    QApplication::alert(this);
+    event->acceptProposedAction();
+}
+
+void TOrvikMainFrm::receiveHandoff(const QString &path)
+{
+    if (!path.isEmpty())
+        OpenCatalog(path, true, false);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+} // namespace mainwindow

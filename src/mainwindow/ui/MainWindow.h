@@ -1,0 +1,131 @@
+#pragma once
+
+#include "catalog/DataModule.h"
+#include "catalog/MovieSQL.h"
+#include "mainwindow/MovieCardSource.h"
+#include "mainwindow/ReopenList.h"
+#include "mainwindow/ui/MainActions.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QDockWidget;
+class QLabel;
+class QProgressBar;
+class TOrvikMcSettings;
+class TDropFieldSettings;
+class TWorkWin;
+
+// The main window: the catalog connection and the objects that live with it,
+// the movie list beside the movie card, and the File commands. Catalog
+// commands live in CatalogCommands.cpp, the card in MainWindowCard.cpp.
+
+namespace mainwindow {
+
+class CardView;
+class ListController;
+
+constexpr int kMainHelpContext = 1002;
+
+class TOrvikMainFrm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandLineCatalog, QWidget *parent = nullptr);
+    ~TOrvikMainFrm() override;
+
+    // The first showing: opens the catalog and the card template. False when
+    // the program should end (the settings are still written by the caller).
+    bool startUp();
+
+    // Operations other windows call.
+    bool OpenCatalog(const QString &path, bool selectFirst, bool quiet);
+    bool NewCatalog();
+    void ReloadMovieList();
+    void ShowCurrentMovie();
+    void SelectMovie(qint64 id);
+    void RefreshMovieRow();
+    void LoadCardTemplate(const QString &path);
+    void RenderMovieCard();
+    void LoadMainSettings();
+    void SaveMainSettings();
+    void ApplyDisplayOptions();
+    void QuickFind(const QString &text, int mode);
+
+    // A catalog handed over by a second start.
+    void receiveHandoff(const QString &path);
+
+    // The movie editor comes with its own window; until it is set, Add and
+    // Edit stay disabled. mode 0 adds, 1 edits; true when it closed with OK.
+    std::function<bool(int mode)> movieEditor;
+
+    // State, for tests and other windows.
+    const QString &currentCatalogPath() const { return m_catalogPath; }
+    const QString &cardTemplatePath() const { return m_templatePath; }
+    bool catalogOpen() const { return m_catalogOpen; }
+    catalog::TMM &dataModule() { return m_mm; }
+    catalog::TMovieSQL &movieSql() { return m_sql; }
+    ListController *list() const { return m_list; }
+    CardView *card() const { return m_card; }
+    const MainActions &actions() const { return m_actions; }
+    QString statusText(int panel) const;
+    const QStringList &reopenItems() const { return m_reopen.items(); }
+    void updateActions();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildDocks();
+    void buildStatusBar();
+    void connectActions();
+    void retranslate();
+    void fillQuickFindFields();
+    void fillReopenMenu();
+    void fillLanguageMenu();
+    void fillTemplatesMenu();
+    void setWindowTitleFor(const QString &movieTitle);
+    void deleteMovies();
+    void refreshList();
+    void copyFromCard();
+    void openWebsite();
+    void saveAs();
+    void compactAndRepair();
+    void openCatalogDialog();
+    void showAbout();
+    void runQuickFind();
+
+    TOrvikMcSettings &m_settings;
+    std::unique_ptr<TDropFieldSettings> m_dropFields;
+    catalog::TMM m_mm;
+    catalog::TMovieSQL m_sql{m_mm};
+    MovieCardSource m_cardSource{m_mm, m_sql};
+    TWorkWin *m_workWin = nullptr;
+
+    MainActions m_actions;
+    ListController *m_list = nullptr;
+    CardView *m_card = nullptr;
+    QDockWidget *m_dockFilter = nullptr, *m_dockList = nullptr, *m_dockCard = nullptr;
+    QLabel *m_panels[5] = {};
+    QProgressBar *m_cardProgress = nullptr;
+    QTimer m_idle;
+
+    QString m_commandLineCatalog, m_catalogPath, m_templatePath, m_templateFolder, m_preparedTemplate;
+    ReopenList m_reopen;
+    bool m_catalogOpen = false;
+    bool m_firstRun = false;
+    bool m_compactDone = false;
+    bool m_templatesListed = false;
+    bool m_closing = false;
+    int m_quickFindField = 4;
+    int m_languageListener = -1;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,144 @@
+// The main window's movie card: template loading, rendering for the selected
+// movie, the template menu and the card's context menu.
+#include "mainwindow/ui/MainWindow.h"
+
+#include "catalog/FieldIds.h"
+#include "mainwindow/CardTemplate.h"
+#include "mainwindow/LinkPolicy.h"
+#include "mainwindow/TemplateFolders.h"
+#include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ListController.h"
+#include "settings/AppInfo.h"
+#include "settings/ShellHelpers.h"
+#include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+
+namespace mainwindow {
+
+using namespace catalog;
+
+void TOrvikMainFrm::ShowCurrentMovie()
+{
+    m_panels[2]->clear();
+    m_panels[4]->clear();
+    const int row = m_catalogOpen ? m_list->selectedRow() : -1;
+    MovieListModel *model = m_list->model();
+    if (row < 0) {
+        setWindowTitleFor(QString());
+        m_card->showPage(QString());
+        return;
+    }
+    m_panels[2]->setText(QStringLiteral(" ") + Tr("List %1 / %2").arg(row + 1).arg(model->visibleCount()));
+    m_panels[4]->setText(QStringLiteral(" ") + Tr("Total %1").arg(model->totalCount()));
+    const qint64 id = model->idAt(row);
+    if (m_mm.QArchive.CurrentKey() != id || m_mm.QArchive.Eof())
+        m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id);
+    setWindowTitleFor(m_sql.FieldText(fOriginal_Title));
+    RenderMovieCard();
+}
+
+void TOrvikMainFrm::LoadCardTemplate(const QString &path)
+{
+    const QString language = Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
+    m_preparedTemplate = card::labelPass(card::readTemplateFile(path), language);
+    m_templatePath = path;
+    m_templateFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    m_card->setTemplateFolder(m_templateFolder);
+}
+
+void TOrvikMainFrm::RenderMovieCard()
+{
+    if (m_preparedTemplate.isEmpty() || !m_catalogOpen || m_list->selectedRow() < 0)
+        return;
+    try {
+        m_card->showPage(card::valuePass(m_preparedTemplate, m_cardSource));
+    } catch (const std::exception &e) {
+        m_card->showPage(QStringLiteral("<p>") + QString::fromUtf8(e.what()).toHtmlEscaped() + QStringLiteral("</p>"));
+    }
+}
+
+bool TOrvikMainFrm::startUp()
+{
+    ApplyDisplayOptions();
+    if (!OpenCatalog(m_catalogPath, false, false))
+        return false;
+    if (!QFileInfo(m_templatePath).isFile()) {
+        const QString fallback = cardTemplateRoot(AppFolder()) + QStringLiteral("Default/Default.htm");
+        if (!QFileInfo(fallback).isFile()) {
+            MessageBox::Error(this, Tr("Filename not found!!\r\n\r\n\"%s\"").replace(QLatin1String("%s"), m_templatePath));
+            return false;
+        }
+        m_templatePath = fallback;
+    }
+    LoadCardTemplate(m_templatePath);
+    SelectMovie(-1);
+    return true;
+}
+
+void TOrvikMainFrm::fillTemplatesMenu()
+{
+    if (m_templatesListed) {
+        for (QAction *item : m_actions.templatesMenu->actions())
+            if (item->isCheckable())
+                item->setChecked(item->data().toString().compare(m_templatePath, Qt::CaseInsensitive) == 0);
+        return;
+    }
+    m_templatesListed = true;
+    QMenu *menu = m_actions.templatesMenu;
+    auto *group = new QActionGroup(menu);
+    for (const CardTemplateEntry &entry : listCardTemplates(cardTemplateRoot(AppFolder()))) {
+        QAction *item = menu->addAction(entry.name);
+        item->setData(entry.path);
+        item->setCheckable(true);
+        item->setChecked(entry.path.compare(m_templatePath, Qt::CaseInsensitive) == 0);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] {
+            const QString path = item->data().toString();
+            if (!QFileInfo(path).isFile())
+                return;
+            LoadCardTemplate(path);
+            ShowCurrentMovie();
+        });
+    }
+    menu->addSeparator();
+    QAction *open = menu->addAction(Tr("Open Template Path..."));
+    connect(open, &QAction::triggered, this, [] { OpenDocument(cardTemplateRoot(AppFolder())); });
+}
+
+void TOrvikMainFrm::copyFromCard()
+{
+    QString text = m_card->textCursor().selectedText();
+    if (text.isEmpty() && m_list->selectedRow() >= 0)
+        text = m_list->model()->recordAt(m_list->selectedRow())->ORIGINAL_TITLE;
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TOrvikMainFrm::openWebsite()
+{
+    const auto *rec = m_list->model()->recordAt(m_list->selectedRow());
+    if (!rec || rec->WEBSITE.isEmpty())
+        return;
+    // The address comes from a web page: it may open a page or a document,
+    // never start a program.
+    const QUrl url = QUrl::fromUserInput(rec->WEBSITE);
+    if (classifyLink(url, m_templateFolder) != LinkAction::Refused)
+        OpenDocument(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+} // namespace mainwindow
+
+#include "mainwindow/ui/AboutBox.h"
+
+void mainwindow::TOrvikMainFrm::showAbout()
+{
+    AboutBox box(this);
+    box.exec();
+}
