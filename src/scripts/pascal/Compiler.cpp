@@ -86,7 +86,13 @@ int Compiler::argList(std::vector<int32_t> list)
     return int(m_prog.argLists.size() - 1);
 }
 
-const Symbol *Compiler::lookup(const std::string &name) const { return m_scope->find(name); }
+const Symbol *Compiler::lookup(const std::string &name) const
+{
+    const Symbol *s = m_scope->find(name);
+    if (s)
+        m_used.insert(s);
+    return s;
+}
 
 void Compiler::compileAll()
 {
@@ -163,6 +169,22 @@ void Compiler::compileRoutine(RoutineSrc &src)
             m_rt->managedSlots.push_back(int(s));
     }
     m_rt->compiled = true;
+    if (!m_isMain) {
+        std::vector<const Symbol *> unused;
+        for (auto &[name, sym] : src.scope->symbols())
+            if (sym.kind == SymKind::Var && sym.index > m_rt->nparams - 1 && sym.index != m_rt->resultSlot
+                && sym.cval.i == 0 && !m_used.count(&sym))
+                unused.push_back(&sym);
+        std::sort(unused.begin(), unused.end(), [](const Symbol *a, const Symbol *b) { return a->index < b->index; });
+        for (const Symbol *sym : unused) {
+            CompilerMessage h;
+            h.kind = CompilerMessage::Kind::Hint;
+            h.row = sym->row;
+            h.col = sym->col;
+            h.text = "Variable '" + sym->display + "' never used";
+            hints.push_back(h);
+        }
+    }
 }
 
 // ---- statements ----
@@ -218,8 +240,16 @@ void Compiler::stmt(Node *n)
         if (n->kids.empty()) {
             emit(Op::RERAISE);
         } else {
-            int s = slotOfTyped(n->kids[0], m_reg.tStr);
-            emit(Op::RAISE, s);
+            Ex e = expr(n->kids[0]);
+            if (e.t->kind == TK::Class && e.t->cls->findProp("message")) {
+                LV lv;
+                lv.kind = LV::Prop;
+                lv.prop = e.t->cls->findProp("message");
+                lv.t = lv.prop->type;
+                lv.args.push_back(slotOf(e));
+                e = load(lv, -1);
+            }
+            emit(Op::RAISE, slotOf(coerce(e, m_reg.tStr, n->kids[0])));
         }
         break;
     case NK::Break:

@@ -5,6 +5,7 @@
 #include "scripts/pascal/Parser.h"
 
 #include <map>
+#include <set>
 
 namespace orvik::pascal {
 
@@ -134,6 +135,7 @@ private:
     Ex cast(Node *n, TypeP t, Node *arg, int dst, TypeP dt);
     Ex constArray(Node *n, TypeP target = nullptr);
     std::map<int64_t, int> m_kslots;
+    mutable std::set<const Symbol *> m_used; // for the never-used hints
     std::vector<std::pair<int, int>> m_kloads; // slot, constant index
 };
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace orvik::pascal {
@@ -64,7 +65,12 @@ Parts split(double dt)
     p.ms = msDay % 1000;
     return p;
 }
-std::string two(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string two(int64_t v)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
+    return buf;
+}
 double nowLocal()
 {
     auto now = std::chrono::system_clock::now();

@@ -182,7 +182,8 @@ void Parser::declarations(RoutineSrc &r, bool global)
     }
 }
 
-int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t)
+int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t, int row,
+                   int col)
 {
     if (m_scope->findLocal(name))
         fail("Duplicate identifier '" + display + "'");
@@ -191,6 +192,8 @@ int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const st
     s.type = t;
     s.global = global;
     s.display = display;
+    s.row = row;
+    s.col = col;
     bool needsAlloc = t->kind == TK::Record || t->kind == TK::SArray;
     if (global) {
         s.index = m_prog->globalCount++;
@@ -263,11 +266,13 @@ void Parser::varSection(RoutineSrc &r, bool global)
 {
     while (atIdent()) {
         std::vector<std::pair<std::string, std::string>> names;
+        std::vector<Token> at;
         Token first = m_tok;
         do {
             std::string display;
             if (atIdent() && m_scope->findLocal(m_tok.text))
                 fail("Duplicate identifier '" + m_tok.orig + "'");
+            at.push_back(m_tok);
             std::string name = ident(&display);
             names.push_back({name, display});
         } while (accept(","));
@@ -276,8 +281,9 @@ void Parser::varSection(RoutineSrc &r, bool global)
         Node *init = nullptr;
         if (accept("="))
             init = expr();
-        for (auto &[name, display] : names) {
-            addVar(r, global, name, display, t);
+        for (size_t k = 0; k < names.size(); ++k) {
+            auto &[name, display] = names[k];
+            addVar(r, global, name, display, t, at[k].row, at[k].col);
             if (init) {
                 Node *target = node(NK::Name, first);
                 target->s = name;

@@ -91,7 +91,8 @@ private:
     void varSection(RoutineSrc &r, bool global);
     void routineDecl(bool isFunction);
     void params(Signature &sig);
-    int addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t);
+    int addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t, int row = 0,
+               int col = 0);
 
     TypeP typeSpec(const std::string &name = {});
     TypeP typeName();

@@ -318,6 +318,23 @@ void registerStringListClass(Registry &r)
         }
     }, "Name: string");
 
+    // Exception objects carry a message; "raise Exception.Create('text')" raises that text.
+    ClassInfo *exc = r.addClass("Exception", obj);
+    Reg e{r, exc};
+    int ector = e.native("function Create(Msg: string): TObject;", [](HostCall &c) {
+        const Symbol *s = c.vm().reg.scope.find("exception");
+        c.returnObject(s->type->cls, new std::string(c.getString(0)),
+                       [](void *p) { delete static_cast<std::string *>(p); });
+    }, false);
+    r.natives[size_t(ector)].sig.result = exc->type;
+    exc->ctors.push_back({"create", ector});
+    e.prop("Message", r.tStr, [](HostCall &c) {
+        auto *o = static_cast<ObjObj *>(c.arg(0).p);
+        if (!o || !o->ptr)
+            c.raise("Null pointer exception: the object is nil or freed");
+        c.returnString(*static_cast<std::string *>(o->ptr));
+    }, nullptr);
+
     ClassInfo *list = r.addClass("TStringList", strings);
     r.tStringList = list->type;
     Reg l{r, list};

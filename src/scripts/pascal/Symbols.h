@@ -21,6 +21,7 @@ struct Symbol
     bool global = false;
     bool byRef = false;  // var/out parameter: the slot holds a reference
     std::string display; // the name as declared
+    int row = 0, col = 0; // where it was declared
 };
 
 class Scope

@@ -54,10 +54,22 @@ const CompileCase kCompileCases[] = {
     {"DuplicateIdentifier", "var a: Integer;\n    a: string;\nbegin\nend.", 2, 5, "Duplicate identifier 'a'"},
     {"MissingInclude", "{$I missing.inc}\nbegin\nend.", 1, 1, "Cannot open include file 'missing.inc'"},
     {"ConstantDivByZero", "const X = 1 div 0;\nbegin\nend.", 1, 13, "Division by zero"},
+    {"NestingTooDeep", "begin\n  WriteLn(" "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+     "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+     "'x'));\nend.", 2, 109, "Nesting too deep"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, CompileErrors, ::testing::ValuesIn(kCompileCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CompileErrors, UnusedVariablesGiveHints)
+{
+    Engine e;
+    ASSERT_TRUE(e.compile("procedure P;\nvar used, spare: Integer;\nbegin\n  used := 1;\nend;\nbegin\n  P;\nend."));
+    ASSERT_EQ(e.messages().size(), 1u);
+    EXPECT_EQ(e.messages()[0].kind, CompilerMessage::Kind::Hint);
+    EXPECT_EQ(e.messages()[0].toString(), "[Hint] (2:11): Variable 'spare' never used");
+}
 
 TEST(CompileErrors, MessageFormat)
 {
