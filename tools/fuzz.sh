@@ -23,7 +23,7 @@ if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DORVIK_FUZZ=ON -DORVIK_BUILD_TESTS=OFF -DORVIK_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target orvik-pascal-fuzz -j "${ORVIK_JOBS:-$(nproc)}" >/dev/null
+cmake --build "$build" --target orvik-pascal-fuzz orvik-pascal-fuzz-run -j "${ORVIK_JOBS:-$(nproc)}" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,11 +31,17 @@ mkdir -p "$work/corpus" "$build/fuzz-artifacts"
 cp "$root"/tests/scripts/pascal/cases/*.pas "$root"/tests/scripts/pascal/cases/*.inc "$work/corpus/" 2>/dev/null || true
 cp "$root"/bench/scripts/*.pas "$work/corpus/" 2>/dev/null || true
 
-"$build/bin/orvik-pascal-fuzz" "$work/corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/" 2>"$work/log" || {
-    status=$?
-    tail -40 "$work/log" >&2
-    echo "fuzz.sh: the fuzzer found a problem (artifacts in $build/fuzz-artifacts)" >&2
-    exit $status
-}
-grep -E "stat::number_of_executed_units|Done" "$work/log" | tail -2 || true
+# Half the time on the compiler alone, half on compile-and-run.
+half=$(( seconds / 2 > 0 ? seconds / 2 : 1 ))
+for target in orvik-pascal-fuzz orvik-pascal-fuzz-run; do
+    mkdir -p "$work/$target"
+    cp "$work"/corpus/* "$work/$target/"
+    "$build/bin/$target" "$work/$target" -max_total_time="$half" -timeout=10 -rss_limit_mb=3072 \
+        -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" 2>"$work/log" || {
+        status=$?
+        tail -40 "$work/log" >&2
+        echo "fuzz.sh: $target found a problem (artifacts in $build/fuzz-artifacts)" >&2
+        exit $status
+    }
+    echo "$target: $(grep -E "stat::number_of_executed_units" "$work/log" | awk '{print $2}') runs, no problem found"
+done

@@ -99,6 +99,8 @@ bool Parser::fold(const Node *n, const Scope &scope, const Registry &reg, ConstV
             return false;
         bool fl = a.type->kind == TK::Float || b.type->kind == TK::Float;
         if (op == "/" && fl) {
+            if (asF(b) == 0)
+                return false; // left to run time, where it raises
             out.type = reg.tFloat;
             out.v.d = asF(a) / asF(b);
             return true;

@@ -5,6 +5,7 @@
 // action (resume, stepInto, stepOver, stepOut, or Engine::stop) before it
 // returns. Without debugging the engine runs the plain interpreter.
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
@@ -63,7 +64,7 @@ private:
     std::set<int> m_breakpoints;
     Mode m_mode = Mode::Run;
     int m_targetRow = 0;
-    volatile bool m_pauseRequested = false;
+    std::atomic<bool> m_pauseRequested{false};
     bool m_paused = false;
     int m_row = 0, m_col = 0, m_depth = 0;
     int m_stepDepth = 0, m_lastRow = -1, m_lastDepth = -1;

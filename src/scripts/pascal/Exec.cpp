@@ -433,7 +433,7 @@ void Vm::exec()
         case Op::RAISE: FAIL(std::string(strView(A)), erCustomError);
         case Op::RERAISE:
             faultIp = ip;
-            throw ScriptException{excMessage, excKind, false};
+            throw ScriptException{excMessage, excKind, false, true};
         case Op::ENDFIN: break;
         case Op::OBJCHK:
             if (!A.p || !static_cast<ObjObj *>(A.p)->ptr)

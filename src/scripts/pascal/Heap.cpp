@@ -81,7 +81,7 @@ void strAppend(Value &v, std::string_view add)
 
 ArrObj *arrNew(const Type *t, int64_t count)
 {
-    if (count < 0 || count > (int64_t(1) << 28))
+    if (count < 0 || count > (int64_t(1) << 26))
         throwScriptError("Out of memory: array too large", erOutOfMemory);
     auto *a = new ArrObj;
     a->rc = 1;
@@ -124,7 +124,7 @@ ArrObj *arrClone(const ArrObj *a)
 
 void arrResize(Value &v, const Type *t, int64_t count)
 {
-    if (count < 0 || count > (int64_t(1) << 28))
+    if (count < 0 || count > (int64_t(1) << 26))
         throwScriptError("Out of memory: array too large", erOutOfMemory);
     auto *a = static_cast<ArrObj *>(v.p);
     if (count == 0) {

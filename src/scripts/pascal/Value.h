@@ -63,7 +63,7 @@ struct StrObj : HeapObj
     char data[1];
 };
 
-constexpr int64_t kMaxStringLength = int64_t(1) << 30;
+constexpr int64_t kMaxStringLength = int64_t(1) << 28; // 256 MiB
 
 StrObj *strAlloc(int64_t len); // throws a script error when too large
 StrObj *strNew(std::string_view s);

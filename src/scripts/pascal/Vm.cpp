@@ -9,7 +9,6 @@ namespace orvik::pascal {
 
 namespace {
 constexpr size_t kStackSlots = size_t(1) << 21;
-constexpr size_t kMaxFrames = 200000;
 } // namespace
 
 const char *const kErrorKindNames[] = {
@@ -106,6 +105,12 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
         } catch (const ScriptException &e) {
             int proc, pos, row, col;
             locate(faultIp, proc, pos, row, col);
+            if (e.rethrow) {
+                proc = excProc;
+                pos = excPos;
+                row = excRow;
+                col = excCol;
+            }
             if (!e.stop && !m_handlers.empty()) {
                 Handler h = m_handlers.back();
                 m_handlers.pop_back();

@@ -27,7 +27,8 @@ struct ScriptException
 {
     std::string message;
     int kind = erException;
-    bool stop = false; // a stop from the host ends the run; scripts cannot catch it
+    bool stop = false;    // a stop from the host ends the run; scripts cannot catch it
+    bool rethrow = false; // raise; keeps the position where the exception began
 };
 
 [[noreturn]] void throwScriptError(const std::string &message, int kind = erException);
