@@ -59,7 +59,7 @@ QString sentence(QRandomGenerator &rng, int wordCount)
 QString title(QRandomGenerator &rng)
 {
     QStringList out;
-    const int n = 1 + int(rng.bounded(4));
+    const int n = 2 + int(rng.bounded(4));
     for (int i = 0; i < n; ++i) {
         QString w = pick(rng, words());
         w[0] = w[0].toUpper();

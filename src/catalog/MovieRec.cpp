@@ -5,7 +5,10 @@
 #include "catalog/SqliteDb.h"
 
 #include <QDate>
-#include <QStringMatcher>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
+#include <QVariantList>
 
 #include <sqlite3.h>
 
@@ -13,7 +16,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 
 namespace catalog {
 
@@ -37,9 +40,6 @@ const TextColumn textColumns[] = {
     {fWriter, "WRITER", &TMovieRec::WRITER, true},
     {fRelease_Date, "RELEASE_DATE", &TMovieRec::RELEASE_DATE, true},
     {fGenre, "GENRE", &TMovieRec::GENRE, true},
-    {fPlot_Original, "PLOT_ORIGINAL", &TMovieRec::PLOT_ORIGINAL, false},
-    {fPlot_Translated, "PLOT_TRANSLATED", &TMovieRec::PLOT_TRANSLATED, false},
-    {fCast, "CAST", &TMovieRec::CAST, false},
     {fCountry, "COUNTRY", &TMovieRec::COUNTRY, true},
     {fLanguage, "LANGUAGE", &TMovieRec::LANGUAGE, true},
     {fOriginal_Music, "ORIGINAL_MUSIC", &TMovieRec::ORIGINAL_MUSIC, true},
@@ -54,6 +54,27 @@ const TextColumn textColumns[] = {
     {fTag, "TAG", &TMovieRec::TAG, true},
 };
 
+struct MemoColumn
+{
+    int fieldId;
+    const char *column;
+    TMemoText TMovieRec::*member;
+};
+
+const MemoColumn memoColumns[] = {
+    {fPlot_Original, "PLOT_ORIGINAL", &TMovieRec::PLOT_ORIGINAL},
+    {fPlot_Translated, "PLOT_TRANSLATED", &TMovieRec::PLOT_TRANSLATED},
+    {fCast, "CAST", &TMovieRec::CAST},
+};
+
+const MemoColumn *memoColumnOf(int fieldId)
+{
+    for (const MemoColumn &c : memoColumns)
+        if (c.fieldId == fieldId)
+            return &c;
+    return nullptr;
+}
+
 const TextColumn *textColumnOf(int fieldId)
 {
     for (const TextColumn &c : textColumns)
@@ -62,35 +83,74 @@ const TextColumn *textColumnOf(int fieldId)
     return nullptr;
 }
 
-struct ViewHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
-struct ViewEq
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-};
-
-// One shared copy of each repeated text.
+// One shared copy of each repeated text: a small open-addressing table keyed
+// by the UTF-8 bytes, so a value seen before costs a hash and one compare.
 class StringPool
 {
 public:
+    StringPool() : m_slots(1024) {}
+
     QString get(const char *utf8, int size)
     {
         const std::string_view key(utf8, size_t(size));
-        const auto it = m_map.find(key);
-        if (it != m_map.end())
-            return it->second;
-        QString s = QString::fromUtf8(utf8, size);
-        s.squeeze();
-        m_map.emplace(std::string(key), s);
-        return s;
+        const quint64 h = hash(key);
+        size_t i = size_t(h) & (m_slots.size() - 1);
+        while (m_slots[i].used) {
+            if (m_slots[i].hash == h && m_slots[i].key == key)
+                return m_slots[i].value;
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        Slot &slot = m_slots[i];
+        slot.used = true;
+        slot.hash = h;
+        slot.key.assign(key);
+        slot.value = QString::fromUtf8(utf8, size);
+        if (++m_count * 2 > m_slots.size())
+            grow();
+        return m_slots[find(key, h)].value;
     }
 
 private:
-    std::unordered_map<std::string, QString, ViewHash, ViewEq> m_map;
+    struct Slot
+    {
+        bool used = false;
+        quint64 hash = 0;
+        std::string key;
+        QString value;
+    };
+
+    static quint64 hash(std::string_view s)
+    {
+        quint64 h = 1469598103934665603ULL; // FNV-1a
+        for (unsigned char c : s)
+            h = (h ^ c) * 1099511628211ULL;
+        return h ^ (h >> 29);
+    }
+
+    size_t find(std::string_view key, quint64 h) const
+    {
+        size_t i = size_t(h) & (m_slots.size() - 1);
+        while (!(m_slots[i].hash == h && m_slots[i].key == key))
+            i = (i + 1) & (m_slots.size() - 1);
+        return i;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot &s : old) {
+            if (!s.used)
+                continue;
+            size_t i = size_t(s.hash) & (m_slots.size() - 1);
+            while (m_slots[i].used)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = std::move(s);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 int runningMinutes(const char *p, int n)
@@ -133,11 +193,29 @@ double oleDateOfText(const char *p, int n)
 
 qint64 scaledRating(double v) { return qint64(std::llround(v * 10000.0)); }
 
+// The columns a record is filled from, for "SELECT * FROM ARCHIVE": the
+// engine then hands over only these instead of every column of every row.
+QString recordColumns()
+{
+    QStringList cols = {QStringLiteral("ARCHIVEID"), QStringLiteral("[YEAR]"), QStringLiteral("RUNNING_TIME"),
+                        QStringLiteral("RATING"), QStringLiteral("VOTES"), QStringLiteral("PERSONEL_RATING"),
+                        QStringLiteral("ENTRY_DATE")};
+    for (const TextColumn &c : textColumns)
+        cols << MovieColumnOfField(c.fieldId);
+    for (const MemoColumn &c : memoColumns)
+        cols << MovieColumnOfField(c.fieldId);
+    return cols.join(QStringLiteral(", "));
+}
+
 } // namespace
 
-std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
+namespace {
+
+void readRecs(SqlConnection &db, const QString &text, const QVariantList &params, size_t expected,
+              std::vector<TMovieRec> &recs)
 {
-    SqlStatement st = db.prepare(sql);
+    SqlStatement st = db.prepare(text);
+    st.bindAll(params);
     sqlite3_stmt *h = st.handle();
     const int n = st.columnCount();
     auto find = [&](const char *name) {
@@ -150,12 +228,23 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
     for (const TextColumn &c : textColumns)
         if (const int i = find(c.column); i >= 0)
             texts.emplace_back(i, &c);
+    std::vector<std::pair<int, const MemoColumn *>> memos;
+    for (const MemoColumn &c : memoColumns)
+        if (const int i = find(c.column); i >= 0)
+            memos.emplace_back(i, &c);
     const int cId = find("ARCHIVEID"), cYear = find("YEAR"), cRun = find("RUNNING_TIME"), cRating = find("RATING"),
               cVotes = find("VOTES"), cPers = find("PERSONEL_RATING"), cEntry = find("ENTRY_DATE");
     StringPool pool;
-    std::vector<TMovieRec> recs;
+    // One allocation for all records: no moves while growing.
+    recs.reserve(expected);
     while (st.step()) {
         TMovieRec &r = recs.emplace_back();
+        for (const auto &[i, c] : memos) {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
+            const int len = sqlite3_column_bytes(h, i);
+            if (p && len > 0)
+                r.*(c->member) = TMemoText::fromUtf8(p, len);
+        }
         for (const auto &[i, c] : texts) {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
             const int len = sqlite3_column_bytes(h, i);
@@ -186,7 +275,66 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
                 r.ENTRY_DATE = sqlite3_column_double(h, cEntry);
         }
     }
-    recs.shrink_to_fit();
+}
+
+} // namespace
+
+std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
+{
+    static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+ARCHIVE\\s*;?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    qint64 count = 0, low = 0, high = 0;
+    {
+        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*), MIN(ARCHIVEID), MAX(ARCHIVEID) FROM ARCHIVE"));
+        if (st.step()) {
+            count = st.int64(0);
+            low = st.int64(1);
+            high = st.int64(2);
+        }
+    }
+    std::vector<TMovieRec> recs;
+    if (!selectAll.match(sql).hasMatch()) {
+        readRecs(db, sql, {}, size_t(count), recs);
+        return recs;
+    }
+    // The whole table: only the record's columns, and on a big catalog in
+    // slices read side by side on connections of their own (readers do not
+    // block one another). Inside an open transaction other connections would
+    // not see its rows, so then one slice.
+    const QString columns = QStringLiteral("SELECT ") + recordColumns() + QStringLiteral(" FROM ARCHIVE");
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    if (count < 20000 || threads < 2 || db.inTransaction() || db.path().isEmpty()) {
+        readRecs(db, columns, {}, size_t(count), recs);
+        return recs;
+    }
+    const QString slice = columns + QStringLiteral(" WHERE ARCHIVEID >= :LOW AND ARCHIVEID < :HIGH ORDER BY ARCHIVEID");
+    std::vector<std::vector<TMovieRec>> parts{size_t(threads)};
+    std::vector<std::exception_ptr> errors{size_t(threads)};
+    std::vector<std::thread> workers;
+    const qint64 step = (high - low) / threads + 1;
+    for (int t = 0; t < threads; ++t) {
+        const qint64 from = low + t * step;
+        const qint64 to = t == threads - 1 ? high + 1 : from + step;
+        workers.emplace_back([&, t, from, to] {
+            try {
+                SqlConnection reader;
+                reader.open(db.path());
+                readRecs(reader, slice, {from, to}, size_t(count / threads + 16), parts[size_t(t)]);
+            } catch (...) {
+                errors[size_t(t)] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    for (const std::exception_ptr &e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    recs.reserve(size_t(count));
+    for (auto &part : parts) {
+        std::move(part.begin(), part.end(), std::back_inserter(recs));
+        part = {};
+    }
     return recs;
 }
 
@@ -196,6 +344,9 @@ void FillMovieRec(TDataSet &a, TMovieRec &r)
     for (const TextColumn &c : textColumns)
         if (const auto f = a.FindField(QLatin1String(c.column)))
             r.*(c.member) = f->AsString();
+    for (const MemoColumn &c : memoColumns)
+        if (const auto f = a.FindField(QLatin1String(c.column)))
+            r.*(c.member) = TMemoText(f->AsString());
     auto number = [&](const char *col) -> double {
         const auto f = a.FindField(QLatin1String(col));
         if (!f || f->IsNull())
@@ -223,6 +374,8 @@ QString MovieRecText(const TMovieRec &r, int fieldId)
 {
     if (const TextColumn *c = textColumnOf(fieldId))
         return r.*(c->member);
+    if (const MemoColumn *c = memoColumnOf(fieldId))
+        return (r.*(c->member)).toString();
     switch (fieldId) {
     case fArchiveID:
         return QString::number(r.ARCHIVEID);
@@ -243,18 +396,47 @@ QString MovieRecText(const TMovieRec &r, int fieldId)
 
 void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascending)
 {
-    if (const TextColumn *c = textColumnOf(fieldId)) {
-        // Case-folded keys once, then plain comparisons: much cheaper than
-        // folding inside every comparison.
-        std::vector<std::pair<QString, const TMovieRec *>> keyed;
-        keyed.reserve(recs.size());
+    if (textColumnOf(fieldId) || memoColumnOf(fieldId)) {
+        // Case-folded keys once, then plain comparisons of those keys: much
+        // cheaper than folding inside every comparison. Equal keys keep their
+        // order (the index decides).
+        std::vector<QString> keys;
+        keys.reserve(recs.size());
+        const TextColumn *text = textColumnOf(fieldId);
         for (const TMovieRec *r : recs)
-            keyed.emplace_back((r->*(c->member)).toCaseFolded(), r);
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-            return ascending ? a.first < b.first : b.first < a.first;
+            keys.push_back(text ? (r->*(text->member)).toCaseFolded() : MovieRecText(*r, fieldId).toCaseFolded());
+        // The first eight folded characters, packed, decide most comparisons
+        // without touching the strings.
+        struct Entry
+        {
+            quint64 prefix[2];
+            quint32 index;
+        };
+        std::vector<Entry> order(recs.size());
+        for (quint32 i = 0; i < order.size(); ++i) {
+            const QString &k = keys[i];
+            Entry &e = order[i];
+            for (int half = 0; half < 2; ++half) {
+                quint64 p = 0;
+                for (int c = half * 4; c < half * 4 + 4; ++c)
+                    p = (p << 16) | (c < k.size() ? k[c].unicode() : 0);
+                e.prefix[half] = p;
+            }
+            e.index = i;
+        }
+        std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
+            int c = a.prefix[0] < b.prefix[0] ? -1 : (a.prefix[0] > b.prefix[0] ? 1 : 0);
+            if (c == 0)
+                c = a.prefix[1] < b.prefix[1] ? -1 : (a.prefix[1] > b.prefix[1] ? 1 : 0);
+            if (c == 0 && keys[a.index].constData() != keys[b.index].constData())
+                c = keys[a.index].compare(keys[b.index]);
+            if (c != 0)
+                return ascending ? c < 0 : c > 0;
+            return a.index < b.index;
         });
+        const std::vector<const TMovieRec *> before = recs;
         for (size_t i = 0; i < recs.size(); ++i)
-            recs[i] = keyed[i].second;
+            recs[i] = before[order[i].index];
         return;
     }
     auto key = [fieldId](const TMovieRec *r) -> double {
@@ -280,18 +462,48 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
     });
 }
 
+namespace {
+
+inline char16_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// Whether the text contains the (already folded) needle, ignoring case.
+bool containsFolded(QStringView text, const std::vector<char16_t> &needle)
+{
+    const qsizetype n = qsizetype(needle.size());
+    if (n == 0)
+        return true;
+    const char16_t *t = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
+        if (foldChar(t[i]) != needle[0])
+            continue;
+        qsizetype k = 1;
+        while (k < n && foldChar(t[i + k]) == needle[size_t(k)])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::vector<int> QuickFindMovieRecs(const std::vector<TMovieRec> &recs, int fieldId, const QString &text)
 {
     std::vector<int> found;
-    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    std::vector<char16_t> needle;
+    needle.reserve(size_t(text.size()));
+    for (QChar c : text)
+        needle.push_back(foldChar(c.unicode()));
     const TextColumn *c = textColumnOf(fieldId);
     for (size_t i = 0; i < recs.size(); ++i) {
-        if (c) {
-            if (matcher.indexIn(recs[i].*(c->member)) >= 0)
-                found.push_back(int(i));
-        } else if (matcher.indexIn(MovieRecText(recs[i], fieldId)) >= 0) {
+        const bool hit = c ? containsFolded(recs[i].*(c->member), needle) : containsFolded(MovieRecText(recs[i], fieldId), needle);
+        if (hit)
             found.push_back(int(i));
-        }
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include "catalog/FieldIds.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -11,13 +12,37 @@ namespace catalog {
 class SqlConnection;
 class TDataSet;
 
-// The record behind one row of the movie list.
+// A long text of a list record (plots, cast), kept as UTF-8: half the memory
+// of UTF-16 for most texts, and no conversion until it is read.
+class TMemoText
+{
+public:
+    TMemoText() = default;
+    TMemoText(const QString &text) : m_utf8(text.toUtf8()) {}
+    static TMemoText fromUtf8(const char *data, int size)
+    {
+        TMemoText t;
+        t.m_utf8 = QByteArray(data, size);
+        return t;
+    }
+    QString toString() const { return QString::fromUtf8(m_utf8); }
+    operator QString() const { return toString(); }
+    bool isEmpty() const { return m_utf8.isEmpty(); }
+    const QByteArray &utf8() const { return m_utf8; }
+
+private:
+    QByteArray m_utf8;
+};
+
+// The record behind one row of the movie list. Texts are QString, except the
+// three long ones, which are TMemoText (read them as QString).
 struct TMovieRec
 {
     qint32 ARCHIVEID = 0;
     QString MEDIA_LABEL, MEDIA_FORMAT, MEDIA, ORIGINAL_TITLE, TRANSLATED_TITLE, DIRECTOR, WRITER, RELEASE_DATE;
     qint32 YEAR = 0;
-    QString GENRE, PLOT_ORIGINAL, PLOT_TRANSLATED, CAST;
+    QString GENRE;
+    TMemoText PLOT_ORIGINAL, PLOT_TRANSLATED, CAST;
     qint32 RUNNING_TIME = 0; // minutes
     QString COUNTRY, LANGUAGE, ORIGINAL_MUSIC, CINEMATOGRAPHY;
     qint64 RATING = 0; // value x 10000, rounded

@@ -1,0 +1,157 @@
+#include "catalog/CatalogGenerator.h"
+#include "catalog/DataModule.h"
+#include "catalog/MovieRec.h"
+#include "catalog/MovieStore.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+using namespace catalog;
+
+namespace {
+
+constexpr int MovieCount = 100000;
+
+// One generated catalog for all benchmarks of the run.
+const QString &catalogPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        // ORVIK_BENCH_CATALOG names a generated catalog to reuse between runs.
+        const QString kept = qEnvironmentVariable("ORVIK_BENCH_CATALOG");
+        if (!kept.isEmpty() && QFile::exists(kept))
+            return kept;
+        const QString p = kept.isEmpty() ? dir.filePath(QStringLiteral("bench.ovk")) : kept;
+        generateCatalogFile(p, MovieCount);
+        return p;
+    }();
+    return path;
+}
+
+double residentMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void BM_CreateCatalog100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        generateCatalogFile(dir.filePath(QStringLiteral("create.ovk")), MovieCount, 2);
+    }
+}
+BENCHMARK(BM_CreateCatalog100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenCatalog100k(benchmark::State &state)
+{
+    const QString path = catalogPath();
+    for (auto _ : state) {
+        TMM mm;
+        mm.OpenCatalog(path);
+        benchmark::DoNotOptimize(mm.QArchive.RecordCount());
+        state.PauseTiming();
+        mm.CloseDatabase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenCatalog100k)->Unit(benchmark::kMillisecond);
+
+void BM_LoadListRecords100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    double megabytes = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        std::vector<TMovieRec> recs = LoadMovieRecs(mm.Connection(), mm.List_Q.SQL());
+        // Freed memory is reused by later runs: the first run tells the size.
+        megabytes = std::max(megabytes, residentMegabytes() - before);
+        benchmark::DoNotOptimize(recs.data());
+        state.PauseTiming();
+        recs = {};
+        state.ResumeTiming();
+    }
+    state.counters["records_MB"] = megabytes;
+}
+BENCHMARK(BM_LoadListRecords100k)->Unit(benchmark::kMillisecond);
+
+const std::vector<TMovieRec> &records()
+{
+    static const std::vector<TMovieRec> recs = [] {
+        SqlConnection db;
+        db.open(catalogPath());
+        return LoadMovieRecs(db);
+    }();
+    return recs;
+}
+
+void BM_SortRecords100kByTitle(benchmark::State &state)
+{
+    const auto &recs = records();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<const TMovieRec *> order;
+        for (const TMovieRec &r : recs)
+            order.push_back(&r);
+        state.ResumeTiming();
+        SortMovieRecs(order, fOriginal_Title);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_SortRecords100kByTitle)->Unit(benchmark::kMillisecond);
+
+void BM_QuickFind100k(benchmark::State &state)
+{
+    const auto &recs = records();
+    size_t hits = 0;
+    for (auto _ : state) {
+        const std::vector<int> found = QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("GHT"));
+        hits = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_QuickFind100k)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMovie(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    QRandomGenerator rng(5);
+    TMovie movie;
+    for (auto _ : state) {
+        mm.QArchive.MoveTo(int(rng.bounded(MovieCount)));
+        LoadMovieFromArchive(mm, movie);
+        benchmark::DoNotOptimize(movie.DiscCount());
+    }
+}
+BENCHMARK(BM_LoadMovie)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveMovie(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    QRandomGenerator rng(6);
+    TMovie movie;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mm.QArchive.MoveTo(int(rng.bounded(MovieCount)));
+        LoadMovieFromArchive(mm, movie);
+        movie.SetField(fComments, QStringLiteral("Seen again"));
+        state.ResumeTiming();
+        SaveMovie(mm, movie, MovieSaveParts::all());
+    }
+}
+BENCHMARK(BM_SaveMovie)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
