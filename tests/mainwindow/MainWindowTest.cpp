@@ -1,0 +1,190 @@
+// The main window on a temporary copy of the sample catalog: start-up, the
+// list and the card, catalog commands, and the settings written at exit.
+#include "mainwindow/MovieListModel.h"
+#include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "settings/AppInfo.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+
+namespace {
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+template<class Pred> bool waitFor(Pred pred, int ms = 3000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MessageBox::setNonInteractive(true);
+        MessageBox::clearShownTexts();
+        FileDialog::setNonInteractive(true);
+        appFolder = dir.path() + QStringLiteral("/app/");
+        SetAppFolder(appFolder);
+        copyTree(testsupport::binPath(QStringLiteral("Templates/Movie/Default")),
+                 appFolder + QStringLiteral("Templates/Movie/Default"));
+        copyTree(testsupport::binPath(QStringLiteral("Data")), dir.path() + QStringLiteral("/data"));
+        catalogPath = dir.path() + QStringLiteral("/data/Sample.ovk");
+        ASSERT_TRUE(QFileInfo::exists(catalogPath)) << "the sample catalog is built with the program";
+        settingsPath = appFolder + QStringLiteral("OrvikMovieCatalog.xml");
+        settings = std::make_unique<TOrvikMcSettings>(settingsPath, appFolder);
+    }
+
+    void TearDown() override { SetAppFolder(QString()); }
+
+    testsupport::TempDir dir;
+    QString appFolder, catalogPath, settingsPath;
+    std::unique_ptr<TOrvikMcSettings> settings;
+};
+
+TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
+{
+    {
+        TOrvikMainFrm window(*settings, catalogPath);
+        window.show();
+        ASSERT_TRUE(window.startUp());
+        MovieListModel *model = window.list()->model();
+        EXPECT_EQ(model->totalCount(), 13);
+        ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
+        const QString title = model->recordAt(window.list()->selectedRow())->ORIGINAL_TITLE;
+        EXPECT_TRUE(window.card()->toPlainText().contains(title));
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("[ ") + title + QStringLiteral(" ]")));
+        EXPECT_EQ(window.statusText(4).toStdString(), " Total 13");
+        EXPECT_EQ(window.statusText(2).toStdString(), " List 1 / 13");
+        EXPECT_EQ(window.statusText(3), catalogPath);
+
+        window.list()->setSort(6, true); // by year: the oldest film first
+        window.list()->selectMovie(-1);
+        ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Le Voyage dans la Lune")); }));
+        EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Georges Melies")));
+
+        window.QuickFind(QStringLiteral("keaton"), 0); // no title has it
+        EXPECT_EQ(model->visibleCount(), 0);
+        window.QuickFind(QString(), 0);
+        EXPECT_EQ(model->visibleCount(), 13);
+
+        if (const QByteArray shot = qgetenv("ORVIK_SCREENSHOT"); !shot.isEmpty()) {
+            window.resize(1100, 620);
+            window.showNormal();
+            waitFor([] { return false; }, 400);
+            window.grab().save(QString::fromLocal8Bit(shot));
+        }
+        window.close();
+    }
+    settings->Save();
+    TOrvikMcSettings reread(settingsPath, appFolder);
+    EXPECT_EQ(reread.Folders().Path(FolderId::CurDatabase), catalogPath);
+    EXPECT_EQ(reread.Forms().Main->FilesSortColumn(), 6);
+    EXPECT_TRUE(reread.Forms().Main->FilesSortOrder());
+    EXPECT_EQ(reread.LastValues().MRU->Items().Load().value(0), catalogPath);
+    int columns = 0;
+    for (pugi::xml_node n : reread.Forms().Main->FilesListColumns->Element().children("Column"))
+        columns += n ? 1 : 0;
+    EXPECT_EQ(columns, 29);
+    EXPECT_TRUE(reread.Forms().Main->Toolbars->Element().child("MainWindow").attribute("State"));
+    EXPECT_TRUE(reread.Folders().Path(FolderId::MovieHtmlTemp).endsWith(QStringLiteral("Default/Default.htm")));
+}
+
+TEST_F(MainWindowTest, MissingCatalogAndNoNewOneEndsStartUp)
+{
+    MessageBox::setNextAnswer(QMessageBox::No);
+    TOrvikMainFrm window(*settings, dir.path() + QStringLiteral("/nothing.ovk"));
+    EXPECT_FALSE(window.startUp());
+    EXPECT_FALSE(window.catalogOpen());
+    ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MessageBox::shownTexts().first().startsWith(QStringLiteral("Filename not found!!")));
+}
+
+TEST_F(MainWindowTest, HandoffOpensTheOtherCatalog)
+{
+    const QString other = dir.path() + QStringLiteral("/data/Other.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.receiveHandoff(other);
+    EXPECT_EQ(window.currentCatalogPath(), other);
+    EXPECT_EQ(window.reopenItems().value(0), other);
+    EXPECT_EQ(window.reopenItems().value(1), catalogPath);
+    window.receiveHandoff(QString()); // only to the front
+    EXPECT_EQ(window.currentCatalogPath(), other);
+}
+
+TEST_F(MainWindowTest, DeleteCheckedMoviesAfterConfirmation)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    const qint64 a = model->idAt(2), b = model->idAt(5);
+    model->setCheckedIds({a, b});
+    window.updateActions();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    window.actions().del->trigger();
+    EXPECT_EQ(model->totalCount(), 13);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    window.actions().del->trigger();
+    EXPECT_EQ(model->totalCount(), 11);
+    EXPECT_LT(model->viewRowOfId(a), 0);
+    EXPECT_TRUE(MessageBox::shownTexts().last().contains(QStringLiteral("( 2 )")));
+    window.actions().refresh->trigger(); // reread from the file
+    EXPECT_EQ(model->totalCount(), 11);
+}
+
+TEST_F(MainWindowTest, CompactAndRepairReopensAndStaysDisabled)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.updateActions();
+    ASSERT_TRUE(window.actions().compact->isEnabled());
+    window.actions().compact->trigger();
+    EXPECT_TRUE(window.catalogOpen());
+    EXPECT_EQ(window.list()->model()->totalCount(), 13);
+    window.updateActions();
+    EXPECT_FALSE(window.actions().compact->isEnabled());
+}
+
+TEST_F(MainWindowTest, LaterWindowsStayDisabled)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.updateActions();
+    for (QAction *a : window.actions().later)
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(window.actions().add->isEnabled()); // no movie editor yet
+    window.movieEditor = [](int) { return false; };
+    window.updateActions();
+    EXPECT_TRUE(window.actions().add->isEnabled());
+}
+
+} // namespace

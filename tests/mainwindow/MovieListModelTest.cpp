@@ -1,0 +1,259 @@
+// The movie list model: the model tester, sorting, quick find, check marks,
+// icons and the rows TMovieSQL collects ids from.
+#include "catalog/FieldIds.h"
+#include "mainwindow/ListColumns.h"
+#include "mainwindow/MediaIconLookup.h"
+#include "mainwindow/MovieListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+using catalog::TMovieRec;
+
+namespace {
+
+TMovieRec rec(int id, const char *title, int year, const char *source = "", const char *format = "")
+{
+    TMovieRec r;
+    r.ARCHIVEID = id;
+    r.ORIGINAL_TITLE = QString::fromUtf8(title);
+    r.YEAR = year;
+    r.SOURCE = QString::fromUtf8(source);
+    r.MEDIA_FORMAT = QString::fromUtf8(format);
+    r.RUNNING_TIME = 90 + id;
+    r.RATING = 70000 + id * 1000;
+    return r;
+}
+
+std::vector<TMovieRec> sample()
+{
+    return {rec(1, "metropolis", 1927, "Archive", "DVD"), rec(2, "Charade", 1963, "library", "blu-ray"),
+            rec(3, "Zulu", 0, "Archive", "dvd"), rec(4, "alien", 1979, "TV", "VHS"),
+            rec(5, "Brazil", 1985, "", "DVD")};
+}
+
+class ListModel : public ::testing::Test
+{
+protected:
+    void SetUp() override { model.setRecords(sample()); }
+
+    std::vector<qint64> ids() const
+    {
+        std::vector<qint64> v;
+        for (int r = 0; r < model.visibleCount(); ++r)
+            v.push_back(model.idAt(r));
+        return v;
+    }
+
+    MovieListModel model;
+};
+
+TEST_F(ListModel, PassesTheModelTester)
+{
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.sort(4, Qt::DescendingOrder);
+    model.quickFind(QStringLiteral("a"), QuickFindMode::Text, catalog::fOriginal_Title);
+    model.setAllChecked(true);
+    model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    model.appendRecord(rec(9, "Amadeus", 1984));
+    model.removeIds({2});
+    model.showAll();
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ListModel, HasTheTwentyNineColumns)
+{
+    EXPECT_EQ(model.columnCount(), 29);
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString().toStdString(), "Original Title");
+    EXPECT_EQ(model.headerData(28, Qt::Horizontal).toString().toStdString(), "Tag");
+    EXPECT_EQ(listColumnOfField(catalog::fYear), 6);
+    EXPECT_EQ(listColumnOfField(catalog::fComments), -1);
+}
+
+TEST_F(ListModel, SortsTextWithoutRegardToCase)
+{
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 2, 1, 3}));
+    model.sort(4, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 5, 4}));
+}
+
+TEST_F(ListModel, SortsYearByValueWithNoYearFirst)
+{
+    model.sort(6, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 4, 5}));
+}
+
+TEST_F(ListModel, SortsBySourceText)
+{
+    model.sort(27, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{5, 1, 3, 2, 4}));
+}
+
+TEST_F(ListModel, CheckColumnIsNotSortableAndUnsortedKeepsOrder)
+{
+    model.sort(6, Qt::DescendingOrder);
+    const auto before = ids();
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), before);
+    model.setSortState(-1, Qt::AscendingOrder);
+    model.appendRecord(rec(7, "AAA", 2000));
+    EXPECT_EQ(ids().back(), 7); // unsorted: a new row goes last
+}
+
+TEST_F(ListModel, NewRowGoesToItsSortedPlace)
+{
+    model.sort(4, Qt::AscendingOrder);
+    const int row = model.appendRecord(rec(7, "Casablanca", 1942));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 7, 2, 1, 3}));
+}
+
+TEST_F(ListModel, QuickFindHidesAndShowsRows)
+{
+    model.quickFind(QStringLiteral("AR"), QuickFindMode::Text, catalog::fOriginal_Title);
+    EXPECT_EQ(ids(), (std::vector<qint64>{2}));
+    EXPECT_EQ(model.totalCount(), 5);
+    model.quickFind(QStringLiteral("arch"), QuickFindMode::Text, catalog::fSource);
+    EXPECT_EQ(ids(), (std::vector<qint64>{1, 3}));
+    model.quickFind(QStringLiteral("93"), QuickFindMode::Text, catalog::fRunning_Time);
+    EXPECT_EQ(ids(), (std::vector<qint64>{3}));
+    model.quickFind(QStringLiteral("19"), QuickFindMode::Text, catalog::fYear); // no text for this field
+    EXPECT_TRUE(ids().empty());
+    model.quickFind(QString(), QuickFindMode::Text, catalog::fOriginal_Title);
+    EXPECT_EQ(ids().size(), 5u);
+}
+
+TEST_F(ListModel, QuickFindByIdsAndHideAll)
+{
+    model.quickFind(QStringLiteral("x"), QuickFindMode::Ids, 0, {4, 2, 99});
+    EXPECT_EQ(ids(), (std::vector<qint64>{2, 4}));
+    model.quickFind(QStringLiteral("x"), QuickFindMode::None, 0);
+    EXPECT_EQ(model.visibleCount(), 0);
+}
+
+TEST_F(ListModel, HiddenRowsStayHiddenAcrossSorting)
+{
+    model.quickFind(QStringLiteral("r"), QuickFindMode::Text, catalog::fOriginal_Title);
+    model.sort(6, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{5, 2, 1}));
+}
+
+TEST_F(ListModel, CheckMarksBelongToMoviesAndMakeRowsBold)
+{
+    model.setCheckedFont(QStringLiteral("bold-marker"));
+    QSignalSpy changed(&model, &MovieListModel::checksChanged);
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model.data(model.index(1, 5), Qt::FontRole).toString().toStdString(), "bold-marker");
+    EXPECT_FALSE(model.data(model.index(0, 5), Qt::FontRole).isValid());
+    model.sort(4, Qt::AscendingOrder); // Charade moves, its mark goes with it
+    EXPECT_EQ(model.checkedIds(), QList<qint64>{2});
+    EXPECT_TRUE(model.isCheckedRow(model.viewRowOfId(2)));
+    model.setAllChecked(true);
+    EXPECT_EQ(model.checkedCount(), 5);
+    model.setAllChecked(false);
+    EXPECT_EQ(model.checkedCount(), 0);
+    model.setCheckedIds({1, 3});
+    EXPECT_EQ(model.checkedIds(), (QList<qint64>{1, 3}));
+    EXPECT_TRUE(model.setCheckedId(4, true));
+    EXPECT_FALSE(model.setCheckedId(42, true));
+    EXPECT_GE(changed.count(), 5);
+    model.setRecords(sample()); // a reload clears them
+    EXPECT_EQ(model.checkedCount(), 0);
+}
+
+TEST_F(ListModel, OnlyTheCheckColumnIsCheckable)
+{
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(0, 4)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.setData(model.index(0, 4), Qt::Checked, Qt::CheckStateRole));
+}
+
+TEST_F(ListModel, RowsForIdCollection)
+{
+    model.sort(4, Qt::AscendingOrder);
+    model.quickFind(QStringLiteral("zu"), QuickFindMode::Text, catalog::fOriginal_Title);
+    model.setSelectedViewRow(0);
+    model.setCheckedId(5, true);
+    const catalog::MovieListRows &rows = model.listRows();
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.rowMovieId(0), 4); // list order, hidden rows included
+    int visible = 0, selected = 0, checked = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        visible += rows.rowVisible(r);
+        selected += rows.rowSelected(r) ? int(rows.rowMovieId(r)) : 0;
+        checked += rows.rowChecked(r) ? int(rows.rowMovieId(r)) : 0;
+    }
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(selected, 3);
+    EXPECT_EQ(checked, 5);
+}
+
+TEST_F(ListModel, DisplayTexts)
+{
+    model.setLocale(QLocale(QLocale::German));
+    const int row = model.viewRowOfId(1);
+    EXPECT_EQ(model.data(model.index(row, 6)).toString().toStdString(), "1927");
+    EXPECT_EQ(model.data(model.index(row, 17)).toString().toStdString(), "7,1");
+    EXPECT_EQ(model.data(model.index(row, 12)).toString().toStdString(), "91");
+    EXPECT_FALSE(model.data(model.index(row, 0)).isValid());
+    EXPECT_EQ(model.data(model.index(row, 0), MovieListModel::MovieIdRole).toLongLong(), 1);
+}
+
+TEST_F(ListModel, RemovingMoviesKeepsTheRest)
+{
+    model.setCheckedIds({4});
+    model.removeIds({1, 3});
+    EXPECT_EQ(ids(), (std::vector<qint64>{2, 4, 5}));
+    EXPECT_EQ(model.checkedIds(), QList<qint64>{4});
+}
+
+struct IconCase
+{
+    const char *entry;
+    const char *value;
+    int icon;
+};
+
+class IconLookup : public ::testing::TestWithParam<IconCase>
+{
+};
+
+TEST_P(IconLookup, EntryGivesIcon)
+{
+    const MediaIconLookup lookup(QStringList{QString::fromUtf8(GetParam().entry)});
+    EXPECT_EQ(lookup.iconFor(QString::fromUtf8(GetParam().value)), GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IconLookup,
+                         ::testing::Values(IconCase{"DVD\t3", "dvd", 3}, IconCase{"DVD\t3", "DVD", 3},
+                                           IconCase{"DVD", "DVD", -1}, IconCase{"DVD\tx", "DVD", -1},
+                                           IconCase{"DVD\t", "DVD", -1}, IconCase{"DVD\t3", "VHS", -1},
+                                           IconCase{"DVD\t3", "", -1}, IconCase{"Blu-ray\t 12", "BLU-RAY", 12}));
+
+TEST_F(ListModel, IconsFollowTheChosenList)
+{
+    const MediaIconLookup lookup(QStringList{QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray\t7")});
+    model.setIconSource(lookup, true, true);
+    EXPECT_EQ(model.recordAt(model.viewRowOfId(3))->IconIndex, 3);
+    EXPECT_EQ(model.recordAt(model.viewRowOfId(2))->IconIndex, 7);
+    EXPECT_EQ(model.recordAt(model.viewRowOfId(4))->IconIndex, -1);
+    model.setIconSource(lookup, false, true); // by MEDIA, which none of them has
+    EXPECT_EQ(model.recordAt(model.viewRowOfId(3))->IconIndex, -1);
+    model.setIconSource(lookup, true, false);
+    EXPECT_EQ(model.recordAt(model.viewRowOfId(3))->IconIndex, -1);
+}
+
+TEST(ListColors, SettingsColours)
+{
+    EXPECT_EQ(colorFromSetting(0xF0E0D0), QColor(0xD0, 0xE0, 0xF0));
+    EXPECT_EQ(colorFromSetting(0xFFFFFF), QColor(Qt::white));
+    EXPECT_TRUE(colorFromSetting(-16777208).isValid());
+}
+
+} // namespace
