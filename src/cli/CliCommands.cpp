@@ -99,8 +99,8 @@ int convert(const QStringList &a, QTextStream &out, QTextStream &err)
 #endif
 }
 
-// Saves made-up movies one after another and reports each one once it is
-// committed. The crash tests kill it at a random moment. Not for users.
+// Saves made-up movies one after another (rewriting older ones and deleting
+// scratch ones in between) and reports each one once it is committed. The crash tests kill it at a random moment. Not for users.
 int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
 {
     catalog::TMM mm;
@@ -124,6 +124,16 @@ int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
             catalog::LoadMovieFromArchive(mm, old);
             catalog::SaveMovie(mm, old, catalog::MovieSaveParts::all());
         }
+        // And a scratch movie that is deleted again, so a kill can land inside a delete.
+        catalog::TMovie scratch;
+        scratch.SetField(catalog::fOriginal_Title, QStringLiteral("Scratch movie %1").arg(i));
+        scratch.AddDisc()->AddEpisode();
+        scratch.AddThumb()->PATH = QStringLiteral("scratch%1.jpg").arg(i);
+        mm.QArchive.Append();
+        catalog::SaveMovie(mm, scratch, catalog::MovieSaveParts::all());
+        catalog::DeleteOptions quick;
+        quick.thumbPauseMs = 0;
+        catalog::DeleteMoviesById(mm, {scratch.Field(catalog::fArchiveID).toLongLong()}, quick);
         out << "saved " << i << Qt::endl;
     }
     return Ok;

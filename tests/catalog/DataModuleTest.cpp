@@ -131,6 +131,9 @@ TEST(DataSetTest, FieldConversions)
     a.FieldByName(QStringLiteral("RATING")).SetValue(QStringLiteral("7,5"));
     a.FieldByName(QStringLiteral("USER2_SEEN")).SetValue(QStringLiteral("-1"));
     a.FieldByName(QStringLiteral("ENTRY_DATE")).SetValue(QDate(2008, 4, 22));
+    // Text longer than the column's width is kept whole.
+    const QString longLabel(100, u'L');
+    a.FieldByName(QStringLiteral("MEDIA_LABEL")).SetValue(longLabel);
     EXPECT_THROW(a.FieldByName(QStringLiteral("VOTES")).SetValue(QStringLiteral("many")), EConvertError);
     EXPECT_THROW(a.FieldByName(QStringLiteral("NO_SUCH")), EDatabaseError);
     a.Post();
@@ -139,6 +142,8 @@ TEST(DataSetTest, FieldConversions)
     EXPECT_TRUE(a.FieldByName(QStringLiteral("USER2_SEEN")).AsBoolean());
     EXPECT_EQ(a.FieldByName(QStringLiteral("USER1_SEEN")).AsString(), QStringLiteral("False"));
     EXPECT_EQ(a.FieldByName(QStringLiteral("ENTRY_DATE")).AsDateTime().date(), QDate(2008, 4, 22));
+    EXPECT_EQ(a.FieldByName(QStringLiteral("MEDIA_LABEL")).AsString(), longLabel);
+    EXPECT_EQ(a.FieldByName(QStringLiteral("MEDIA_LABEL")).Info().size, 30);
     SqlStatement st = c.mm.Connection().prepare(QStringLiteral("SELECT ENTRY_DATE, USER2_SEEN FROM ARCHIVE"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.text(0), QStringLiteral("2008-04-22T00:00:00"));

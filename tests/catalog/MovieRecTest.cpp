@@ -53,3 +53,21 @@ TEST(MovieRecTest, SortAndQuickFind)
     EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ALPHA")), (std::vector<int>{1, 3}));
     EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ärg")), (std::vector<int>{2}));
 }
+
+TEST(MovieRecTest, ParallelSlicesGiveTheSameRecordsInTableOrder)
+{
+    OpenedCatalog c;
+    generateMovies(c.mm.Connection(), 20500, 3);
+    c.mm.Connection().execute(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID % 7 = 0 OR ARCHIVEID > 20400"));
+    const std::vector<TMovieRec> sliced = LoadMovieRecs(c.mm.Connection());
+    // A query that is not the plain table read goes through one statement.
+    const std::vector<TMovieRec> single = LoadMovieRecs(c.mm.Connection(), QStringLiteral("SELECT * FROM ARCHIVE ORDER BY ARCHIVEID"));
+    ASSERT_EQ(sliced.size(), single.size());
+    ASSERT_GT(sliced.size(), 17000u);
+    for (size_t i = 0; i < sliced.size(); ++i) {
+        ASSERT_EQ(sliced[i].ARCHIVEID, single[i].ARCHIVEID) << i;
+        ASSERT_EQ(sliced[i].ORIGINAL_TITLE, single[i].ORIGINAL_TITLE) << i;
+        ASSERT_EQ(sliced[i].CAST.utf8(), single[i].CAST.utf8()) << i;
+        ASSERT_EQ(sliced[i].GENRE, single[i].GENRE) << i;
+    }
+}
