@@ -91,6 +91,7 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
     if (!sig)
         fail(n, "Routine not declared");
     std::vector<int32_t> list;
+    std::vector<int> pins;
     size_t required = 0;
     for (const Param &p : sig->params)
         if (!p.hasDefault)
@@ -108,7 +109,10 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
             continue;
         }
         if (p.byRef()) {
+            std::vector<int> *saved = m_pins;
+            m_pins = &pins;
             LV lv = lvalue(args[k]);
+            m_pins = saved;
             if (!varCompatible(p.type, lv.t))
                 fail(args[k], "Type mismatch");
             list.push_back(pointerOf(lv, args[k]));
@@ -124,6 +128,7 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
     r.slot = o;
     at(n);
     emit(Op::CALL, o, routine, argList(list));
+    unpin(pins);
     return r;
 }
 
@@ -134,18 +139,23 @@ Compiler::Ex Compiler::callProcVar(Node *n, Ex proc, const std::vector<Node *> &
         fail(n, "Invalid number of parameters");
     int ps = slotOf(proc);
     std::vector<int32_t> list;
+    std::vector<int> pins;
     for (size_t k = 0; k < args.size(); ++k) {
         const Param &p = sig->params[k];
-        if (p.byRef())
-            list.push_back(pointerOf(lvalue(args[k]), args[k]));
-        else
+        if (p.byRef()) {
+            std::vector<int> *saved = m_pins;
+            m_pins = &pins;
+            LV lv = lvalue(args[k]);
+            m_pins = saved;
+            list.push_back(pointerOf(lv, args[k]));
+        } else
             list.push_back(slotOfTyped(args[k], p.type) | (p.type->managed() ? kArgManaged : 0));
     }
     Ex r;
     r.t = sig->result ? sig->result : m_reg.tVoid;
     r.slot = sig->result ? out(dst, dt, sig->result) : -1;
-    size_t at = emit(Op::CALLP, r.slot, ps, argList(list));
-    (void)at;
+    emit(Op::CALLP, r.slot, ps, argList(list));
+    unpin(pins);
     return r;
 }
 

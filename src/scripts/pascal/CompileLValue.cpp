@@ -60,8 +60,22 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
     }
 }
 
+void Compiler::unpin(const std::vector<int> &pins)
+{
+    for (int t : pins)
+        emit(Op::CLR, t);
+}
+
 TypeP Compiler::probeType(Node *e)
 {
+    std::vector<int> *pins = m_pins;
+    m_pins = nullptr;
+    struct Restore
+    {
+        Compiler &c;
+        std::vector<int> *p;
+        ~Restore() { c.m_pins = p; }
+    } restore{*this, pins};
     size_t codeMark = here();
     size_t mk = mark();
     auto reset = [&] {
@@ -250,7 +264,17 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
                 fail(n, bt->kind == TK::Str ? "Variable expected" : "Array type expected");
             int i = slotOfTyped(n->kids[1], m_reg.tInt);
             at(n);
+            int container = -1;
+            if (write && m_pins) {
+                container = temp(false);
+                emit(Op::MOV, container, p);
+            }
             emit(write ? Op::PELEM : Op::PELEMR, p, i, int(bt->kind == TK::SArray ? bt->lo : 0));
+            if (container >= 0) { // hold the (now unique) array until the call returns
+                int t = temp(true);
+                emit(Op::LDPS, t, container);
+                m_pins->push_back(t);
+            }
             t = bt->kind == TK::ConstArray ? m_reg.tVariant : bt->elem;
             return p;
         }
@@ -259,7 +283,17 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
         int f = bt->fieldIndex(n->s);
         if (f < 0)
             fail(n, "Unknown field '" + n->s + "'");
+        int container = -1;
+        if (write && m_pins) {
+            container = temp(false);
+            emit(Op::MOV, container, p);
+        }
         emit(write ? Op::PFIELD : Op::PFIELDR, p, f);
+        if (container >= 0) {
+            int t = temp(true);
+            emit(Op::LDPS, t, container);
+            m_pins->push_back(t);
+        }
         t = bt->fields[size_t(f)].type;
         return p;
     }

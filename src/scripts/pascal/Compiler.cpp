@@ -536,6 +536,7 @@ void Compiler::tryFinally(Node *n)
 void Compiler::withStmt(Node *n)
 {
     size_t depth = m_with.size();
+    std::vector<int> pins;
     for (size_t k = 1; k < n->kids.size(); ++k) {
         Node *e = n->kids[k];
         Ex w;
@@ -544,7 +545,9 @@ void Compiler::withStmt(Node *n)
             LV lv;
             bool isLv = e->k == NK::Name || e->k == NK::Field || e->k == NK::Index;
             if (isLv) {
+                m_pins = &pins;
                 lv = lvalue(e);
+                m_pins = nullptr;
                 t = lv.t;
             }
             if (isLv && t->kind == TK::Record) {
@@ -561,8 +564,11 @@ void Compiler::withStmt(Node *n)
         m_busy[size_t(w.slot)] = 1;
         m_with.push_back({e, w});
     }
+    for (int p : pins)
+        m_busy[size_t(p)] = 1; // kept for the whole body
     stmt(n->kids[0]);
     m_with.resize(depth);
+    unpin(pins);
 }
 
 } // namespace orvik::pascal

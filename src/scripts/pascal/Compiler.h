@@ -136,6 +136,11 @@ private:
     Ex constArray(Node *n, TypeP target = nullptr);
     std::map<int64_t, int> m_kslots;
     mutable std::set<const Symbol *> m_used; // for the never-used hints
+    // While set, element and field pointers taken for a var argument or a with
+    // statement hold a reference to each container, so the script cannot free
+    // the storage under the pointer (SetLength, reassignment) during the call.
+    std::vector<int> *m_pins = nullptr;
+    void unpin(const std::vector<int> &pins);
     std::vector<std::pair<int, int>> m_kloads; // slot, constant index
 };
 
