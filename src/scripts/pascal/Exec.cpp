@@ -89,6 +89,7 @@ void Vm::exec()
                 frames.back().ip = ip;
                 faultIp = ip;
                 m_dbg->lineHook(*this);
+                CHECK_STOP(); // a stop chosen while paused takes effect at once
             }
         }
         switch (ip->op) {
@@ -383,6 +384,13 @@ void Vm::exec()
             faultIp = ip;
             frames.back().ip = ip;
             const NativeDef &nd = reg.natives[size_t(ip->b)];
+            // A function that does not set its result returns zero, nil or ''.
+            if (nd.sig.result && nd.sig.result->managed()) {
+                release(res->p);
+                res->p = nullptr;
+            } else {
+                res->i = 0;
+            }
             HostCall hc(*this, res, av, int(n));
             if (nd.fn)
                 nd.fn(hc);

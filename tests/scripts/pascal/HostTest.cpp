@@ -40,6 +40,45 @@ TEST_F(HostTest, FunctionsWithVarParametersAndResults)
     EXPECT_EQ(out, "a/b\n42\n");
 }
 
+// Declarations as a host registers them, spacing included.
+const char *const kHostDeclarations[] = {
+    "function ExtractFilePath(const FileName: string): string;",
+    "procedure ShowMessage(message: string);",
+    "function Input(caption, prompt: string; var value: string): Boolean;",
+    "Function Format( const Format : string; const Args : array of const) : string;",
+    "function StrToFloatDef(const S: string; const Default: Extended): Extended;",
+    "Function TrimSpecial(const S: string;BreakChr:Char) : string;",
+    "function SetRatingFormat(Value: string): Double;",
+    "function ShowMemoWin(Caption:String;Value:String):Boolean;",
+    "procedure Sleep(ATime: Integer);",
+    "procedure LinkAct(Index:Integer;var pUrl:String;pDescription:String);",
+    "procedure MovieList(Index:Integer;Value:Integer);",
+    "procedure HTMLDecode(var Value: string);",
+    "procedure PickTreeClear;",
+    "function PickTreeCount:Integer;",
+    "function PickTreeExec(var Address: string): Boolean;",
+    "function PickListExec(WelcomeText: string; var Selected: string): Boolean;",
+};
+
+TEST_F(HostTest, HostDeclarationsParse)
+{
+    for (const char *decl : kHostDeclarations) {
+        std::string error;
+        EXPECT_TRUE(engine.addFunction(decl, [](HostCall &) {}, &error)) << decl << ": " << error;
+    }
+    ASSERT_TRUE(run("var u: string;\nbegin\n LinkAct(3, u, 'x'); PickTreeClear; Out(IntToStr(PickTreeCount));\n"
+                    " Out(Format('%s=%d', ['a', 1]));\nend."));
+    EXPECT_EQ(out, "0\n\n");
+}
+
+TEST_F(HostTest, ArrayOfConstReachesTheHostAsVariants)
+{
+    engine.addFunction("function Count(const Args: array of const): Integer;",
+                       [](HostCall &c) { c.returnInt(static_cast<ArrObj *>(c.arg(0).p)->count); });
+    ASSERT_TRUE(run("begin\n Out(IntToStr(Count([1, 'two', 3.0])));\nend."));
+    EXPECT_EQ(out, "3\n");
+}
+
 TEST_F(HostTest, BadDeclarationIsRefused)
 {
     std::string error;
