@@ -27,8 +27,20 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
     const std::string &op = n->s;
     if (op == "in")
         return inExpr(n, dst, dt);
-    if (op == "is" || op == "as")
-        fail(n, "'" + op + "' is not supported");
+    if (op == "is" || op == "as") {
+        Ex obj = expr(n->kids[0]);
+        const Symbol *cs = n->kids[1]->k == NK::Name ? lookup(n->kids[1]->s) : nullptr;
+        if (obj.t->kind != TK::Class || !cs || cs->kind != SymKind::Type || cs->type->kind != TK::Class)
+            fail(n, "Class type expected");
+        m_prog.typeRefs.push_back(cs->type);
+        int o = slotOf(obj);
+        Ex r;
+        r.t = op == "is" ? m_reg.tBool : cs->type;
+        r.slot = out(dst, dt, r.t);
+        at(n);
+        emit(op == "is" ? Op::OBJIS : Op::OBJAS, r.slot, o, int(m_prog.typeRefs.size() - 1));
+        return r;
+    }
     Ex a = expr(n->kids[0]);
     if ((op == "and" || op == "or") && a.t->kind == TK::Bool) {
         Ex r;

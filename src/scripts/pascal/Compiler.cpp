@@ -510,8 +510,33 @@ void Compiler::tryExcept(Node *n)
     m_rt->code[tryAt].a = int32_t(here());
     Node *h = n->kids[1];
     if (h->k == NK::Block && !h->kids.empty() && h->kids[0]->k == NK::OnHandler) {
-        // on E: Exception do ...: every exception is an Exception here.
-        stmt(h->kids[0]->kids[0]);
+        // on E: Exception do ...: every exception is an Exception here; E carries its Message.
+        Node *on = h->kids[0];
+        if (on->s.empty()) {
+            stmt(on->kids[0]);
+        } else {
+            const Symbol *excType = m_reg.scope.find("exception");
+            const Symbol *current = m_reg.scope.find("__currentexception");
+            int e = temp(true);
+            emit(Op::CALLN, e, current->index, argList({}));
+            Scope handlerScope(m_scope);
+            Symbol s;
+            s.kind = SymKind::Var;
+            s.type = excType->type;
+            s.index = e;
+            s.display = on->s;
+            handlerScope.add(on->s, s);
+            const Scope *outer = m_scope;
+            m_scope = &handlerScope;
+            try {
+                stmt(on->kids[0]);
+            } catch (...) {
+                m_scope = outer;
+                throw;
+            }
+            m_scope = outer;
+            emit(Op::CLR, e);
+        }
     } else {
         stmt(h);
     }

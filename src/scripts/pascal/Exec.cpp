@@ -447,6 +447,18 @@ void Vm::exec()
             if (!A.p || !static_cast<ObjObj *>(A.p)->ptr)
                 FAIL("Null pointer exception", erNullPointerException);
             break;
+        case Op::OBJIS: {
+            auto *o = static_cast<ObjObj *>(B.p);
+            A.i = o && o->cls->inherits(prog.typeRefs[size_t(ip->c)]->cls);
+            break;
+        }
+        case Op::OBJAS: {
+            auto *o = static_cast<ObjObj *>(B.p);
+            if (o && !o->cls->inherits(prog.typeRefs[size_t(ip->c)]->cls))
+                FAIL("Invalid class typecast", erTypeMismatch);
+            assignManaged(A, B.p);
+            break;
+        }
         case Op::HALT: return;
         }
         ++ip;

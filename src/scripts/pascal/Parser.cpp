@@ -220,13 +220,10 @@ void Parser::constSection(RoutineSrc &r, bool global)
         if (accept(":")) {
             TypeP t = typeSpec();
             expect("=");
-            Node *init = expr();
-            addVar(r, global, name, display, t);
+            addVar(r, global, name, display, t, at.row, at.col);
             Node *target = node(NK::Name, at);
             target->s = name;
-            Node *as = node(NK::Assign, at);
-            as->kids = {target, init};
-            r.inits.push_back(as);
+            structuredInit(r, target, t);
         } else {
             expect("=");
             ConstVal cv = constExpr();
@@ -242,6 +239,49 @@ void Parser::constSection(RoutineSrc &r, bool global)
         }
         expect(";");
     }
+}
+
+// An initial value: an expression, "(a, b, c)" for a static array, or
+// "(Field: value; ...)" for a record; each part becomes an assignment.
+void Parser::structuredInit(RoutineSrc &r, Node *target, TypeP t)
+{
+    DepthGuard guard(*this);
+    if (t->kind == TK::SArray && m_tok.is("(")) {
+        advance();
+        for (int64_t k = t->lo; k <= t->hi; ++k) {
+            Node *idx = node(NK::IntLit);
+            idx->i = k;
+            Node *elem = m_pool.make(NK::Index, target->row, target->col, target->file);
+            elem->kids = {target, idx};
+            structuredInit(r, elem, t->elem);
+            if (k < t->hi)
+                expect(",");
+        }
+        expect(")");
+        return;
+    }
+    if (t->kind == TK::Record && m_tok.is("(")) {
+        advance();
+        while (atIdent()) {
+            Token ft = m_tok;
+            std::string field = ident();
+            int f = t->fieldIndex(field);
+            if (f < 0)
+                throw CompileError{ft.row, ft.col, ft.file, "Unknown field '" + ft.orig + "'"};
+            expect(":");
+            Node *fn = m_pool.make(NK::Field, target->row, target->col, target->file);
+            fn->s = field;
+            fn->kids = {target};
+            structuredInit(r, fn, t->fields[size_t(f)].type);
+            if (!accept(";"))
+                break;
+        }
+        expect(")");
+        return;
+    }
+    Node *as = m_pool.make(NK::Assign, target->row, target->col, target->file);
+    as->kids = {target, expr()};
+    r.inits.push_back(as);
 }
 
 void Parser::typeSection()
@@ -278,18 +318,16 @@ void Parser::varSection(RoutineSrc &r, bool global)
         } while (accept(","));
         expect(":");
         TypeP t = typeSpec();
-        Node *init = nullptr;
-        if (accept("="))
-            init = expr();
+        bool init = accept("=");
+        if (init && names.size() > 1)
+            fail("Only one variable can be initialised");
         for (size_t k = 0; k < names.size(); ++k) {
             auto &[name, display] = names[k];
             addVar(r, global, name, display, t, at[k].row, at[k].col);
             if (init) {
                 Node *target = node(NK::Name, first);
                 target->s = name;
-                Node *as = node(NK::Assign, first);
-                as->kids = {target, init};
-                r.inits.push_back(as);
+                structuredInit(r, target, t);
             }
         }
         expect(";");

@@ -88,6 +88,7 @@ private:
     void declarations(RoutineSrc &r, bool global);
     void constSection(RoutineSrc &r, bool global);
     void typeSection();
+    void structuredInit(RoutineSrc &r, Node *target, TypeP t);
     void varSection(RoutineSrc &r, bool global);
     void routineDecl(bool isFunction);
     void params(Signature &sig);

@@ -335,6 +335,12 @@ void registerStringListClass(Registry &r)
         c.returnString(*static_cast<std::string *>(o->ptr));
     }, nullptr);
 
+    r.builtin("function __CurrentException: Exception;", [](HostCall &c) {
+        const Symbol *s = c.vm().reg.scope.find("exception");
+        c.returnObject(s->type->cls, new std::string(c.vm().excMessage),
+                       [](void *p) { delete static_cast<std::string *>(p); });
+    });
+
     ClassInfo *list = r.addClass("TStringList", strings);
     r.tStringList = list->type;
     Reg l{r, list};
