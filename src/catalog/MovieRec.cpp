@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -83,38 +84,46 @@ const TextColumn *textColumnOf(int fieldId)
     return nullptr;
 }
 
-// One shared copy of each repeated text: a small open-addressing table keyed
-// by the UTF-8 bytes, so a value seen before costs a hash and one compare.
+// One shared copy of each repeated text: a small open-addressing table of
+// (hash, entry) pairs keyed by the UTF-8 bytes, compact enough to stay in the
+// processor's cache; a value seen before costs a hash and one compare.
 class StringPool
 {
 public:
-    StringPool() : m_slots(1024) {}
+    StringPool() : m_slots(4096) {}
 
     QString get(const char *utf8, int size)
     {
         const std::string_view key(utf8, size_t(size));
         const quint64 h = hash(key);
-        size_t i = size_t(h) & (m_slots.size() - 1);
-        while (m_slots[i].used) {
-            if (m_slots[i].hash == h && m_slots[i].key == key)
-                return m_slots[i].value;
-            i = (i + 1) & (m_slots.size() - 1);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.entry == 0)
+                break;
+            if (slot.hash == h && m_entries[slot.entry - 1].key == key)
+                return m_entries[slot.entry - 1].value;
         }
-        Slot &slot = m_slots[i];
-        slot.used = true;
-        slot.hash = h;
-        slot.key.assign(key);
-        slot.value = QString::fromUtf8(utf8, size);
-        if (++m_count * 2 > m_slots.size())
-            grow();
-        return m_slots[find(key, h)].value;
+        m_entries.push_back({std::string(key), QString::fromUtf8(utf8, size)});
+        insert(h, quint32(m_entries.size()));
+        if (m_entries.size() * 2 > m_slots.size()) {
+            std::vector<Slot> old(m_slots.size() * 2);
+            old.swap(m_slots);
+            for (const Slot &slot : old)
+                if (slot.entry != 0)
+                    insert(slot.hash, slot.entry);
+        }
+        return m_entries.back().value;
     }
 
 private:
     struct Slot
     {
-        bool used = false;
         quint64 hash = 0;
+        quint32 entry = 0; // 1-based index into m_entries; 0 = free
+    };
+    struct Entry
+    {
         std::string key;
         QString value;
     };
@@ -127,30 +136,17 @@ private:
         return h ^ (h >> 29);
     }
 
-    size_t find(std::string_view key, quint64 h) const
+    void insert(quint64 h, quint32 entry)
     {
-        size_t i = size_t(h) & (m_slots.size() - 1);
-        while (!(m_slots[i].hash == h && m_slots[i].key == key))
-            i = (i + 1) & (m_slots.size() - 1);
-        return i;
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        for (Slot &s : old) {
-            if (!s.used)
-                continue;
-            size_t i = size_t(s.hash) & (m_slots.size() - 1);
-            while (m_slots[i].used)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = std::move(s);
-        }
+        const size_t mask = m_slots.size() - 1;
+        size_t i = size_t(h) & mask;
+        while (m_slots[i].entry != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = {h, entry};
     }
 
     std::vector<Slot> m_slots;
-    size_t m_count = 0;
+    std::deque<Entry> m_entries;
 };
 
 int runningMinutes(const char *p, int n)
@@ -394,6 +390,28 @@ QString MovieRecText(const TMovieRec &r, int fieldId)
     }
 }
 
+namespace {
+
+inline char16_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// The text with every character folded (the same folding as LIKE and quick find).
+QString foldedKey(const QString &text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    const QChar *t = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = foldChar(t[i].unicode());
+    return out;
+}
+
+} // namespace
+
 void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascending)
 {
     if (textColumnOf(fieldId) || memoColumnOf(fieldId)) {
@@ -404,19 +422,20 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
         keys.reserve(recs.size());
         const TextColumn *text = textColumnOf(fieldId);
         for (const TMovieRec *r : recs)
-            keys.push_back(text ? (r->*(text->member)).toCaseFolded() : MovieRecText(*r, fieldId).toCaseFolded());
-        // The first eight folded characters, packed, decide most comparisons
+            keys.push_back(text ? foldedKey(r->*(text->member)) : foldedKey(MovieRecText(*r, fieldId)));
+        // The first twelve folded characters, packed, decide most comparisons
         // without touching the strings.
+        constexpr int Words = 3;
         struct Entry
         {
-            quint64 prefix[2];
+            quint64 prefix[Words];
             quint32 index;
         };
         std::vector<Entry> order(recs.size());
         for (quint32 i = 0; i < order.size(); ++i) {
             const QString &k = keys[i];
             Entry &e = order[i];
-            for (int half = 0; half < 2; ++half) {
+            for (int half = 0; half < Words; ++half) {
                 quint64 p = 0;
                 for (int c = half * 4; c < half * 4 + 4; ++c)
                     p = (p << 16) | (c < k.size() ? k[c].unicode() : 0);
@@ -425,11 +444,18 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
             e.index = i;
         }
         std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
-            int c = a.prefix[0] < b.prefix[0] ? -1 : (a.prefix[0] > b.prefix[0] ? 1 : 0);
-            if (c == 0)
-                c = a.prefix[1] < b.prefix[1] ? -1 : (a.prefix[1] > b.prefix[1] ? 1 : 0);
-            if (c == 0 && keys[a.index].constData() != keys[b.index].constData())
-                c = keys[a.index].compare(keys[b.index]);
+            int c = 0;
+            for (int w = 0; w < Words && c == 0; ++w)
+                c = a.prefix[w] < b.prefix[w] ? -1 : (a.prefix[w] > b.prefix[w] ? 1 : 0);
+            if (c == 0) {
+                // Same first twelve characters: compare the rest.
+                const QString &ka = keys[a.index], &kb = keys[b.index];
+                if (ka.size() > Words * 4 || kb.size() > Words * 4) {
+                    const std::u16string_view x(reinterpret_cast<const char16_t *>(ka.constData()), size_t(ka.size()));
+                    const std::u16string_view y(reinterpret_cast<const char16_t *>(kb.constData()), size_t(kb.size()));
+                    c = x.substr(std::min<size_t>(Words * 4, x.size())).compare(y.substr(std::min<size_t>(Words * 4, y.size())));
+                }
+            }
             if (c != 0)
                 return ascending ? c < 0 : c > 0;
             return a.index < b.index;
@@ -464,12 +490,6 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
 
 namespace {
 
-inline char16_t foldChar(char16_t c)
-{
-    if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return char16_t(QChar::toCaseFolded(char32_t(c)));
-}
 
 // Whether the text contains the (already folded) needle, ignoring case.
 bool containsFolded(QStringView text, const std::vector<char16_t> &needle)
