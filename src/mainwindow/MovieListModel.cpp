@@ -4,6 +4,7 @@
 #include "mainwindow/ListColumns.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -99,17 +100,152 @@ void MovieListModel::sort(int column, Qt::SortOrder order)
     endResetModel();
 }
 
+namespace {
+
+// The first four UTF-16 units of a folded key as one number: most comparisons
+// of a text sort end there, without touching the strings.
+quint64 textPrefix(const QString &text)
+{
+    quint64 key = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char16_t unit = i < text.size() ? text.at(i).unicode() : 0;
+        key = (key << 16) | unit;
+    }
+    return key;
+}
+
+double numberKey(const TMovieRec &r, int fieldId)
+{
+    switch (fieldId) {
+    case fYear: return r.YEAR;
+    case fRunning_Time: return r.RUNNING_TIME;
+    case fVotes: return r.VOTES;
+    case fRating: return double(r.RATING);
+    case fPersonel_Rating: return double(r.PERSONEL_RATING);
+    case fEntry_Date: return r.ENTRY_DATE;
+    default: return 0;
+    }
+}
+
+QString textOf(const TMovieRec &r, int fieldId)
+{
+    switch (fieldId) {
+    case fMedia_Label: return r.MEDIA_LABEL;
+    case fMedia_format: return r.MEDIA_FORMAT;
+    case fMedia: return r.MEDIA;
+    case fOriginal_Title: return r.ORIGINAL_TITLE;
+    case fTranslated_Title: return r.TRANSLATED_TITLE;
+    case fDirector: return r.DIRECTOR;
+    case fWriter: return r.WRITER;
+    case fRelease_Date: return r.RELEASE_DATE;
+    case fGenre: return r.GENRE;
+    case fCast: return r.CAST.toString();
+    case fCountry: return r.COUNTRY;
+    case fLanguage: return r.LANGUAGE;
+    case fOriginal_Music: return r.ORIGINAL_MUSIC;
+    case fCinematography: return r.CINEMATOGRAPHY;
+    case fWebsite: return r.WEBSITE;
+    case fPicture: return r.PICTURE;
+    case fRelease_Group: return r.RELEASE_GROUP;
+    case fRelease_Type: return r.RELEASE_TYPE;
+    case fSubtitles: return r.SUBTITLES;
+    case fDub: return r.DUB;
+    case fSource: return r.SOURCE;
+    default: return r.TAG;
+    }
+}
+
+constexpr int kSortHead = 32;
+
+// The first kSortHead units of a text, case-folded. A long memo text is not
+// decoded whole: four bytes of UTF-8 per unit are always enough.
+QString textHead(const TMovieRec &r, int fieldId)
+{
+    if (fieldId == fCast) {
+        const QByteArray &utf8 = r.CAST.utf8();
+        return QString::fromUtf8(utf8.constData(), qMin<qsizetype>(4 * kSortHead, utf8.size()))
+            .left(kSortHead)
+            .toCaseFolded();
+    }
+    const QString text = textOf(r, fieldId);
+    return text.size() <= kSortHead ? text.toCaseFolded() : text.left(kSortHead).toCaseFolded();
+}
+
+} // namespace
+
 void MovieListModel::sortOrderOnly()
 {
-    const int fieldId = listColumn(m_sortColumn).fieldId;
-    std::vector<const TMovieRec *> recs;
-    recs.reserve(m_list.size());
+    const ListColumn &column = listColumn(m_sortColumn);
+    const int fieldId = column.fieldId;
+    const bool ascending = m_direction == Qt::AscendingOrder;
+    if (column.sort == SortKind::Text) {
+        // Keys: the case-folded head of each text (its first 32 units), and
+        // its first four units as one number, which settles most comparisons.
+        // Two equal heads of long texts compare their whole folded texts.
+        struct Keyed
+        {
+            quint64 prefix;
+            int index;
+        };
+        std::vector<QString> heads(m_records.size());
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_list.size());
+        // Texts repeated from movie to movie share one copy in the records:
+        // fold each copy once, and equal keys then share their data too.
+        QHash<const QChar *, QString> foldedCopies;
+        const bool sharedTexts = !FieldSet{fMedia_Label, fOriginal_Title, fTranslated_Title, fCast, fWebsite, fPicture}
+                                      .contains(fieldId);
+        for (int i : m_list) {
+            QString &head = heads[size_t(i)];
+            if (!sharedTexts) {
+                head = textHead(m_records[size_t(i)], fieldId);
+            } else {
+                const QString text = textOf(m_records[size_t(i)], fieldId);
+                auto it = foldedCopies.find(text.constData());
+                if (it == foldedCopies.end())
+                    it = foldedCopies.insert(text.constData(), textHead(m_records[size_t(i)], fieldId));
+                head = it.value();
+            }
+            keyed.push_back({textPrefix(head), i});
+        }
+        std::vector<QString> fullKeys; // whole folded texts, made on first need
+        auto full = [&](int i) -> const QString & {
+            if (fullKeys.empty())
+                fullKeys.resize(m_records.size());
+            QString &key = fullKeys[size_t(i)];
+            if (key.isNull())
+                key = textOf(m_records[size_t(i)], fieldId).toCaseFolded();
+            return key;
+        };
+        auto less = [&](const Keyed &a, const Keyed &b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const QString &ha = heads[size_t(a.index)], &hb = heads[size_t(b.index)];
+            if (ha.constData() == hb.constData())
+                return false;
+            const int order = ha.compare(hb);
+            if (order != 0 || ha.size() < kSortHead)
+                return order < 0;
+            return full(a.index) < full(b.index);
+        };
+        if (ascending)
+            std::stable_sort(keyed.begin(), keyed.end(), less);
+        else
+            std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) { return less(b, a); });
+        for (size_t k = 0; k < keyed.size(); ++k)
+            m_list[k] = keyed[k].index;
+        return;
+    }
+    std::vector<std::pair<double, int>> keyed;
+    keyed.reserve(m_list.size());
     for (int i : m_list)
-        recs.push_back(&m_records[size_t(i)]);
-    SortMovieRecs(recs, fieldId, m_direction == Qt::AscendingOrder);
-    const TMovieRec *base = m_records.data();
-    for (size_t i = 0; i < recs.size(); ++i)
-        m_list[i] = int(recs[i] - base);
+        keyed.emplace_back(numberKey(m_records[size_t(i)], fieldId), i);
+    if (ascending)
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    else
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
+    for (size_t k = 0; k < keyed.size(); ++k)
+        m_list[k] = keyed[k].second;
 }
 
 void MovieListModel::rebuildVisible()

@@ -1,0 +1,136 @@
+#include "catalog/CatalogGenerator.h"
+#include "catalog/DataModule.h"
+#include "catalog/FieldIds.h"
+#include "catalog/MovieRec.h"
+#include "catalog/MovieSQL.h"
+#include "mainwindow/CardTemplate.h"
+#include "mainwindow/ListColumns.h"
+#include "mainwindow/MovieCardSource.h"
+#include "mainwindow/MovieListModel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace catalog;
+using namespace mainwindow;
+
+namespace {
+
+constexpr int kMovies = 100000;
+
+// One generated catalog for the run; ORVIK_BENCH_CATALOG keeps it between runs.
+const QString &benchCatalog()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString kept = qEnvironmentVariable("ORVIK_BENCH_CATALOG");
+        if (!kept.isEmpty() && QFile::exists(kept))
+            return kept;
+        const QString p = kept.isEmpty() ? dir.filePath(QStringLiteral("list.ovk")) : kept;
+        generateCatalogFile(p, kMovies);
+        return p;
+    }();
+    return path;
+}
+
+struct OpenList
+{
+    OpenList()
+    {
+        mm.OpenCatalog(benchCatalog());
+        model.setRecords(LoadMovieRecs(mm.Connection()));
+    }
+    TMM mm;
+    MovieListModel model;
+};
+
+OpenList &openList()
+{
+    static OpenList list;
+    return list;
+}
+
+// Opening the catalog and filling the list: what the user waits for.
+void BM_MainWindow_OpenAndList100k(benchmark::State &state)
+{
+    benchCatalog();
+    for (auto _ : state) {
+        TMM mm;
+        mm.OpenCatalog(benchCatalog());
+        MovieListModel model;
+        model.setRecords(LoadMovieRecs(mm.Connection()));
+        // The first screen of rows, as the view asks for them.
+        for (int r = 0; r < 40; ++r)
+            for (int c = 1; c < kListColumnCount; ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+        state.counters["rows"] = model.rowCount();
+    }
+}
+BENCHMARK(BM_MainWindow_OpenAndList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MainWindow_SortByColumn100k(benchmark::State &state)
+{
+    MovieListModel &model = openList().model;
+    const int column = int(state.range(0));
+    bool ascending = true;
+    for (auto _ : state) {
+        model.sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    state.SetLabel(listColumnCaption(column).toStdString());
+}
+BENCHMARK(BM_MainWindow_SortByColumn100k)->Arg(4)->Arg(6)->Arg(11)->Arg(17)->Arg(27)->Unit(benchmark::kMillisecond);
+
+void BM_MainWindow_QuickFind100k(benchmark::State &state)
+{
+    MovieListModel &model = openList().model;
+    const int field = int(state.range(0));
+    for (auto _ : state) {
+        model.quickFind(QStringLiteral("an"), QuickFindMode::Text, field);
+        benchmark::DoNotOptimize(model.visibleCount());
+    }
+    state.counters["found"] = model.visibleCount();
+    model.showAll();
+}
+BENCHMARK(BM_MainWindow_QuickFind100k)->Arg(fOriginal_Title)->Arg(fCast)->Arg(fRunning_Time)->Unit(benchmark::kMillisecond);
+
+// One screen of rows as a scrolling view asks for them, anywhere in the list.
+void BM_MainWindow_ScrollPage100k(benchmark::State &state)
+{
+    MovieListModel &model = openList().model;
+    int top = 0;
+    for (auto _ : state) {
+        for (int r = top; r < top + 40; ++r)
+            for (int c = 0; c < kListColumnCount; ++c) {
+                const QModelIndex index = model.index(r, c);
+                benchmark::DoNotOptimize(model.data(index));
+                benchmark::DoNotOptimize(model.data(index, Qt::BackgroundRole));
+                benchmark::DoNotOptimize(model.data(index, Qt::CheckStateRole));
+            }
+        top = (top + 997) % (model.rowCount() - 40);
+    }
+}
+BENCHMARK(BM_MainWindow_ScrollPage100k)->Unit(benchmark::kMicrosecond);
+
+// Positioning on a movie and rendering its card from a template.
+void BM_MainWindow_RenderCard100k(benchmark::State &state)
+{
+    OpenList &list = openList();
+    TMovieSQL sql(list.mm);
+    MovieCardSource source(list.mm, sql);
+    const QString prepared = card::labelPass(QStringLiteral(
+        "<h1>[$ORIGINAL_TITLE]</h1>[$RATING_STAR10]<p>[$PLOT_ORIGINAL]</p>\r\n[$ITEM_CASTBEGIN]\r\n"
+        "[$CAST_ACTOR] [$CAST_CHARACTER]\r\n[$ITEM_CASTEND]\r\n[$ITEM_DISCBEGIN]\r\n[$DISCNAME] [$VIDEO_CODEC]\r\n"
+        "[$ITEM_DISCEND]\r\n[$LABEL_DIRECTOR]: [$DIRECTOR]\r\n"), QStringLiteral("en"));
+    int row = 0;
+    for (auto _ : state) {
+        list.mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), list.model.idAt(row));
+        benchmark::DoNotOptimize(card::valuePass(prepared, source));
+        row = (row + 7919) % list.model.rowCount();
+    }
+}
+BENCHMARK(BM_MainWindow_RenderCard100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
