@@ -176,6 +176,11 @@ ClassBuilder Engine::addClass(const std::string &name, const std::string &parent
     return ClassBuilder(*this, m_reg->addClass(name, p ? p : findClass("TObject")));
 }
 
+ClassBuilder Engine::extendClass(const std::string &name)
+{
+    return ClassBuilder(*this, const_cast<ClassInfo *>(findClass(name)));
+}
+
 const ClassInfo *Engine::findClass(const std::string &name) const
 {
     const Symbol *s = m_reg->scope.find(toLower(name));

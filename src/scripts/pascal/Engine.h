@@ -156,6 +156,9 @@ public:
     bool addVariable(const std::string &name, const std::string &typeName);
     ClassBuilder addClass(const std::string &name, const std::string &parent = "TObject");
     const ClassInfo *findClass(const std::string &name) const;
+    // Adds members to a class that already exists (TStringList.LoadFromFile through the host, ...).
+    // The class must exist (findClass).
+    ClassBuilder extendClass(const std::string &name);
     void define(const std::string &symbol);
     // Serves {$I name}: return false when the file cannot be read.
     void setIncludeResolver(std::function<bool(const std::string &name, std::string &content)> resolver);

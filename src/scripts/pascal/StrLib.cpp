@@ -112,6 +112,8 @@ void registerStringLibrary(Registry &r)
     });
     r.builtin("function Pos(SubStr, S: string): Integer;",
               [](HostCall &c) { c.returnInt(posOf(c.getString(0), c.getString(1), 1)); });
+    r.builtin("function AnsiPos(SubStr, S: string): Integer;",
+              [](HostCall &c) { c.returnInt(posOf(c.getString(0), c.getString(1), 1)); });
     r.builtin("function PosEx(SubStr, S: string; Offset: Integer): Integer;",
               [](HostCall &c) { c.returnInt(posOf(c.getString(0), c.getString(1), c.getInt(2))); });
     r.builtin("procedure Delete(var S: string; Index, Count: Integer);", [](HostCall &c) {

@@ -149,6 +149,16 @@ TEST_F(HostTest, ClassesWithMethodsAndProperties)
     EXPECT_EQ(c.names[2], "two");
 }
 
+TEST_F(HostTest, ExistingClassesCanBeExtended)
+{
+    engine.extendClass("TStringList").method("procedure LoadFromFile(const FileName: string);", [](HostCall &c) {
+        c.raise("no file access: " + c.getStdString(1));
+    });
+    ASSERT_TRUE(run("var l: TStringList;\nbegin\n l := TStringList.Create;\n"
+                    " try l.LoadFromFile('x.txt'); except Out(ExceptionParam); end;\n l.Free;\nend."));
+    EXPECT_EQ(out, "no file access: x.txt\n");
+}
+
 TEST_F(HostTest, GlobalsBoundBeforeEachRunAndReadAfter)
 {
     ASSERT_TRUE(engine.addVariable("AExResult", "Integer"));
