@@ -22,7 +22,8 @@ struct Node
     NK k;
     int row = 0, col = 0;
     int file = 0;      // 0: the main text, else the include file's number
-    std::string s;     // name, operator or string bytes
+    std::string s;     // name (lower case), operator or string bytes
+    std::string orig;  // a name as written
     int64_t i = 0;     // integer literal; For: 1 = downto
     double f = 0;
     std::vector<Node *> kids;

@@ -47,7 +47,7 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
     }
     const Symbol *s = lookup(callee->s);
     if (!s)
-        fail(callee, "Unknown identifier '" + callee->s + "'");
+        fail(callee, "Unknown identifier '" + (callee->orig.empty() ? callee->s : callee->orig) + "'");
     Ex r;
     switch (s->kind) {
     case SymKind::Routine:
@@ -238,7 +238,7 @@ Compiler::Ex Compiler::member(Node *n, int dst, TypeP dt, const std::vector<Node
         if (s && s->kind == SymKind::Type && s->type->kind == TK::Class) {
             int c = s->type->cls->findCtor(n->s);
             if (c < 0)
-                fail(n, "Unknown constructor '" + n->s + "'");
+                fail(n, "Unknown constructor '" + n->orig + "'");
             return callNative(n, c, a, dst, dt);
         }
     }
@@ -273,7 +273,7 @@ Compiler::Ex Compiler::member(Node *n, int dst, TypeP dt, const std::vector<Node
         lv.args.push_back(os);
         return load(lv, dst, dt);
     }
-    fail(n, "Unknown member '" + n->s + "' of " + cls->name);
+    fail(n, "Unknown member '" + n->orig + "' of " + cls->name);
 }
 
 Compiler::Ex Compiler::cast(Node *n, TypeP t, Node *arg, int dst, TypeP dt)

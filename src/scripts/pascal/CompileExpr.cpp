@@ -365,7 +365,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
             TypeP t = bt;
             if (n->k == NK::Field) {
                 if (t->kind != TK::Record || t->fieldIndex(n->s) < 0)
-                    fail(n, "Unknown field '" + n->s + "'");
+                    fail(n, "Unknown field '" + n->orig + "'");
                 int f = t->fieldIndex(n->s);
                 emit(Op::PFIELDR, p, f);
                 t = t->fields[size_t(f)].type;

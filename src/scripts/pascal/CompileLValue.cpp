@@ -38,7 +38,7 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
     }
     const Symbol *s = lookup(n->s);
     if (!s)
-        fail(n, "Unknown identifier '" + n->s + "'");
+        fail(n, "Unknown identifier '" + (n->orig.empty() ? n->s : n->orig) + "'");
     switch (s->kind) {
     case SymKind::Var:
         if (s->cval.i != 0 && s->type && !m_isMain) // the function's own name: a call
@@ -149,7 +149,7 @@ Compiler::LV Compiler::lvalue(Node *n)
         }
         const Symbol *s = lookup(n->s);
         if (!s)
-            fail(n, "Unknown identifier '" + n->s + "'");
+            fail(n, "Unknown identifier '" + (n->orig.empty() ? n->s : n->orig) + "'");
         if (s->kind != SymKind::Var)
             fail(n, "Variable expected");
         lv.t = s->type;
@@ -183,7 +183,7 @@ Compiler::LV Compiler::lvalue(Node *n)
                 prop = cls->findProp(cls->defaultProp);
             }
             if (!prop)
-                fail(n, n->k == NK::Field ? "Unknown property '" + n->s + "'" : "Class has no default property");
+                fail(n, n->k == NK::Field ? "Unknown property '" + n->orig + "'" : "Class has no default property");
         }
         if (prop) {
             if (prop->index.size() != idx.size())
@@ -282,7 +282,7 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
             fail(n, "Record expected");
         int f = bt->fieldIndex(n->s);
         if (f < 0)
-            fail(n, "Unknown field '" + n->s + "'");
+            fail(n, "Unknown field '" + n->orig + "'");
         int container = -1;
         if (write && m_pins) {
             container = temp(false);

@@ -36,7 +36,7 @@ bool Parser::fold(const Node *n, const Scope &scope, const Registry &reg, ConstV
         const Symbol *s = scope.find(n->s);
         if (!s || s->kind != SymKind::Const) {
             if (!s)
-                err = "Unknown identifier '" + n->s + "'";
+                err = "Unknown identifier '" + (n->orig.empty() ? n->s : n->orig) + "'";
             return false;
         }
         out.type = s->type;

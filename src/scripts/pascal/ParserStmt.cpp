@@ -389,7 +389,7 @@ Node *Parser::factor()
         fail(m_tok.kind == Tok::Sym || m_tok.kind == Tok::Ident ? "Syntax error: unexpected '" + m_tok.text + "'"
                                                                  : "Syntax error");
     Node *n = node(NK::Name, t);
-    n->s = ident();
+    n->s = ident(&n->orig);
     return designator(n);
 }
 
@@ -404,6 +404,7 @@ Node *Parser::designator(Node *base)
             if (m_tok.kind != Tok::Ident)
                 fail("Identifier expected");
             n->s = m_tok.text;
+            n->orig = m_tok.orig;
             advance();
             n->kids.push_back(base);
             base = n;
