@@ -438,7 +438,7 @@ void TDataSet::followMaster()
     if (!Active() || IsQuery())
         return;
     if (m_state != State::Browse)
-        Cancel();
+        Post(); // as on any move: pending changes are kept, not dropped
     loadKeys();
     m_pos = m_keys.empty() ? -1 : 0;
     m_bof = true;

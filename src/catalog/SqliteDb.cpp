@@ -318,10 +318,16 @@ SqlStatement SqlConnection::prepareNative(const QString &sql, QStringList paramN
         throw EDatabaseError(Tr("No catalog is open."));
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), 0, &stmt, nullptr);
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), 0, &stmt, &tail);
     if (rc != SQLITE_OK)
         raise(rc);
-    return SqlStatement(m_db, stmt, std::move(paramNames));
+    SqlStatement st(m_db, stmt, std::move(paramNames));
+    // One statement at a time: a second one would otherwise be dropped unseen.
+    for (; tail && *tail; ++tail)
+        if (!QChar::isSpace(uchar(*tail)) && *tail != ';')
+            throw EDatabaseError(Tr("Only one statement can be run at a time: %1").arg(sql));
+    return st;
 }
 
 SqlStatement SqlConnection::prepare(const QString &sql)

@@ -141,3 +141,13 @@ TEST(DialectTest, ForeignOrDamagedFileGivesAClearError)
         EXPECT_TRUE(e.message().contains(QStringLiteral("not a catalog"))) << e.message().toStdString();
     }
 }
+
+TEST(DialectTest, OneStatementAtATime)
+{
+    catalogtest::CatalogFiles files;
+    SqlConnection db;
+    db.open(files.newCatalog());
+    EXPECT_THROW(db.execute(QStringLiteral("DELETE FROM TASKS; DROP TABLE ARCHIVE")), EDatabaseError);
+    EXPECT_TRUE(db.tableNames().contains(QStringLiteral("ARCHIVE")));
+    EXPECT_NO_THROW(db.execute(QStringLiteral("DELETE FROM TASKS; ")));
+}
