@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QPointer>
 
 #include <unistd.h>
 
@@ -74,7 +73,6 @@ void SingleInstance::onNewConnection()
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto buffer = std::make_shared<QByteArray>();
-        QPointer<QLocalSocket> guard(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
             if (buffer->size() < kHandoffSize)
@@ -83,7 +81,9 @@ void SingleInstance::onNewConnection()
             buffer->clear();
             socket->write("1");
             socket->flush();
-            Q_EMIT handoffReceived(path);
+            // Opening a catalog runs nested event loops, in which this socket
+            // may be closed and deleted: act once the socket's handler is done.
+            QMetaObject::invokeMethod(this, [this, path] { Q_EMIT handoffReceived(path); }, Qt::QueuedConnection);
         });
     }
 }
