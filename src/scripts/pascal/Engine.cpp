@@ -201,6 +201,7 @@ void Engine::setUnitResolver(std::function<bool(const std::string &)> resolver)
 
 bool Engine::compile(const std::string &source)
 {
+    m_debugger->m_vm = nullptr;
     m_vm.reset();
     m_program.reset();
     m_messages.clear();
@@ -248,10 +249,7 @@ Value *globalSlot(Vm *vm, const Program *prog, const std::string &name, TK kind)
     std::string l = toLower(name);
     for (const DebugVar &v : prog->globals)
         if (toLower(v.name) == l && (v.type->kind == kind || (kind == TK::Int && v.type->ordinal()))) {
-            if (!vm->stack) {
-                vm->stackSize = size_t(1) << 21;
-                vm->stack = new Value[vm->stackSize]();
-            }
+            vm->ensureStack();
             return &vm->stack[v.slot];
         }
     return nullptr;

@@ -3,7 +3,9 @@
 #include "scripts/pascal/Debugger.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace orvik::pascal {
 
@@ -25,7 +27,17 @@ Vm::Vm(Registry &r, Program &p) : reg(r), prog(p) {}
 Vm::~Vm()
 {
     releaseGlobals();
-    delete[] stack;
+    std::free(stack);
+}
+
+void Vm::ensureStack()
+{
+    if (stack)
+        return;
+    stackSize = kStackSlots;
+    stack = static_cast<Value *>(std::calloc(stackSize, sizeof(Value)));
+    if (!stack)
+        throw std::bad_alloc();
 }
 
 void Vm::releaseGlobals(bool all)
@@ -69,11 +81,7 @@ void Vm::locate(const Instr *ip, int &proc, int &pos, int &row, int &col) const
 
 void Vm::enterMain()
 {
-    if (!stack) {
-        stackSize = kStackSlots;
-        stack = new Value[stackSize];
-        std::memset(stack, 0, stackSize * sizeof(Value));
-    }
+    ensureStack();
     releaseGlobals(false);
     const Routine *main = prog.routines[0].get();
     // Host variables bound before the run keep their values; the rest start empty.

@@ -55,6 +55,8 @@ public:
     ~Vm();
     bool run(RuntimeError &err, Debugger *dbg);
     void requestStop() { m_stop.store(true, std::memory_order_relaxed); }
+    // The value stack: zero pages from the system, so untouched depth costs no memory.
+    void ensureStack();
     bool isRunning() const { return m_running; }
 
     Registry &reg;
