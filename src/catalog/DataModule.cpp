@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace catalog {
 
@@ -210,39 +209,14 @@ void compactCatalogFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
-    const QString target = path + u'x';
-    QFile::remove(target);
-    try {
-        {
-            SqlConnection db;
-            db.open(path);
-            SqlStatement st = db.prepareNative(QStringLiteral("VACUUM INTO ?"));
-            st.bind(0, target);
-            st.execute();
-        }
-        {
-            // The copy must be whole before it takes the original's place.
-            SqlConnection check;
-            check.open(target);
-            bool whole = false;
-            {
-                SqlStatement st = check.prepareNative(QStringLiteral("PRAGMA quick_check"));
-                whole = st.step() && st.text(0) == QLatin1String("ok");
-            }
-            if (!whole)
-                throw EDatabaseError(Tr("The compacted copy of %1 is damaged.").arg(path));
-            check.executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-        QFile::remove(target + QStringLiteral("-wal"));
-        QFile::remove(target + QStringLiteral("-shm"));
-        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0)
-            throw EDatabaseError(Tr("Cannot replace %1 with its compacted copy.").arg(path));
-    } catch (...) {
-        QFile::remove(target);
-        QFile::remove(target + QStringLiteral("-wal"));
-        QFile::remove(target + QStringLiteral("-shm"));
-        throw;
-    }
+    // The engine rebuilds the file in place inside one transaction: a failure
+    // or a kill leaves the original as it was, and another program that has
+    // the catalog open is waited for (or reported) instead of being left with
+    // a file that was replaced under it.
+    SqlConnection db;
+    db.open(path);
+    db.executeNative(QStringLiteral("VACUUM"));
+    db.executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool CompactCatalog(const QString &path)

@@ -84,7 +84,7 @@ private:
 };
 
 // Compacts a closed catalog in place; false on any error (the original file
-// is untouched when the failure comes before it is replaced).
+// is then as it was).
 bool CompactCatalog(const QString &path);
 // The same, raising EDatabaseError with the reason.
 void compactCatalogFile(const QString &path);

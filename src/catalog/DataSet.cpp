@@ -192,7 +192,13 @@ void TField::SetValue(const QVariant &value) { m_ds->SetStoredValue(m_col, store
 
 // ---------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(SqlConnection &db, QString name) : m_db(db), m_name(std::move(name)) {}
+TDataSet::TDataSet(SqlConnection &db, QString name) : m_db(&db), m_name(std::move(name)) {}
+
+void TDataSet::SetConnection(SqlConnection &db)
+{
+    Close();
+    m_db = &db;
+}
 
 TDataSet::~TDataSet()
 {
@@ -281,11 +287,11 @@ void TDataSet::SetMaster(TDataSet *master, const QString &masterField, const QSt
 void TDataSet::loadColumns()
 {
     if (!IsQuery()) {
-        m_columns = m_db.columns(m_table);
+        m_columns = m_db->columns(m_table);
         return;
     }
     const DialectStatement d = translateStatement(m_sql);
-    SqlStatement st = m_db.prepareNative(d.sql, d.params);
+    SqlStatement st = m_db->prepareNative(d.sql, d.params);
     m_columns.clear();
     for (int i = 0; i < st.columnCount(); ++i) {
         const char *decl = sqlite3_column_decltype(st.handle(), i);
@@ -315,7 +321,7 @@ void TDataSet::loadKeys()
     if (m_master)
         sql += QStringLiteral(" WHERE ") + quoteName(unquoteName(m_detailField)) + QStringLiteral(" = ?");
     sql += QStringLiteral(" ORDER BY ") + (m_sort.isEmpty() ? QString() : m_sort + QStringLiteral(", ")) + QStringLiteral("rowid");
-    SqlStatement st = m_db.prepareNative(sql);
+    SqlStatement st = m_db->prepareNative(sql);
     if (m_master)
         st.bind(0, masterKey);
     while (st.step())
@@ -328,7 +334,7 @@ void TDataSet::ensureQueryRows() const
         return;
     auto *self = const_cast<TDataSet *>(this);
     const DialectStatement d = translateStatement(m_sql);
-    SqlStatement st = m_db.prepareNative(d.sql, d.params);
+    SqlStatement st = m_db->prepareNative(d.sql, d.params);
     st.bindAll(m_paramValues);
     const int n = st.columnCount();
     while (st.step()) {
@@ -408,7 +414,7 @@ int TDataSet::ExecSQL()
 {
     if (!IsQuery())
         throw EDatabaseError(Tr("%1 is a table, not a statement.").arg(m_name));
-    return m_db.execute(m_sql, m_paramValues);
+    return m_db->execute(m_sql, m_paramValues);
 }
 
 int TDataSet::RecordCount() const
@@ -425,7 +431,7 @@ void TDataSet::fetchCurrent()
     m_row.clear();
     if (IsQuery() || m_pos < 0 || m_pos >= int(m_keys.size()))
         return;
-    SqlStatement st = m_db.prepareNative(QStringLiteral("SELECT * FROM ") + quoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT * FROM ") + quoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
     st.bind(0, m_keys[size_t(m_pos)]);
     if (!st.step())
         return; // the row went away under us (another program); it reads as empty
@@ -544,7 +550,7 @@ bool TDataSet::Locate(const QString &field, const QVariant &value)
             if (m_rows[i][col].toString() == wanted.toString())
                 found = int(i);
     } else {
-        SqlStatement st = m_db.prepareNative(QStringLiteral("SELECT rowid FROM ") + quoteName(m_table) + QStringLiteral(" WHERE ")
+        SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT rowid FROM ") + quoteName(m_table) + QStringLiteral(" WHERE ")
                                              + quoteName(m_columns[col].name) + QStringLiteral(" = ?"));
         st.bind(0, wanted);
         while (found < 0 && st.step()) {
@@ -613,16 +619,16 @@ void TDataSet::Post()
         const QString sql = names.isEmpty()
                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_table))
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(m_table), names.join(u','), marks.join(u','));
-        SqlStatement st = m_db.prepareNative(sql);
+        SqlStatement st = m_db->prepareNative(sql);
         st.bindAll(values);
         st.execute();
-        m_keys.push_back(m_db.lastInsertId());
+        m_keys.push_back(m_db->lastInsertId());
         m_pos = int(m_keys.size()) - 1;
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString &n : names)
             sets << n + QStringLiteral("=?");
-        SqlStatement st = m_db.prepareNative(
+        SqlStatement st = m_db->prepareNative(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteName(m_table), sets.join(u',')));
         values << CurrentKey();
         st.bindAll(values);
@@ -657,7 +663,7 @@ void TDataSet::Delete()
     checkBrowse("Delete");
     if (m_pos < 0 || m_pos >= int(m_keys.size()))
         throw EDatabaseError(Tr("%1: cannot delete from an empty dataset").arg(m_name));
-    SqlStatement st = m_db.prepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(m_table)));
+    SqlStatement st = m_db->prepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(m_table)));
     st.bind(0, CurrentKey());
     st.execute();
     m_keys.erase(m_keys.begin() + m_pos);

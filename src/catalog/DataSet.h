@@ -54,7 +54,10 @@ public:
     TDataSet &operator=(const TDataSet &) = delete;
 
     const QString &Name() const { return m_name; }
-    SqlConnection &Connection() const { return m_db; }
+    SqlConnection &Connection() const { return *m_db; }
+    // Attaches the dataset to another connection (closing it first), e.g. a
+    // query that reads an import source.
+    void SetConnection(SqlConnection &db);
 
     // Source: a table, or a query text with named parameters.
     void SetTableName(const QString &table);
@@ -123,7 +126,7 @@ private:
     void checkBrowse(const char *operation);
     void checkTable(const char *operation) const;
 
-    SqlConnection &m_db;
+    SqlConnection *m_db;
     QString m_name, m_table, m_sql, m_sort;
     QStringList m_paramNames;
     QVariantList m_paramValues;

@@ -3,6 +3,7 @@
 #include "CatalogFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,26 @@ TEST(CompactTest, LeavesNoCopyBehind)
     EXPECT_FALSE(QFile::exists(c.path + u'x'));
     c.mm.OpenCatalog(c.path);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
+    // Space of deleted rows is given back.
+    c.mm.Connection().execute(QStringLiteral("INSERT INTO TASKS (EXPLAIN) VALUES (:E)"), {QString(400000, u'x')});
+    c.mm.Connection().execute(QStringLiteral("DELETE FROM TASKS"));
     c.mm.CloseDatabase();
+    const qint64 before = QFileInfo(c.path).size();
+    EXPECT_TRUE(CompactCatalog(c.path));
+    EXPECT_LT(QFileInfo(c.path).size(), before / 2);
     EXPECT_FALSE(CompactCatalog(c.dir.file(QStringLiteral("missing.ovk"))));
+    // Another program writing: a clear "locked", and the file stays whole.
+    SqlConnection other;
+    other.open(c.path);
+    other.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        compactCatalogFile(c.path);
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.kind(), EDatabaseError::Kind::Locked);
+    }
+    other.executeNative(QStringLiteral("ROLLBACK"));
+    other.close();
+    c.mm.OpenCatalog(c.path);
+    EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
 }
