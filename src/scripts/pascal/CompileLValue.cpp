@@ -45,6 +45,8 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
             return call(n, dst, dt, true);
         return load(lvalue(n), dst, dt);
     case SymKind::Const: {
+        if (s->setNode)
+            return setExpr(const_cast<Node *>(s->setNode), dt && dt->kind == TK::Set ? dt : nullptr, -1);
         ConstVal cv;
         cv.type = s->type;
         cv.v = s->cval;

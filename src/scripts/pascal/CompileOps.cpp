@@ -315,6 +315,11 @@ Compiler::Ex Compiler::inExpr(Node *n, int dst, TypeP dt)
     Ex r;
     r.t = m_reg.tBool;
     Node *setN = n->kids[1];
+    if (setN->k == NK::Name) {
+        const Symbol *s = lookup(setN->s);
+        if (s && s->setNode)
+            setN = const_cast<Node *>(s->setNode);
+    }
     if (setN->k == NK::SetCons) {
         // x in [a, b..c] tests directly, so members above 63 (characters) work too.
         r.slot = out(dst, dt, r.t);

@@ -226,15 +226,21 @@ void Parser::constSection(RoutineSrc &r, bool global)
             structuredInit(r, target, t);
         } else {
             expect("=");
-            ConstVal cv = constExpr();
             if (m_scope->findLocal(name))
                 fail("Duplicate identifier '" + display + "'");
             Symbol s;
             s.kind = SymKind::Const;
-            s.type = cv.type;
-            s.cval = cv.v;
-            s.sval = cv.s;
             s.display = display;
+            if (m_tok.is("[")) {
+                // A set constant, characters included: kept as written, expanded where used.
+                s.setNode = expr();
+                s.type = m_reg.tVoid;
+            } else {
+                ConstVal cv = constExpr();
+                s.type = cv.type;
+                s.cval = cv.v;
+                s.sval = cv.s;
+            }
             m_scope->add(name, s);
         }
         expect(";");

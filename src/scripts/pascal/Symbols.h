@@ -9,6 +9,8 @@
 
 namespace orvik::pascal {
 
+struct Node;
+
 enum class SymKind : uint8_t { Const, Type, Var, Routine, Native, Intrinsic, Label };
 
 struct Symbol
@@ -22,6 +24,7 @@ struct Symbol
     bool byRef = false;  // var/out parameter: the slot holds a reference
     std::string display; // the name as declared
     int row = 0, col = 0; // where it was declared
+    const Node *setNode = nullptr; // a constant set written as [..]: expanded where used
 };
 
 class Scope
