@@ -54,6 +54,21 @@ std::string Debugger::routineName() const
     return m_vm->frames.back().rt->name;
 }
 
+std::vector<std::pair<std::string, int>> Debugger::callStack() const
+{
+    std::vector<std::pair<std::string, int>> out;
+    if (!m_vm)
+        return out;
+    for (size_t k = 0; k < m_vm->frames.size(); ++k) {
+        const Vm::Frame &f = m_vm->frames[k];
+        bool top = k + 1 == m_vm->frames.size();
+        const Instr *ip = top ? m_vm->faultIp : f.ip - 1; // callers: the call instruction
+        size_t pc = size_t(ip - f.rt->code.data());
+        out.push_back({f.rt->name, pc < f.rt->pos.size() ? f.rt->pos[pc].row : 0});
+    }
+    return out;
+}
+
 std::vector<std::pair<std::string, std::string>> Debugger::locals() const
 {
     std::vector<std::pair<std::string, std::string>> out;

@@ -49,6 +49,8 @@ public:
     int depth() const { return m_depth; }
     std::string routineName() const;
 
+    // Routine names and rows from the main block (first) to the current routine (last).
+    std::vector<std::pair<std::string, int>> callStack() const;
     // Names and values (as display text) of the current routine's parameters and locals, and of the globals.
     std::vector<std::pair<std::string, std::string>> locals() const;
     std::vector<std::pair<std::string, std::string>> globals() const;

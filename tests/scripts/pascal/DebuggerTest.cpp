@@ -82,8 +82,10 @@ TEST_F(DebuggerTest, StepIntoShowsParametersAndLocals)
     std::vector<int> stops;
     std::vector<std::map<std::string, std::string>> locals;
     std::vector<std::string> routines;
+    std::vector<std::vector<std::pair<std::string, int>>> stacks;
     d.onPause = [&](Debugger &dbg) {
         stops.push_back(dbg.row());
+        stacks.push_back(dbg.callStack());
         locals.push_back(toMap(dbg.locals()));
         routines.push_back(dbg.routineName());
         if (stops.size() < 4)
@@ -93,6 +95,7 @@ TEST_F(DebuggerTest, StepIntoShowsParametersAndLocals)
     ASSERT_GE(stops.size(), 4u);
     EXPECT_EQ(stops[0], 13);
     EXPECT_EQ(stops[1], 7);
+    EXPECT_EQ(stacks[1], (std::vector<std::pair<std::string, int>>{{"Main", 13}, {"Twice", 7}}));
     EXPECT_EQ(routines[1], "Twice");
     EXPECT_EQ(locals[1]["x"], "1");
     EXPECT_EQ(locals[1]["t"], "0");
