@@ -1,5 +1,6 @@
 // Small pieces of the main window: the Reopen list, template folders, the
 // layout elements of the settings file and the Save As copy list.
+#include "mainwindow/FieldLists.h"
 #include "mainwindow/LayoutSettings.h"
 #include "mainwindow/ReopenList.h"
 #include "mainwindow/SaveAsPlan.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QSet>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,74 @@ TEST(SaveAs, CopiesPairsAndSkipsFailures)
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("out/Pictures"))).exists());
     EXPECT_FALSE(QDir(dir.file(QStringLiteral("out/Thumbnails"))).exists());
     EXPECT_EQ(calls, 4);
+}
+
+} // namespace
+
+namespace {
+
+using mainwindow::FieldItem;
+using mainwindow::FieldLists;
+
+FieldLists lists(const QString &available, const QString &selected)
+{
+    FieldLists l;
+    for (const QString &s : available.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        l.available.append({s, s.at(0).unicode()});
+    for (const QString &s : selected.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        l.selected.append({s, s.at(0).unicode()});
+    return l;
+}
+
+QString names(const QList<FieldItem> &items)
+{
+    QStringList n;
+    for (const FieldItem &i : items)
+        n << i.caption;
+    return n.join(QLatin1Char(','));
+}
+
+struct MoveCase
+{
+    const char *name;
+    std::function<int(FieldLists &)> op;
+    const char *available, *selected;
+    int chosen;
+};
+
+class FieldChooser : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(FieldChooser, Moves)
+{
+    FieldLists l = lists(QStringLiteral("a,b,c"), QStringLiteral("x,y,z"));
+    const int chosen = GetParam().op(l);
+    EXPECT_EQ(names(l.available).toStdString(), GetParam().available);
+    EXPECT_EQ(names(l.selected).toStdString(), GetParam().selected);
+    EXPECT_EQ(chosen, GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldChooser,
+    ::testing::Values(MoveCase{"AddKeepsPlace", [](FieldLists &l) { return l.add(1); }, "a,c", "x,y,z,b", 1},
+                      MoveCase{"AddLastChoosesBefore", [](FieldLists &l) { return l.add(2); }, "a,b", "x,y,z,c", 1},
+                      MoveCase{"RemoveAppends", [](FieldLists &l) { return l.remove(0); }, "a,b,c,x", "y,z", 0},
+                      MoveCase{"AddNothing", [](FieldLists &l) { return l.add(-1); }, "a,b,c", "x,y,z", -1},
+                      MoveCase{"AddAll", [](FieldLists &l) { l.addAll(); return 0; }, "", "x,y,z,a,b,c", 0},
+                      MoveCase{"RemoveAll", [](FieldLists &l) { l.removeAll(); return 0; }, "a,b,c,x,y,z", "", 0},
+                      MoveCase{"UpSwaps", [](FieldLists &l) { return l.moveUp(2); }, "a,b,c", "x,z,y", 1},
+                      MoveCase{"UpAtTop", [](FieldLists &l) { return l.moveUp(0); }, "a,b,c", "x,y,z", 0},
+                      MoveCase{"DownSwaps", [](FieldLists &l) { return l.moveDown(0); }, "a,b,c", "y,x,z", 1},
+                      MoveCase{"DownAtEnd", [](FieldLists &l) { return l.moveDown(2); }, "a,b,c", "x,y,z", 2},
+                      MoveCase{"Drag", [](FieldLists &l) { return l.dragTo(0, 2); }, "a,b,c", "y,z,x", 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FieldChooser, LastItemLeavesNothingToChoose)
+{
+    FieldLists l = lists(QStringLiteral("a"), QString());
+    EXPECT_EQ(l.add(0), -1);
+    EXPECT_TRUE(l.available.isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,40 @@ TEST_F(MainWindowTest, LaterWindowsStayDisabled)
     window.movieEditor = [](int) { return false; };
     window.updateActions();
     EXPECT_TRUE(window.actions().add->isEnabled());
+}
+
+} // namespace
+
+#include "mainwindow/ui/ColumnChooser.h"
+#include "mainwindow/ui/FieldsFrame.h"
+
+namespace {
+
+TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    std::vector<ColumnState> columns = window.list()->columnStates();
+    columns[5].visible = false;
+    window.list()->applyColumns(columns);
+    ColumnChooser chooser(window.list()->columnStates(), settings->Forms().Form(FormId::CustomListCol), &window);
+    FieldLists lists = chooser.frame()->lists();
+    ASSERT_EQ(lists.available.size(), 1);
+    EXPECT_EQ(lists.available.first().tag, 5);
+    EXPECT_EQ(lists.selected.size(), 27);
+    // Keep only Year and Original Title, in that order.
+    lists.removeAll();
+    lists.selected = {FieldItem{QStringLiteral("Year"), 6}, FieldItem{QStringLiteral("Original Title"), 4}};
+    chooser.frame()->setLists(lists);
+    window.list()->applyColumns(chooser.result());
+    QHeaderView *header = window.list()->view()->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(0), 0);
+    EXPECT_EQ(header->logicalIndex(1), 6);
+    EXPECT_EQ(header->logicalIndex(2), 4);
+    int shown = 0;
+    for (int c = 0; c < header->count(); ++c)
+        shown += header->isSectionHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 3);
 }
 
 } // namespace

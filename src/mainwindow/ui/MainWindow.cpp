@@ -5,6 +5,7 @@
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ColumnChooser.h"
 #include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/ListController.h"
 #include "settings/AppInfo.h"
@@ -217,8 +218,9 @@ void TOrvikMainFrm::connectActions()
         connect(a.viewMenu, &QMenu::aboutToShow, t.action, [t] { t.action->setChecked(t.widget->isVisible()); });
     }
     connect(a.columns, &QAction::triggered, this, [this] {
-        // The header's own menu shows and hides columns.
-        m_list->view()->horizontalHeader()->customContextMenuRequested(QPoint(10, 5));
+        ColumnChooser chooser(m_list->columnStates(), m_settings.Forms().Form(FormId::CustomListCol), this);
+        if (chooser.exec() == QDialog::Accepted)
+            m_list->applyColumns(chooser.result());
     });
 }
 
