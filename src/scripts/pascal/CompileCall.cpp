@@ -475,7 +475,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
             case TK::Float: return 8;
             case TK::Bool: case TK::Char: return 1;
             case TK::Enum: return 1;
-            case TK::Set: return 8;
+            case TK::Set: return x->bigSet() ? 32 : 8;
             case TK::Variant: return 16;
             case TK::Record: {
                 int64_t s = 0;
@@ -497,13 +497,15 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
             fail(args[0], "Set expected");
         int x = slotOfTyped(args[1], lv.t->base);
         uint8_t clear = which == Intrinsic::Exclude ? 1 : 0;
+        bool big = lv.t->bigSet();
+        Op setOp = big ? Op::BSET : Op::SETBIT;
         if (lv.kind == LV::Slot) {
-            emit(Op::SETBIT, lv.slot, x, 0, clear);
+            emit(setOp, lv.slot, x, 0, clear);
         } else {
             int v = slotOf(load(lv, -1));
-            int t = temp(false);
-            emit(Op::MOV, t, v);
-            emit(Op::SETBIT, t, x, 0, clear);
+            int t = temp(big);
+            emit(big ? Op::MOVS : Op::MOV, t, v);
+            emit(setOp, t, x, 0, clear);
             Ex e;
             e.t = lv.t;
             e.slot = t;

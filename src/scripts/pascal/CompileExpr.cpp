@@ -22,6 +22,8 @@ bool fits(TypeP from, TypeP to)
 bool Compiler::sameRep(TypeP a, TypeP b)
 {
     auto rep = [](TypeP t) -> int {
+        if (t->bigSet())
+            return 6;
         switch (t->kind) {
         case TK::Int: case TK::Bool: case TK::Char: case TK::Enum: case TK::Set: case TK::Proc: return 1;
         case TK::Float: return 2;
@@ -54,7 +56,7 @@ Compiler::Ex Compiler::constant(const ConstVal &cv) const
 int Compiler::slotOf(const Ex &e, int dst)
 {
     if (e.cst) {
-        if (e.t->kind == TK::Str) {
+        if (e.t->kind == TK::Str || e.t->bigSet()) {
             int s = dst >= 0 ? dst : temp(true);
             emit(Op::LDKS, s, strConst(e.cv.s));
             return s;
@@ -216,8 +218,17 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
             return result(Op::FROMVAR, uint8_t(TK::Int));
         return mismatch();
     case TK::Set:
-        if (from->kind == TK::Set)
+        if (from->kind == TK::Set && from->bigSet() == to->bigSet())
             return relabel(e, to, -1);
+        if (from->kind == TK::Set && e.cst && to->bigSet()) { // a small constant set into a large set
+            ConstVal cv;
+            cv.type = to;
+            cv.s.assign(32, '\0');
+            for (int k = 0; k < 64; ++k)
+                if ((e.cv.v.i >> k) & 1)
+                    cv.s[size_t(k / 8)] = char(cv.s[size_t(k / 8)] | (1 << (k % 8)));
+            return constant(cv);
+        }
         return mismatch();
     case TK::Variant:
         if (from->kind == TK::Variant)

@@ -1,6 +1,8 @@
 // Binary operators, comparisons, sets and conditional jumps.
 #include "scripts/pascal/Compiler.h"
 
+#include <algorithm>
+
 namespace orvik::pascal {
 
 namespace {
@@ -88,6 +90,13 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
         int y = slotOf(coerce(b, st, n));
         r.t = st;
         r.slot = out(dst, dt, st);
+        if (st->bigSet()) {
+            int code = op == "+" ? 0 : op == "*" ? 1 : op == "-" ? 2 : -1;
+            if (code < 0)
+                fail(n, "Type mismatch");
+            emit(Op::BSOP, r.slot, x, y, uint8_t(code));
+            return r;
+        }
         if (op == "+") {
             emit(Op::OR, r.slot, x, y);
         } else if (op == "*") {
@@ -176,6 +185,17 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
                   || (a.t->kind == TK::Nil && b.t->kind == TK::Nil);
         if (!ok)
             fail(n, "Type mismatch");
+        if (a.t->bigSet() || b.t->bigSet()) {
+            TypeP st = a.t->bigSet() ? a.t : b.t;
+            static const int codes[] = {3, 4, -1, 5, -1, 6};
+            if (codes[k] < 0)
+                fail(n, "Type mismatch");
+            x = slotOf(coerce(a, st, n));
+            y = slotOf(coerce(b, st, n));
+            r.slot = out(dst, dt, r.t);
+            emit(Op::BSOP, r.slot, x, y, uint8_t(codes[k]));
+            return r;
+        }
         if ((a.t->kind == TK::Set || a.t->kind == TK::Class || a.t->kind == TK::Nil) && k > 1) {
             if (a.t->kind == TK::Set && (k == 3 || k == 5)) {
                 // a <= b: a is a subset of b; a >= b: a is a superset.
@@ -259,9 +279,10 @@ void Compiler::condJump(Node *n, bool jumpIf, std::vector<size_t> &jumps)
 
 Compiler::Ex Compiler::setExpr(Node *n, TypeP setType, int dst)
 {
-    int64_t mask = 0;
+    uint8_t bits[32] = {};
     std::vector<std::pair<Node *, Node *>> dynamic;
     TypeP elemT = setType ? setType->base : nullptr;
+    int64_t maxConst = 0;
     for (Node *e : n->kids) {
         Node *lo = e->k == NK::Range ? e->kids[0] : e;
         Node *hi = e->k == NK::Range ? e->kids[1] : e;
@@ -270,11 +291,14 @@ Compiler::Ex Compiler::setExpr(Node *n, TypeP setType, int dst)
         if (Parser::fold(lo, *m_scope, m_reg, a, err) && Parser::fold(hi, *m_scope, m_reg, b, err)) {
             if (!elemT)
                 elemT = a.type;
-            if (!a.type->ordinal() || a.v.i < 0 || b.v.i > 63)
-                fail(e, "Set elements must be ordinal values 0..63");
+            if (!a.type->ordinal() || a.v.i < 0 || b.v.i > 255)
+                fail(e, "Set elements must be ordinal values 0..255");
             for (int64_t v = a.v.i; v <= b.v.i; ++v)
-                mask |= int64_t(1) << v;
+                bits[v / 8] = uint8_t(bits[v / 8] | (1 << (v % 8)));
+            maxConst = std::max(maxConst, b.v.i);
         } else {
+            if (!elemT)
+                elemT = probeType(lo);
             dynamic.push_back({lo, hi});
         }
     }
@@ -282,25 +306,49 @@ Compiler::Ex Compiler::setExpr(Node *n, TypeP setType, int dst)
         m_prog.types.push_back(std::make_unique<Type>());
         Type *t = m_prog.types.back().get();
         t->kind = TK::Set;
-        t->base = t->elem = elemT ? elemT : m_reg.tInt;
+        TypeP et = elemT ? elemT : m_reg.tInt;
+        if (et->hi > 255 || (et->kind == TK::Int && et->hi > 63)) {
+            // an integer set: members 0..63 unless a constant needs more
+            m_prog.types.push_back(std::make_unique<Type>(*et));
+            Type *sub = m_prog.types.back().get();
+            sub->lo = 0;
+            sub->hi = maxConst > 63 ? 255 : 63;
+            et = sub;
+        }
+        t->base = t->elem = et;
         setType = t;
     }
-    ConstVal cv;
-    cv.type = setType;
-    cv.v.i = mask;
-    if (dynamic.empty())
-        return constant(cv);
     Ex r;
     r.t = setType;
-    r.slot = dst >= 0 ? dst : temp(false);
-    emit(Op::LDK, r.slot, konst(cv.v));
+    if (!setType->bigSet()) {
+        if (maxConst > 63)
+            fail(n, "Set elements must be ordinal values 0..63");
+        ConstVal cv;
+        cv.type = setType;
+        for (int k = 0; k < 64; ++k)
+            if (bits[k / 8] & (1 << (k % 8)))
+                cv.v.i |= int64_t(1) << k;
+        if (dynamic.empty())
+            return constant(cv);
+        r.slot = dst >= 0 ? dst : temp(false);
+        emit(Op::LDK, r.slot, konst(cv.v));
+    } else {
+        ConstVal cv;
+        cv.type = setType;
+        cv.s.assign(reinterpret_cast<const char *>(bits), 32);
+        if (dynamic.empty())
+            return constant(cv);
+        r.slot = dst >= 0 ? dst : temp(true);
+        emit(Op::LDKS, r.slot, strConst(cv.s));
+    }
+    bool big = setType->bigSet();
     for (auto &[lo, hi] : dynamic) {
         int a = slotOf(expr(lo));
         if (lo == hi) {
-            emit(Op::SETBIT, r.slot, a);
+            emit(big ? Op::BSET : Op::SETBIT, r.slot, a);
         } else {
             int b = slotOf(expr(hi));
-            emit(Op::SETRANGE, r.slot, a, b);
+            emit(big ? Op::BSRANGE : Op::SETRANGE, r.slot, a, b);
         }
     }
     return r;
@@ -349,7 +397,7 @@ Compiler::Ex Compiler::inExpr(Node *n, int dst, TypeP dt)
         fail(setN, "Set expected");
     int ss = slotOf(s);
     r.slot = out(dst, dt, r.t);
-    emit(Op::INSET, r.slot, xs, ss);
+    emit(s.t->bigSet() ? Op::BSIN : Op::INSET, r.slot, xs, ss);
     return r;
 }
 

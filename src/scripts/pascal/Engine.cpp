@@ -351,13 +351,19 @@ std::string Vm::formatValue(const Value &v, TypeP t, int depth) const
         return v.i >= 0 && size_t(v.i) < t->enumNames.size() ? t->enumNames[size_t(v.i)] : std::to_string(v.i);
     case TK::Set: {
         std::string s = "[";
-        for (int k = 0; k < 64; ++k)
-            if ((v.i >> k) & 1) {
+        bool big = t->bigSet();
+        std::string_view bits = strView(v);
+        for (int k = 0; k < (big ? 256 : 64); ++k)
+            if (big ? (size_t(k / 8) < bits.size() && ((static_cast<unsigned char>(bits[size_t(k / 8)]) >> (k % 8)) & 1))
+                    : ((v.i >> k) & 1)) {
                 if (s.size() > 1)
                     s += ", ";
                 TypeP b = t->base;
-                s += b && b->kind == TK::Enum && size_t(k) < b->enumNames.size() ? b->enumNames[size_t(k)]
-                                                                                : std::to_string(k);
+                if (b && b->kind == TK::Char)
+                    s += "'" + std::string(1, char(k)) + "'";
+                else
+                    s += b && b->kind == TK::Enum && size_t(k) < b->enumNames.size() ? b->enumNames[size_t(k)]
+                                                                                    : std::to_string(k);
             }
         return s + "]";
     }

@@ -24,6 +24,22 @@ inline int64_t narrow(int64_t v, uint8_t flag)
     }
 }
 inline int64_t w32(uint64_t v) { return int64_t(int32_t(uint32_t(v))); }
+// Large sets: 32 bytes of member bits in a string; nil is the empty set.
+const uint8_t *bigSetBits(const Value &v)
+{
+    static const uint8_t empty[32] = {};
+    return v.p ? reinterpret_cast<const uint8_t *>(static_cast<StrObj *>(v.p)->data) : empty;
+}
+StrObj *bigSetUnique(Value &v)
+{
+    if (!v.p) {
+        StrObj *s = strAlloc(32);
+        std::memset(s->data, 0, 32);
+        v.p = s;
+        return s;
+    }
+    return strUnique(v, 32);
+}
 inline int scmp(const Value &a, const Value &b)
 {
     if (a.p == b.p)
@@ -457,6 +473,45 @@ void Vm::exec()
             if (o && !o->cls->inherits(prog.typeRefs[size_t(ip->c)]->cls))
                 FAIL("Invalid class typecast", erTypeMismatch);
             assignManaged(A, B.p);
+            break;
+        }
+        case Op::BSET:
+        case Op::BSRANGE: {
+            StrObj *s = bigSetUnique(A);
+            int64_t lo = B.i, hi = ip->op == Op::BSET ? B.i : C.i;
+            for (int64_t v = lo < 0 ? 0 : lo; v <= hi && v < 256; ++v) {
+                uint8_t mask = uint8_t(1 << (v % 8));
+                if (ip->flag)
+                    s->data[v / 8] = char(uint8_t(s->data[v / 8]) & ~mask);
+                else
+                    s->data[v / 8] = char(uint8_t(s->data[v / 8]) | mask);
+            }
+            break;
+        }
+        case Op::BSIN: {
+            int64_t v = B.i;
+            A.i = v >= 0 && v < 256 && (bigSetBits(C)[v / 8] >> (v % 8)) & 1;
+            break;
+        }
+        case Op::BSOP: {
+            const uint8_t *x = bigSetBits(B), *y = bigSetBits(C);
+            if (ip->flag >= 3) {
+                bool r = true;
+                for (int k = 0; k < 32; ++k) {
+                    switch (ip->flag) {
+                    case 3: case 4: r = r && x[k] == y[k]; break;
+                    case 5: r = r && (x[k] & ~y[k]) == 0; break;
+                    default: r = r && (y[k] & ~x[k]) == 0; break;
+                    }
+                }
+                A.i = ip->flag == 4 ? !r : r;
+                break;
+            }
+            StrObj *s = strAlloc(32);
+            for (int k = 0; k < 32; ++k)
+                s->data[k] = char(ip->flag == 0 ? (x[k] | y[k]) : ip->flag == 1 ? (x[k] & y[k]) : (x[k] & ~y[k]));
+            release(A.p);
+            A.p = s;
             break;
         }
         case Op::HALT: return;

@@ -559,8 +559,8 @@ TypeP Parser::typeSpec(const std::string &name)
     if (accept("set")) {
         expect("of");
         TypeP base = typeSpec();
-        if (!base->ordinal() || base->lo < 0 || base->hi > 63)
-            fail("Sets are limited to ordinal values 0..63");
+        if (!base->ordinal() || base->lo < 0 || base->hi > 255)
+            fail("Sets are limited to ordinal values 0..255");
         Type *t = newType(TK::Set, name);
         t->base = base;
         t->elem = base;

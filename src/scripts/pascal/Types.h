@@ -57,9 +57,11 @@ struct Type
 
     bool managed() const
     {
-        return kind == TK::Str || kind == TK::Variant || kind == TK::Record || kind == TK::SArray
+        return kind == TK::Str || kind == TK::Variant || kind == TK::Record || kind == TK::SArray || bigSet()
             || kind == TK::DArray || kind == TK::OpenArray || kind == TK::ConstArray || kind == TK::Class;
     }
+    // Sets with members above 63 (set of Char) are 32-byte managed values; smaller ones a 64-bit mask.
+    bool bigSet() const { return kind == TK::Set && base && base->hi > 63; }
     bool ordinal() const
     {
         return kind == TK::Int || kind == TK::Bool || kind == TK::Char || kind == TK::Enum;

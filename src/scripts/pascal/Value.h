@@ -5,7 +5,8 @@
 // up to 64 members) live in `i`, reals in `d`, and every managed value (string,
 // array, record, variant, object handle) is a pointer to a reference-counted
 // heap object in `p`. Whether a slot is managed is known at compile time, so no
-// tag is stored. Managed objects are copy-on-write: assignment shares, the
+// tag is stored (sets of more than 64 members are 32-byte strings). Managed
+// objects are copy-on-write: assignment shares, the
 // first write through a shared reference makes a private copy.
 
 #include <cstddef>
