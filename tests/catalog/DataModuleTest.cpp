@@ -240,3 +240,30 @@ TEST(CompactTest, LeavesNoCopyBehind)
     c.mm.OpenCatalog(c.path);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
 }
+
+TEST(OpenDatabaseTest, FailingUpgradeReportsAndLeavesTheStampForTheNextTry)
+{
+    CatalogFiles files;
+    const QString path = files.catalogFromScript(catalogtest::editedScript(
+        {{"  TAG VARCHAR(50) NULL,\n", "  OLD_NOTES VARCHAR(10) NULL,\n"}}));
+    {
+        SqlConnection db;
+        db.open(path);
+        db.execute(QStringLiteral("CREATE INDEX IX_OLD ON ARCHIVE(OLD_NOTES)"));
+    }
+    TMM mm;
+    EXPECT_THROW(mm.OpenDatabase(path), EDatabaseError);
+    EXPECT_FALSE(mm.IsOpen());
+    SqlConnection db;
+    db.open(path);
+    SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM ORVIKINFO"));
+    st.step();
+    EXPECT_EQ(st.int64(0), 0);
+    st = SqlStatement();
+    db.execute(QStringLiteral("DROP INDEX IX_OLD"));
+    db.close();
+    EXPECT_TRUE(mm.OpenDatabase(path));
+    EXPECT_EQ(mm.SchemaStamp(), QStringLiteral("1.0.3"));
+    EXPECT_GE(mm.QArchive.FieldIndex(QStringLiteral("TAG")), 0);
+    EXPECT_LT(mm.QArchive.FieldIndex(QStringLiteral("OLD_NOTES")), 0);
+}

@@ -151,3 +151,14 @@ TEST(DialectTest, OneStatementAtATime)
     EXPECT_TRUE(db.tableNames().contains(QStringLiteral("ARCHIVE")));
     EXPECT_NO_THROW(db.execute(QStringLiteral("DELETE FROM TASKS; ")));
 }
+
+TEST(DialectTest, MalformedStatementsGiveErrorsNotCrashes)
+{
+    catalogtest::CatalogFiles files;
+    SqlConnection db;
+    db.open(files.newCatalog());
+    for (const char *bad : {"SELECT 'open", "SELECT [open FROM ARCHIVE", "SELECT \"open", "CREATE TABLE X (A INTEGER",
+                            "ALTER TABLE ARCHIVE ALTER COLUMN", "SELEC * FROM ARCHIVE", "SELECT * FROM NOPE",
+                            "SELECT 'a' LIKE 'a' ESCAPE 'xy'"})
+        EXPECT_THROW(db.execute(QString::fromLatin1(bad)), EDatabaseError) << bad;
+}
