@@ -3,6 +3,8 @@
 #include "catalog/SqliteDb.h"
 #include "settings/Translation.h"
 
+#include <QDateTime>
+
 #include <sqlite3.h>
 
 #include <string>
@@ -71,6 +73,20 @@ Toks tokenize(const QString &sql)
         } else if (c == u'"') {
             const QString inner = quoted(u'"');
             toks.push_back({Tok::Str, sqlString(inner), {}});
+        } else if (c == u'#') {
+            // A date literal (#4/22/2008#, #2008-04-22 10:30:00#) is stored text.
+            const int end = int(sql.indexOf(u'#', i + 1));
+            const QString inner = end < 0 ? QString() : sql.mid(i + 1, end - i - 1).trimmed();
+            QDateTime dt;
+            for (const char *f : {"M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "M/d/yyyy", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd"}) {
+                dt = QDateTime::fromString(inner, QLatin1String(f));
+                if (dt.isValid())
+                    break;
+            }
+            if (!dt.isValid())
+                throw EDatabaseError(Tr("Not a valid date in the statement: %1").arg(sql.mid(i, end < 0 ? -1 : end - i + 1)));
+            i = end + 1;
+            toks.push_back({Tok::Str, sqlString(dateTimeToStorage(dt)), {}});
         } else if (c == u'[' || c == u'`') {
             quoted(c == u'[' ? QChar(u']') : QChar(u'`'));
             toks.push_back({Tok::Name, sql.mid(start, i - start), {}});

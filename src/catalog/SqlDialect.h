@@ -3,7 +3,8 @@
 // The catalog's SQL dialect: statements are written the way the catalog's
 // original engine took them, and this one place turns them into SQLite's.
 //
-//   - "..." is a string literal (turned into '...'); [NAME] is a name.
+//   - "..." is a string literal (turned into '...'); [NAME] is a name;
+//     #4/22/2008# is a date (turned into its stored text).
 //   - COUNTER is the engine-assigned key: INTEGER PRIMARY KEY AUTOINCREMENT, so
 //     deleted keys are never handed out again (loans keep movie ids).
 //   - VARCHAR(n), LONGCHAR, FLOAT, DATETIME, INTEGER stay as declared type

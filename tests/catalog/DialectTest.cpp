@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"(SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID) >= :CDCOUNT",
                       "(SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID) >= ?", {"CDCOUNT"}},
         TranslateCase{"UPDATE ARCHIVE SET USER1_SEEN=TRUE WHERE USER2_SEEN=False", "UPDATE ARCHIVE SET USER1_SEEN=-1 WHERE USER2_SEEN=0", {}},
+        TranslateCase{"SELECT * FROM LOANS WHERE RETURNDATE < #4/22/2008# AND LENTDATE >= #2008-01-02 10:30:00#",
+                      "SELECT * FROM LOANS WHERE RETURNDATE < '2008-04-22T00:00:00' AND LENTDATE >= '2008-01-02T10:30:00'", {}},
         TranslateCase{"ALTER TABLE ARCHIVE ADD TAG VARCHAR(50)", "ALTER TABLE ARCHIVE ADD COLUMN TAG VARCHAR(50)", {}},
         TranslateCase{"ALTER TABLE ARCHIVE ADD USER6_SEEN BIT", "ALTER TABLE ARCHIVE ADD COLUMN USER6_SEEN BIT NOT NULL DEFAULT 0", {}},
         TranslateCase{"CREATE TABLE T (ID COUNTER CONSTRAINT PK_T PRIMARY KEY, F BIT NOT NULL, D VARCHAR(5) DEFAULT \"x\")",
@@ -159,6 +161,6 @@ TEST(DialectTest, MalformedStatementsGiveErrorsNotCrashes)
     db.open(files.newCatalog());
     for (const char *bad : {"SELECT 'open", "SELECT [open FROM ARCHIVE", "SELECT \"open", "CREATE TABLE X (A INTEGER",
                             "ALTER TABLE ARCHIVE ALTER COLUMN", "SELEC * FROM ARCHIVE", "SELECT * FROM NOPE",
-                            "SELECT 'a' LIKE 'a' ESCAPE 'xy'"})
+                            "SELECT 'a' LIKE 'a' ESCAPE 'xy'", "SELECT #13/45/2008#", "SELECT #4/22/2008"})
         EXPECT_THROW(db.execute(QString::fromLatin1(bad)), EDatabaseError) << bad;
 }
