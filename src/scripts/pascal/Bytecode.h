@@ -63,6 +63,7 @@ struct Instr
 struct SrcPos
 {
     int row = 0, col = 0;
+    int file = 0; // 0: the main text, else Program::files
 };
 
 struct DebugVar
@@ -98,6 +99,7 @@ struct Program
     std::vector<std::vector<int32_t>> argLists;
     std::vector<std::unique_ptr<Routine>> routines; // 0 is the main block
     std::vector<DebugVar> globals;
+    std::vector<std::string> files; // include file names by number (0: the main text)
     std::vector<TypeP> globalTypes;
     int globalCount = 0;
     std::vector<std::pair<int, TypeP>> globalInits; // records and static arrays to allocate

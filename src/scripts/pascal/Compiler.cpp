@@ -22,7 +22,7 @@ size_t Compiler::emit(Op op, int a, int b, int c, uint8_t flag)
 
 void Compiler::at(const Node *n)
 {
-    m_pos = SrcPos{n->row, n->col};
+    m_pos = SrcPos{n->row, n->col, n->file};
     m_file = n->file;
 }
 
@@ -125,7 +125,7 @@ void Compiler::compileRoutine(RoutineSrc &src)
     m_with.clear();
     m_kslots.clear();
     m_kloads.clear();
-    m_pos = SrcPos{src.row, src.col};
+    m_pos = SrcPos{src.row, src.col, 0};
     size_t prologue = emit(Op::JMP); // to the constant loads at the end
     m_newLine = true;
 

@@ -13,6 +13,7 @@ void Debugger::lineHook(Vm &vm)
     size_t pc = size_t(vm.faultIp - f.rt->code.data());
     int row = f.rt->pos[pc].row;
     int col = f.rt->pos[pc].col;
+    int file = f.rt->pos[pc].file;
     int depth = int(vm.frames.size());
     bool newLine = row != m_lastRow || depth != m_lastDepth;
     if (onLine && newLine)
@@ -28,7 +29,7 @@ void Debugger::lineHook(Vm &vm)
         case Mode::StepOut: stop = depth < m_stepDepth; break;
         case Mode::RunToLine: stop = row == m_targetRow; break;
         }
-        if (!stop && m_breakpoints.count(row))
+        if (!stop && file == 0 && m_breakpoints.count(row)) // breakpoints are lines of the main text
             stop = true;
     }
     m_lastRow = row;
@@ -38,6 +39,7 @@ void Debugger::lineHook(Vm &vm)
     m_pauseRequested = false;
     m_row = row;
     m_col = col;
+    m_file = file > 0 && size_t(file) < vm.prog.files.size() ? vm.prog.files[size_t(file)] : std::string();
     m_depth = depth;
     m_paused = true;
     m_mode = Mode::Run;

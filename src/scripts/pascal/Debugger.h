@@ -45,6 +45,8 @@ public:
     // Where the script is paused.
     bool paused() const { return m_paused; }
     int row() const { return m_row; }
+    // Empty in the main text, else the include file the row belongs to.
+    const std::string &file() const { return m_file; }
     int col() const { return m_col; }
     int depth() const { return m_depth; }
     std::string routineName() const;
@@ -69,6 +71,7 @@ private:
     std::atomic<bool> m_pauseRequested{false};
     bool m_paused = false;
     int m_row = 0, m_col = 0, m_depth = 0;
+    std::string m_file;
     int m_stepDepth = 0, m_lastRow = -1, m_lastDepth = -1;
     Vm *m_vm = nullptr;
     friend class Engine;

@@ -215,6 +215,7 @@ bool Engine::compile(const std::string &source)
             Parser p(lx, *m_reg, prog.get(), pool);
             p.parseFile(unit);
             files = lx.files();
+            prog->files = files;
         }
         Compiler c(*m_reg, *prog, unit);
         c.compileAll();

@@ -75,6 +75,7 @@ struct CompilerMessage
 struct RuntimeError
 {
     int row = 0, col = 0;
+    std::string file; // empty: the main text, else the include file the row belongs to
     int proc = 0, pos = 0; // routine number and bytecode position
     std::string text;
     // "[Runtime error] (row:col), bytecode(proc:pos): text"

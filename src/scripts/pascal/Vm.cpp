@@ -63,6 +63,16 @@ void Vm::releaseSlots(const Routine *rt, Value *base)
     }
 }
 
+std::string Vm::fileOf(const Instr *ip) const
+{
+    if (frames.empty() || !ip)
+        return {};
+    const Routine *rt = frames.back().rt;
+    size_t pc = size_t(ip - rt->code.data());
+    int f = pc < rt->pos.size() ? rt->pos[pc].file : 0;
+    return f > 0 && size_t(f) < prog.files.size() ? prog.files[size_t(f)] : std::string();
+}
+
 void Vm::locate(const Instr *ip, int &proc, int &pos, int &row, int &col) const
 {
     proc = pos = row = col = 0;
@@ -138,6 +148,7 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
             err.proc = proc;
             err.pos = pos;
             err.text = e.message;
+            err.file = fileOf(faultIp);
             while (frames.size() > 1)
                 popFrame();
             if (!frames.empty())

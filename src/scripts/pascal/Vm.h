@@ -87,6 +87,7 @@ private:
     void popFrame();
     void releaseSlots(const Routine *rt, Value *base);
     void locate(const Instr *ip, int &proc, int &pos, int &row, int &col) const;
+    std::string fileOf(const Instr *ip) const;
 };
 
 } // namespace orvik::pascal

@@ -145,6 +145,20 @@ TEST(RuntimeErrors, FormatCarriesProcedureAndBytecodePosition)
     EXPECT_EQ(err.toString(), "[Runtime error] (5:10), bytecode(1:" + std::to_string(err.pos) + "): Division by zero");
 }
 
+TEST(RuntimeErrors, ErrorInsideIncludeNamesTheFile)
+{
+    Engine e;
+    e.setIncludeResolver([](const std::string &, std::string &content) {
+        content = "procedure Fail;\nvar z: Integer;\nbegin\n  z := 1 div z;\nend;\n";
+        return true;
+    });
+    ASSERT_TRUE(e.compile("{$I lib.inc}\nbegin\n  Fail;\nend."));
+    ASSERT_FALSE(e.execute());
+    EXPECT_EQ(e.lastError().file, "lib.inc");
+    EXPECT_EQ(e.lastError().row, 4);
+    EXPECT_EQ(e.lastError().col, 10);
+}
+
 TEST(RuntimeErrors, RecursionErrorIsCatchable)
 {
     std::ostringstream out, err;
