@@ -41,6 +41,35 @@ void HostCall::returnObject(const ClassInfo *cls, void *ptr, void (*destroy)(voi
     m_res->p = o;
 }
 
+bool HostCall::isNull(int i) const { return varTag(*m_args[i]) == VarTag::Null; }
+std::string HostCall::getVariantText(int i) const { return variantToString(*m_args[i]); }
+void HostCall::returnVariant(std::string_view v) const
+{
+    Value s{};
+    strSet(s, v);
+    Value out = toVariant(s, uint8_t(TK::Str));
+    release(s.p);
+    release(m_res->p);
+    *m_res = out;
+}
+void HostCall::returnVariant(int64_t v) const
+{
+    Value out = toVariant(Value{v}, uint8_t(TK::Int) | 0x80);
+    release(m_res->p);
+    *m_res = out;
+}
+void HostCall::returnVariant(double v) const
+{
+    Value out = toVariant(Value{.d = v}, uint8_t(TK::Float));
+    release(m_res->p);
+    *m_res = out;
+}
+void HostCall::returnNull() const
+{
+    release(m_res->p);
+    m_res->p = varNew(VarTag::Null, Value{});
+}
+
 void HostCall::raise(const std::string &message) const { throwScriptError(message, erException); }
 
 // ---- class builder ----

@@ -104,6 +104,13 @@ public:
     void returnFloat(double v) const { m_res->d = v; }
     void returnString(std::string_view v) const { strSet(*m_res, v); }
     void returnObject(const ClassInfo *cls, void *ptr, void (*destroy)(void *) = nullptr) const;
+    // Variant arguments and results.
+    bool isNull(int i) const;
+    std::string getVariantText(int i) const; // '' for Unassigned; raises for Null
+    void returnVariant(std::string_view v) const;
+    void returnVariant(int64_t v) const;
+    void returnVariant(double v) const;
+    void returnNull() const;
     // Raises a script exception (the script may catch it).
     [[noreturn]] void raise(const std::string &message) const;
     Vm &vm() const { return m_vm; }

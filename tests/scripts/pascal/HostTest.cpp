@@ -79,6 +79,24 @@ TEST_F(HostTest, ArrayOfConstReachesTheHostAsVariants)
     EXPECT_EQ(out, "3\n");
 }
 
+TEST_F(HostTest, VariantsAcrossTheBoundary)
+{
+    engine.addFunction("function Field(Index: Integer): Variant;", [](HostCall &c) {
+        switch (c.getInt(0)) {
+        case 0: c.returnVariant(std::string_view("text")); break;
+        case 1: c.returnVariant(int64_t(42)); break;
+        case 2: c.returnVariant(2.5); break;
+        default: c.returnNull(); break;
+        }
+    });
+    engine.addFunction("function Describe(V: Variant): string;", [](HostCall &c) {
+        c.returnString(c.isNull(0) ? std::string("null") : c.getVariantText(0));
+    });
+    ASSERT_TRUE(run("var i: Integer;\nbegin\n for i := 0 to 3 do Out(Describe(Field(i)));\n"
+                    " Out(IntToStr(Field(1) + 1));\nend."));
+    EXPECT_EQ(out, "text\n42\n2.5\nnull\n43\n");
+}
+
 TEST_F(HostTest, BadDeclarationIsRefused)
 {
     std::string error;
