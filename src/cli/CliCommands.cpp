@@ -6,9 +6,7 @@
 #include "catalog/Schema.h"
 #include "settings/Translation.h"
 
-#ifdef ORVIK_CLI_HAS_JET
 #include "catalog/jet/JetConverter.h"
-#endif
 
 #include <QFileInfo>
 
@@ -27,7 +25,9 @@ QString usage()
                           "Commands:\n"
                           "  create FILE              make a new, empty catalog\n"
                           "  info FILE                open a catalog (upgrading it when old) and show its tables\n"
-                          "  convert JETFILE OUTFILE  convert a catalog of the Jet 4.0 format\n"
+                          "  convert JETFILE [OUTFILE]  convert a catalog of the Jet 4.0 format; without OUTFILE\n"
+                          "                           the new catalog takes its place and the original\n"
+                          "                           is kept as NAME-jet4-backup\n"
                           "  compact FILE             compact a catalog in place\n");
 }
 
@@ -76,27 +76,26 @@ int compact(const QStringList &a, QTextStream &out, QTextStream &)
     return Ok;
 }
 
-int convert(const QStringList &a, QTextStream &out, QTextStream &err)
+int convert(const QStringList &a, QTextStream &out, QTextStream &)
 {
-#ifdef ORVIK_CLI_HAS_JET
     if (!QFileInfo(a[0]).isFile())
         throw EDatabaseError(Tr("The file %1 does not exist.").arg(a[0]));
-    if (QFileInfo::exists(a[1]))
-        throw EDatabaseError(Tr("The file %1 exists already.").arg(a[1]));
-    Q_UNUSED(err);
-    const catalog::JetConversionReport report = catalog::convertJetCatalog(a[0], a[1]);
-    out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(a[1]) << '\n';
+    QString target = a.value(1);
+    if (target.isEmpty()) {
+        const QString backup = catalog::convertJetCatalogInPlace(a[0]);
+        target = a[0];
+        out << Tr("Converted %1; the original is kept as %2").arg(target, backup) << '\n';
+    } else {
+        if (QFileInfo::exists(target))
+            throw EDatabaseError(Tr("The file %1 exists already.").arg(target));
+        const catalog::JetConversionReport report = catalog::convertJetCatalog(a[0], target);
+        out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(target) << '\n';
+    }
     out.flush();
     catalog::TMM mm;
-    mm.OpenCatalog(a[1]);
+    mm.OpenCatalog(target);
     printInfo(mm, out);
     return Ok;
-#else
-    Q_UNUSED(a);
-    Q_UNUSED(out);
-    err << "orvikmc-cli: " << Tr("Converting Jet 4.0 catalogs is not available yet.") << '\n';
-    return Failed;
-#endif
 }
 
 // Saves made-up movies one after another (rewriting older ones and deleting
@@ -154,7 +153,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         {QStringLiteral("create"), {1, 0, create}},
         {QStringLiteral("info"), {1, 0, info}},
         {QStringLiteral("compact"), {1, 0, compact}},
-        {QStringLiteral("convert"), {2, 0, convert}},
+        {QStringLiteral("convert"), {1, 1, convert}},
         {QStringLiteral("internal-save-loop"), {1, 1, saveLoop}},
     };
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {

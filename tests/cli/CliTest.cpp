@@ -61,8 +61,6 @@ TEST(CliTest, ConvertsJetFilesAndSaysWhenTheResultIsNoCatalog)
     testsupport::TempDir dir;
     const QString out = dir.file(QStringLiteral("converted.ovk"));
     const Result r = cli({QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")), out});
-    if (r.err.contains(QStringLiteral("not available yet")))
-        GTEST_SKIP() << "built without the Jet 4.0 converter";
     // The sample file is a Jet 4.0 database but no movie catalog.
     EXPECT_TRUE(r.out.contains(QStringLiteral("Converted"))) << r.out.toStdString();
     EXPECT_EQ(r.code, 1);
@@ -191,6 +189,59 @@ TEST(CliCrashTest, KillDuringSavesKeepsEverySavedMovie)
             ASSERT_TRUE(st.step());
             EXPECT_EQ(st.int64(0), 2) << "movie " << i << " round " << round;
             EXPECT_EQ(st.int64(1), 6) << "movie " << i << " round " << round;
+        }
+    }
+}
+
+namespace {
+
+// The converted sample: its one table with its three rows.
+bool isConvertedSample(const QString &path)
+{
+    try {
+        SqlConnection db;
+        db.open(path);
+        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*) FROM Users"));
+        return st.step() && st.int64(0) == 3;
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+// A conversion killed at any moment leaves the original as it was and either
+// no result or a complete one, never a half-made catalog under the final name.
+TEST(CliCrashTest, KillDuringConversionLeavesOriginalOrWholeResult)
+{
+    const QByteArray original =
+        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    QRandomGenerator rng(20261216);
+    for (int round = 0; round < 20; ++round) {
+        const bool inPlace = round % 2 == 1;
+        testsupport::TempDir dir;
+        const QString jet = dir.write(QStringLiteral("Movies.ovk"), original);
+        const QString out = dir.file(QStringLiteral("out.ovk"));
+        QProcess p;
+        p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")),
+                inPlace ? QStringList{QStringLiteral("convert"), jet} : QStringList{QStringLiteral("convert"), jet, out});
+        ASSERT_TRUE(p.waitForStarted());
+        // A whole conversion of the sample takes some 20 ms.
+        QThread::usleep(rng.bounded(30000));
+        p.kill();
+        p.waitForFinished();
+
+        if (inPlace) {
+            const QString backup = dir.file(QStringLiteral("Movies-jet4-backup.ovk"));
+            if (testsupport::readAll(jet) == original)
+                continue; // killed before the converted catalog took its place
+            EXPECT_TRUE(isConvertedSample(jet)) << "round " << round;
+            EXPECT_EQ(testsupport::readAll(backup), original) << "round " << round;
+        } else {
+            EXPECT_EQ(testsupport::readAll(jet), original) << "round " << round;
+            if (QFile::exists(out)) {
+                EXPECT_TRUE(isConvertedSample(out)) << "round " << round;
+            }
         }
     }
 }

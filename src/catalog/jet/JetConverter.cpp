@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <filesystem>
+
 namespace catalog {
 
 namespace {
@@ -200,14 +202,18 @@ QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &
     const QString converted = path + QStringLiteral(".new");
     removeDatabaseFiles(converted);
     convertJetCatalog(path, converted, progress);
+    // The original is copied to its backup name and the converted catalog then
+    // renamed over it in one step, so a file stands at `path` at every moment.
     const QString backup = jetBackupPath(path);
-    if (!QFile::rename(path, backup)) {
+    if (!QFile::copy(path, backup)) {
         removeDatabaseFiles(converted);
-        throw EDatabaseError(Tr("The original catalog %1 cannot be renamed to %2; nothing was changed.")
+        throw EDatabaseError(Tr("The original catalog %1 cannot be copied to %2; nothing was changed.")
                                  .arg(path, backup));
     }
-    if (!QFile::rename(converted, path)) {
-        QFile::rename(backup, path);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(converted).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        QFile::remove(backup);
         removeDatabaseFiles(converted);
         throw EDatabaseError(Tr("The converted catalog cannot take the place of %1; nothing was changed.").arg(path));
     }

@@ -39,7 +39,8 @@ JetConversionReport convertJetCatalog(const QString &jetPath, const QString &out
 QString jetBackupPath(const QString &path);
 
 // Converts the file at `path` and puts the new catalog in its place; the
-// original is renamed to jetBackupPath(path). Returns the backup's path.
+// original is kept as jetBackupPath(path). A kill at any moment leaves either
+// the original or the converted catalog at `path`. Returns the backup's path.
 QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &progress = {});
 
 } // namespace catalog
