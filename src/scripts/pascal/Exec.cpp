@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace orvik::pascal {
 
@@ -408,10 +409,18 @@ void Vm::exec()
                 res->i = 0;
             }
             HostCall hc(*this, res, av, int(n));
-            if (nd.fn)
+            if (nd.fn) {
                 nd.fn(hc);
-            else
-                nd.hostFn(hc);
+            } else {
+                try {
+                    nd.hostFn(hc);
+                } catch (const ScriptException &) {
+                    throw;
+                } catch (const std::exception &e) {
+                    // Any failure of a host function becomes a script exception.
+                    throwScriptError(e.what(), erException);
+                }
+            }
             if (ip->a < 0 && nd.sig.result && nd.sig.result->managed())
                 release(scratch.p);
             break;

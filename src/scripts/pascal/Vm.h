@@ -76,7 +76,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
-    bool m_running = false;
+    std::atomic<bool> m_running{false};
     std::vector<Handler> m_handlers;
     Debugger *m_dbg = nullptr;
     bool m_globalsLive = false;

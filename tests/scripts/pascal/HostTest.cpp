@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 using namespace orvik::pascal;
 
@@ -130,7 +131,9 @@ TEST_F(HostTest, HostErrorsBecomeCatchableExceptions)
     engine.addFunction("function GetPage(address: string): string;",
                        [](HostCall &c) { c.raise("cannot reach " + c.getStdString(0)); });
     ASSERT_TRUE(run("begin\n try GetPage('x'); except Out(ExceptionParam); end;\nend."));
-    EXPECT_EQ(out, "cannot reach x\n");
+    engine.addFunction("procedure Throws;", [](HostCall &) { throw std::runtime_error("host failure"); });
+    ASSERT_TRUE(run("begin\n try Throws; except Out(ExceptionParam); end;\nend."));
+    EXPECT_EQ(out, "cannot reach x\nhost failure\n");
     ASSERT_FALSE(run("begin\n GetPage('y');\nend."));
     EXPECT_EQ(engine.lastError().text, "cannot reach y");
     EXPECT_EQ(engine.lastError().row, 2);
