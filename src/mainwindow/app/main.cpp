@@ -73,17 +73,26 @@ int main(int argc, char *argv[])
         TOrvikMainFrm window(settings, args.catalog);
         QObject::connect(&instance, &SingleInstance::handoffReceived, &window, &TOrvikMainFrm::receiveHandoff);
         ShutdownSignals signalsToExit;
-        QObject::connect(&signalsToExit, &ShutdownSignals::shutdownRequested, &window, &QWidget::close);
+        // Close as Exit does (the window stores its settings), then end the
+        // event loop even when another top-level window was showing.
+        // A signal can come before the event loop runs (while the splash
+        // waits): remember it, so the loop is not entered at all.
+        bool stopRequested = false;
+        QObject::connect(&signalsToExit, &ShutdownSignals::shutdownRequested, &window, [&] {
+            stopRequested = true;
+            window.close();
+            QCoreApplication::exit(kExitOk);
+        });
         splash->step(Tr("Load Movies"));
         QApplication::restoreOverrideCursor();
         splash->step(Tr("Completed"));
+        window.show();
         splash->finish(&window);
         splash.reset();
-        window.show();
-        if (window.startUp())
+        if (!stopRequested && window.startUp() && !stopRequested)
             exitCode = app.exec();
-        else
-            window.close();
+        window.close();
+        window.storeSettingsOnce();
     }
     try {
         settings.Save();

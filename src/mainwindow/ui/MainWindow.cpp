@@ -407,16 +407,21 @@ void TOrvikMainFrm::updateActions()
     set(a.findNow, open);
 }
 
+void TOrvikMainFrm::storeSettingsOnce()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    try {
+        SaveMainSettings();
+    } catch (const std::exception &e) {
+        MessageBox::Warning(this, QString::fromUtf8(e.what()));
+    }
+}
+
 void TOrvikMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing) {
-        m_closing = true;
-        try {
-            SaveMainSettings();
-        } catch (const std::exception &e) {
-            MessageBox::Warning(this, QString::fromUtf8(e.what()));
-        }
-    }
+    storeSettingsOnce();
     event->accept();
 }
 

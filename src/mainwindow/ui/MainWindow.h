@@ -53,6 +53,9 @@ public:
     void LoadMainSettings();
     void SaveMainSettings();
     void ApplyDisplayOptions();
+    // SaveMainSettings at most once per run (closing, or ending without
+    // having shown the window); a failure is shown as a warning.
+    void storeSettingsOnce();
     void QuickFind(const QString &text, int mode);
 
     // A catalog handed over by a second start.
