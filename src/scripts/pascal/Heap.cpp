@@ -2,19 +2,40 @@
 #include "scripts/pascal/Types.h"
 #include "scripts/pascal/Vm.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace orvik::pascal {
+
+namespace {
+// Bytes held by the strings and arrays of all scripts in the process. A script
+// that goes past the budget gets an "Out of memory" exception instead of
+// exhausting the machine.
+constexpr int64_t kHeapBudget = int64_t(1) << 30;
+std::atomic<int64_t> g_heapBytes{0};
+
+void charge(int64_t bytes)
+{
+    if (g_heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > kHeapBudget) {
+        g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        throwScriptError("Out of memory", erOutOfMemory);
+    }
+}
+void refund(int64_t bytes) { g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed); }
+} // namespace
 
 StrObj *strAlloc(int64_t len)
 {
     if (len < 0 || len > kMaxStringLength)
         throwScriptError("Out of memory: string too long", erOutOfMemory);
     int64_t cap = len < 16 ? 16 : len;
+    charge(cap);
     void *mem = std::malloc(sizeof(StrObj) + size_t(cap));
-    if (!mem)
+    if (!mem) {
+        refund(cap);
         throwScriptError("Out of memory", erOutOfMemory);
+    }
     auto *s = static_cast<StrObj *>(mem);
     s->rc = 1;
     s->kind = HeapKind::String;
@@ -83,6 +104,7 @@ ArrObj *arrNew(const Type *t, int64_t count)
 {
     if (count < 0 || count > (int64_t(1) << 26))
         throwScriptError("Out of memory: array too large", erOutOfMemory);
+    charge(count * int64_t(sizeof(Value)));
     auto *a = new ArrObj;
     a->rc = 1;
     a->kind = HeapKind::Array;
@@ -108,6 +130,7 @@ static bool itemManaged(const ArrObj *a, int64_t k)
 
 ArrObj *arrClone(const ArrObj *a)
 {
+    charge(a->count * int64_t(sizeof(Value)));
     auto *c = new ArrObj;
     c->rc = 1;
     c->kind = HeapKind::Array;
@@ -137,6 +160,7 @@ void arrResize(Value &v, const Type *t, int64_t count)
         return;
     }
     a = arrUnique(v);
+    charge((count - a->count) * int64_t(sizeof(Value)));
     auto *items = new Value[size_t(count)];
     int64_t keep = a->count < count ? a->count : count;
     for (int64_t k = 0; k < keep; ++k)
@@ -176,10 +200,12 @@ void destroyHeap(HeapObj *p)
 {
     switch (p->kind) {
     case HeapKind::String:
+        refund(static_cast<StrObj *>(p)->cap);
         std::free(p);
         return;
     case HeapKind::Array: {
         auto *a = static_cast<ArrObj *>(p);
+        refund(a->count * int64_t(sizeof(Value)));
         for (int64_t k = 0; k < a->count; ++k)
             if (itemManaged(a, k))
                 release(a->items[k].p);

@@ -157,7 +157,14 @@ void registerStringLibrary(Registry &r)
         int64_t n = c.getInt(1);
         if (n > kMaxStringLength)
             c.raise("Out of memory");
-        c.returnString(n > 0 ? std::string(size_t(n), char(c.getInt(0))) : std::string());
+        Value out{};
+        if (n > 0) {
+            StrObj *s = strAlloc(n);
+            std::memset(s->data, int(c.getInt(0) & 0xff), size_t(n));
+            out.p = s;
+        }
+        release(c.result().p);
+        c.result() = out;
     };
     r.builtin("function Replicate(C: Char; I: Integer): string;", rep);
     r.builtin("function StringOfChar(C: Char; I: Integer): string;", rep);
