@@ -223,3 +223,34 @@ TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    int editorRuns = 0;
+    window.movieEditor = [&](int mode) {
+        EXPECT_EQ(mode, 0);
+        ++editorRuns;
+        return false;
+    };
+    window.updateActions();
+    QStringList files;
+    for (int i = 0; i < 160; ++i)
+        files << QStringLiteral("/videos/movie%1.avi").arg(i);
+    window.dropPaths(files);
+    EXPECT_EQ(window.droppedFiles().size(), 150);
+    EXPECT_EQ(window.droppedFiles().last().toStdString(), "/videos/movie149.avi");
+    EXPECT_EQ(editorRuns, 1);
+    EXPECT_TRUE(MessageBox::shownTexts().contains(QStringLiteral("Sorry, Maximum 150 Files!")));
+
+    QString scanned;
+    window.driveScan = [&](const QString &folder) { scanned = folder; };
+    window.dropPaths({dir.path(), QStringLiteral("/videos/a.avi")});
+    EXPECT_EQ(scanned, dir.path());
+    EXPECT_EQ(editorRuns, 1);
+}
+
+} // namespace

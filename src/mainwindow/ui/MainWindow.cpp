@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -438,12 +439,31 @@ void TOrvikMainFrm::dragEnterEvent(QDragEnterEvent *event)
 
 void TOrvikMainFrm::dropEvent(QDropEvent *event)
 {
-    // The drive scan and the movie editor take dropped folders and files;
-    // until they exist the window only comes to the front.
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    dropPaths(paths);
+}
+
+void TOrvikMainFrm::dropPaths(const QStringList &paths)
+{
     raise();
     activateWindow();
     QApplication::alert(this);
-    event->acceptProposedAction();
+    if (paths.isEmpty())
+        return;
+    if (QFileInfo(paths.first()).isDir()) {
+        if (driveScan)
+            driveScan(paths.first());
+        return;
+    }
+    m_droppedFiles = paths.mid(0, kMaxDroppedFiles);
+    if (paths.size() > kMaxDroppedFiles)
+        MessageBox::Warning(this, Tr("Sorry, Maximum 150 Files!"));
+    if (m_actions.add->isEnabled() || (m_catalogOpen && movieEditor))
+        m_actions.add->trigger();
 }
 
 void TOrvikMainFrm::receiveHandoff(const QString &path)

@@ -61,6 +61,14 @@ public:
     // A catalog handed over by a second start.
     void receiveHandoff(const QString &path);
 
+    // Files and folders dropped on the window. A first folder goes to the
+    // drive scan; otherwise at most kMaxDroppedFiles paths are kept for the
+    // movie editor and Add runs.
+    static constexpr int kMaxDroppedFiles = 150;
+    void dropPaths(const QStringList &paths);
+    const QStringList &droppedFiles() const { return m_droppedFiles; }
+    std::function<void(const QString &folder)> driveScan;
+
     // The movie editor comes with its own window; until it is set, Add and
     // Edit stay disabled. mode 0 adds, 1 edits; true when it closed with OK.
     std::function<bool(int mode)> movieEditor;
@@ -122,6 +130,7 @@ private:
 
     QString m_commandLineCatalog, m_catalogPath, m_templatePath, m_templateFolder, m_preparedTemplate;
     ReopenList m_reopen;
+    QStringList m_droppedFiles;
     bool m_catalogOpen = false;
     bool m_firstRun = false;
     bool m_compactDone = false;
