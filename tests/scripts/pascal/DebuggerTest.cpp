@@ -130,6 +130,35 @@ TEST_F(DebuggerTest, PauseRequestAndStopFromThePause)
     EXPECT_EQ(engine.lastError().text, "Script stopped");
 }
 
+TEST_F(DebuggerTest, StepOutReturnsToTheCaller)
+{
+    Debugger &d = engine.debugger();
+    d.setBreakpoint(7);
+    std::vector<int> stops;
+    std::vector<std::map<std::string, std::string>> globals;
+    d.onPause = [&](Debugger &dbg) {
+        stops.push_back(dbg.row());
+        globals.push_back(toMap(dbg.globals()));
+        if (stops.size() == 1)
+            dbg.stepOut();
+    };
+    ASSERT_TRUE(engine.execute());
+    EXPECT_EQ(stops, (std::vector<int>{7, 14}));
+    EXPECT_EQ(globals[1]["g"], "2");
+    EXPECT_EQ(globals[1]["r"], "(Name: abc; N: 0)");
+}
+
+TEST_F(DebuggerTest, DisabledDebuggerNeverStops)
+{
+    Debugger &d = engine.debugger();
+    d.setEnabled(false);
+    d.setBreakpoint(13);
+    int pauses = 0;
+    d.onPause = [&](Debugger &) { ++pauses; };
+    ASSERT_TRUE(engine.execute());
+    EXPECT_EQ(pauses, 0);
+}
+
 TEST_F(DebuggerTest, RunToLine)
 {
     Debugger &d = engine.debugger();
