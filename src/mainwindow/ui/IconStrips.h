@@ -25,6 +25,11 @@ QImage builtInMediaStrip();
 
 QList<QIcon> mediaIcons(const QString &appFolder);
 
+// A small flag for a language of the Language menu (drawn: striped flags,
+// a cross for the Nordic languages, a simplified Union flag for English);
+// a grey globe for languages without one.
+QIcon flagIcon(const QString &languageCode);
+
 // The program's own icon (a film reel), also used for the file type.
 QIcon programIcon();
 

@@ -280,7 +280,7 @@ void TOrvikMainFrm::fillLanguageMenu()
     auto *group = new QActionGroup(menu);
     const QString current = Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
     for (const QString &code : codes) {
-        QAction *item = menu->addAction(Translation::languageName(code));
+        QAction *item = menu->addAction(flagIcon(code), Translation::languageName(code));
         item->setCheckable(true);
         item->setChecked(code == current);
         group->addAction(item);
