@@ -318,7 +318,8 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
         if (n->k == NK::Index) {
             Node *objN;
             std::vector<Node *> idx;
-            if (indexedProp(n, objN, idx))
+            int objSlot = -1;
+            if (indexedProp(n, objN, idx, &objSlot))
                 return load(lvalue(n), dst, dt);
         }
         if (n->k == NK::Field) {

@@ -101,13 +101,24 @@ TypeP Compiler::probeType(Node *e)
     return t;
 }
 
-const PropertyDef *Compiler::indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx)
+const PropertyDef *Compiler::indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx, int *objSlot)
 {
     idx.clear();
     Node *b = n;
     while (b->k == NK::Index) {
         idx.insert(idx.begin(), b->kids[1]);
         b = b->kids[0];
+    }
+    if (b->k == NK::Name && objSlot) {
+        size_t w;
+        int field, method;
+        const PropertyDef *prop;
+        if (withMember(b->s, w, field, prop, method) && prop && !prop->index.empty()) {
+            objN = nullptr;
+            *objSlot = m_with[w].second.slot;
+            return prop;
+        }
+        return nullptr;
     }
     if (b->k != NK::Field)
         return nullptr;
@@ -167,7 +178,8 @@ Compiler::LV Compiler::lvalue(Node *n)
     if (n->k == NK::Index || n->k == NK::Field) {
         Node *objN = nullptr;
         std::vector<Node *> idx;
-        const PropertyDef *prop = n->k == NK::Index ? indexedProp(n, objN, idx) : nullptr;
+        int objSlot = -1;
+        const PropertyDef *prop = n->k == NK::Index ? indexedProp(n, objN, idx, &objSlot) : nullptr;
         TypeP bt = prop ? nullptr : probeType(n->kids[0]);
         if (!prop && bt->kind == TK::Class) {
             const ClassInfo *cls = bt->cls;
@@ -193,7 +205,7 @@ Compiler::LV Compiler::lvalue(Node *n)
             lv.kind = LV::Prop;
             lv.prop = prop;
             lv.t = prop->type;
-            lv.args.push_back(slotOf(expr(objN)));
+            lv.args.push_back(objN ? slotOf(expr(objN)) : objSlot);
             for (size_t k = 0; k < idx.size(); ++k)
                 lv.args.push_back(slotOfTyped(idx[k], prop->index[k].type));
             return lv;

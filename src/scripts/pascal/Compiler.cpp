@@ -580,9 +580,17 @@ void Compiler::withStmt(Node *n)
                 w.t = t;
             } else {
                 Ex v = expr(e);
-                if (v.t->kind != TK::Class)
+                if (v.t->kind == TK::Record) { // a record value (a call result): point into a copy
+                    int s = temp(true);
+                    slotOf(v, s);
+                    m_busy[size_t(s)] = 1;
+                    w.slot = temp(false);
+                    emit(Op::REF, w.slot, s);
+                } else if (v.t->kind == TK::Class) {
+                    w.slot = slotOf(v);
+                } else {
                     fail(e, "Record or object expected");
-                w.slot = slotOf(v);
+                }
                 w.t = v.t;
             }
         }

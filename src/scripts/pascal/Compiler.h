@@ -119,7 +119,8 @@ private:
     // lvalues
     LV lvalue(Node *n);
     TypeP probeType(Node *e);
-    const PropertyDef *indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx);
+    // obj.Prop[i] (objN set) or, inside "with obj do", Prop[i] (objSlot set).
+    const PropertyDef *indexedProp(Node *n, Node *&objN, std::vector<Node *> &idx, int *objSlot = nullptr);
     int ptrTo(Node *n, bool write, TypeP &t);
     int pointerOf(const LV &lv, const Node *n);
     void store(const LV &lv, Ex value, const Node *n);
