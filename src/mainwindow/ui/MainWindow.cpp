@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,7 +362,12 @@ void TOrvikMainFrm::ApplyDisplayOptions()
     colors.odd = colorFromSetting(display.OddColor());
     colors.text = display.ListTextColor() < 0 ? palette().color(QPalette::Text) : colorFromSetting(display.ListTextColor());
     model->setColors(colors);
-    QFont bold = m_list->view()->font();
+    // The configured list font, when it is installed.
+    QFont listFont = font();
+    if (display.ForceFont() && QFontDatabase::families().contains(display.FontName()))
+        listFont.setFamily(display.FontName());
+    m_list->view()->setFont(listFont);
+    QFont bold = listFont;
     bold.setBold(true);
     model->setCheckedFont(bold);
     QPalette pal = m_list->view()->palette();
