@@ -396,6 +396,9 @@ Compiler::Ex Compiler::load(const LV &lv, int dst, TypeP dt)
         if (lv.prop->getter < 0)
             fail(nullptr, "Property '" + lv.prop->name + "' is write-only");
         r.slot = out(dst, dt, lv.t);
+        for (int a : lv.args)
+            if (a == r.slot) // the result is cleared before the call: keep it apart from the arguments
+                r.slot = tempFor(lv.t);
         emit(Op::CALLN, r.slot, lv.prop->getter, argList(std::vector<int32_t>(lv.args.begin(), lv.args.end())));
         return r;
     }

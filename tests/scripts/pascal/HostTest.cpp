@@ -166,6 +166,12 @@ TEST_F(HostTest, ClassesWithMethodsAndProperties)
     ASSERT_TRUE(engine.setGlobalObject("Counter", &c));
     ASSERT_TRUE(engine.execute()) << engine.lastError().toString();
     EXPECT_EQ(out, "onetwo12\n");
+    // An index variable that also receives the property's value.
+    ASSERT_TRUE(engine.compile("var i: Integer;\nbegin\n Counter.Names[3] := '7';\n i := 3;\n"
+                               " i := StrToInt(Counter.Names[i]) + StrToInt(Counter[i]);\n Out(IntToStr(i));\nend."));
+    ASSERT_TRUE(engine.setGlobalObject("Counter", &c));
+    ASSERT_TRUE(engine.execute()) << engine.lastError().toString();
+    EXPECT_EQ(out, "onetwo12\n14\n");
     EXPECT_EQ(c.value, 112);
     EXPECT_EQ(c.names[2], "two");
 }
