@@ -102,16 +102,22 @@ void MovieListModel::sort(int column, Qt::SortOrder order)
 
 namespace {
 
-// The first four UTF-16 units of a folded key as one number: most comparisons
-// of a text sort end there, without touching the strings.
+// The first eight units of a folded key, one byte each, as one number that
+// orders like the keys. A unit above 0xFE becomes 0xFF and ends the number
+// (the rest stays zero), so keys that differ only from there on tie and are
+// compared whole.
 quint64 textPrefix(const QString &text)
 {
     quint64 key = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char16_t unit = i < text.size() ? text.at(i).unicode() : 0;
-        key = (key << 16) | unit;
+    int used = 0;
+    while (used < 8 && used < text.size()) {
+        const char16_t unit = text.at(used).unicode();
+        key = (key << 8) | (unit >= 0xFF ? 0xFF : unit);
+        ++used;
+        if (unit >= 0xFF)
+            break;
     }
-    return key;
+    return used < 8 ? key << (8 * (8 - used)) : key;
 }
 
 double numberKey(const TMovieRec &r, int fieldId)
@@ -158,14 +164,19 @@ QString textOf(const TMovieRec &r, int fieldId)
 constexpr int kSortHead = 32;
 
 // The first kSortHead units of a text, case-folded. A long memo text is not
-// decoded whole: four bytes of UTF-8 per unit are always enough.
+// decoded whole.
 QString textHead(const TMovieRec &r, int fieldId)
 {
     if (fieldId == fCast) {
+        // Decode only the bytes of the first kSortHead characters.
         const QByteArray &utf8 = r.CAST.utf8();
-        return QString::fromUtf8(utf8.constData(), qMin<qsizetype>(4 * kSortHead, utf8.size()))
-            .left(kSortHead)
-            .toCaseFolded();
+        const auto *bytes = reinterpret_cast<const uchar *>(utf8.constData());
+        qsizetype n = 0;
+        for (int units = 0; n < utf8.size() && units < kSortHead; ++units) {
+            const uchar b = bytes[n];
+            n += b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        }
+        return QString::fromUtf8(utf8.constData(), qMin(n, utf8.size())).left(kSortHead).toCaseFolded();
     }
     const QString text = textOf(r, fieldId);
     return text.size() <= kSortHead ? text.toCaseFolded() : text.left(kSortHead).toCaseFolded();
@@ -180,7 +191,7 @@ void MovieListModel::sortOrderOnly()
     const bool ascending = m_direction == Qt::AscendingOrder;
     if (column.sort == SortKind::Text) {
         // Keys: the case-folded head of each text (its first 32 units), and
-        // its first four units as one number, which settles most comparisons.
+        // its first eight units as one number, which settles most comparisons.
         // Two equal heads of long texts compare their whole folded texts.
         struct Keyed
         {

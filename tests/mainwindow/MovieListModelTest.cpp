@@ -82,6 +82,29 @@ TEST_F(ListModel, SortsTextWithoutRegardToCase)
     EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 5, 4}));
 }
 
+TEST(ListModelSort, LongTiesAndLettersBeyondLatin)
+{
+    MovieListModel model;
+    std::vector<TMovieRec> recs{rec(1, "The Last Zebra", 0), rec(2, "the last apple", 0),
+                                rec(3, "\xc3\x84rger", 0), rec(4, "\xd0\xad\xd1\x82\xd0\xbe", 0),
+                                rec(5, "\xd0\xad\xd1\x82\xd0\xb0", 0)};
+    const QString common = QStringLiteral("Someone With A Very Long Stage Name Indeed (Role) , ");
+    recs[0].CAST = QString(common + QStringLiteral("Zed"));
+    recs[1].CAST = QString(common + QStringLiteral("amy"));
+    recs[2].CAST = QStringLiteral("\u00e9mile");
+    model.setRecords(recs);
+    model.sort(4, Qt::AscendingOrder);
+    std::vector<qint64> order;
+    for (int r = 0; r < model.visibleCount(); ++r)
+        order.push_back(model.idAt(r));
+    EXPECT_EQ(order, (std::vector<qint64>{2, 1, 3, 5, 4}));
+    model.sort(11, Qt::AscendingOrder); // empty casts first, then by the text after the long common start
+    order.clear();
+    for (int r = 0; r < model.visibleCount(); ++r)
+        order.push_back(model.idAt(r));
+    EXPECT_EQ(order, (std::vector<qint64>{5, 4, 2, 1, 3})); // equal keys keep the list order
+}
+
 TEST_F(ListModel, SortsYearByValueWithNoYearFirst)
 {
     model.sort(6, Qt::AscendingOrder);
