@@ -20,6 +20,16 @@ const char *const kErrorKindNames[] = {
     "erCouldNotCallProc", "erOutofRecordRange", "erOutOfMemory", "erException", "erNullPointerException",
     "erNullVariantError", "erInterfaceNotSupported", "erCustomError"};
 
+const char *opName(Op op)
+{
+    static const char *const names[] = {
+#define X(n) #n,
+        ORVIK_PASCAL_OPS(X)
+#undef X
+    };
+    return names[static_cast<int>(op)];
+}
+
 void throwScriptError(const std::string &message, int kind) { throw ScriptException{message, kind, false}; }
 
 Vm::Vm(Registry &r, Program &p) : reg(r), prog(p) {}
