@@ -254,3 +254,26 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
 }
 
 } // namespace
+
+#include "catalog/Schema.h"
+
+namespace {
+
+TEST_F(MainWindowTest, EmptyCatalogHasNoRowsAndNoRowCommands)
+{
+    const QString empty = dir.path() + QStringLiteral("/data/Empty.ovk");
+    catalog::createCatalogFile(empty);
+    TOrvikMainFrm window(*settings, empty);
+    ASSERT_TRUE(window.startUp());
+    waitFor([] { return false; }, 150); // let the selection settle
+    window.updateActions();
+    EXPECT_EQ(window.list()->model()->rowCount(), 0);
+    EXPECT_FALSE(window.actions().del->isEnabled());
+    EXPECT_FALSE(window.actions().edit->isEnabled());
+    EXPECT_FALSE(window.actions().checkAll->isEnabled());
+    EXPECT_TRUE(window.actions().fileSaveAs->isEnabled());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[  ]")));
+    EXPECT_TRUE(window.card()->toPlainText().isEmpty());
+}
+
+} // namespace
