@@ -5,6 +5,8 @@
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
 
+#include <cstdio>
+
 namespace orvik::pascal {
 
 std::string CompilerMessage::kindName() const
@@ -359,6 +361,26 @@ void Engine::stop()
 {
     if (m_vm)
         m_vm->requestStop();
+}
+
+std::string Engine::listing() const
+{
+    if (!m_program)
+        return {};
+    std::string out;
+    char buf[160];
+    for (size_t r = 0; r < m_program->routines.size(); ++r) {
+        const Routine &rt = *m_program->routines[r];
+        std::snprintf(buf, sizeof buf, "routine %zu %s (frame %d)\n", r, rt.name.c_str(), rt.frameSize);
+        out += buf;
+        for (size_t pc = 0; pc < rt.code.size(); ++pc) {
+            const Instr &in = rt.code[pc];
+            std::snprintf(buf, sizeof buf, "%c%5zu  %-8s %6d %6d %6d  f%-3d ; %d:%d\n", rt.lineStart[pc] ? '*' : ' ', pc,
+                          opName(in.op), in.a, in.b, in.c, in.flag, rt.pos[pc].row, rt.pos[pc].col);
+            out += buf;
+        }
+    }
+    return out;
 }
 
 bool Engine::running() const { return m_vm && m_vm->isRunning(); }

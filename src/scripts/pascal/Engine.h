@@ -196,6 +196,8 @@ public:
     Debugger &debugger();
     // Internal access for the debugger and tools.
     const Program *program() const { return m_program.get(); }
+    // A listing of the compiled bytecode (for developers).
+    std::string listing() const;
     Vm *vm() const { return m_vm.get(); }
     Registry &registry() { return *m_reg; }
 

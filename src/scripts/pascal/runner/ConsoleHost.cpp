@@ -21,9 +21,9 @@ void registerConsole(Engine &engine, std::ostream &out)
     });
 }
 
-int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err)
+namespace {
+void setUp(Engine &engine, const std::string &path, std::ostream &out)
 {
-    Engine engine;
     registerConsole(engine, out);
     std::string dir;
     size_t slash = path.find_last_of('/');
@@ -38,6 +38,26 @@ int runSource(const std::string &path, const std::string &source, bool run, std:
         content = ss.str();
         return true;
     });
+}
+} // namespace
+
+int dumpSource(const std::string &path, const std::string &source, std::ostream &out, std::ostream &err)
+{
+    Engine engine;
+    setUp(engine, path, out);
+    bool ok = engine.compile(source);
+    for (const CompilerMessage &m : engine.messages())
+        err << m.toString() << '\n';
+    if (!ok)
+        return 1;
+    out << engine.listing();
+    return 0;
+}
+
+int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err)
+{
+    Engine engine;
+    setUp(engine, path, out);
     bool ok = engine.compile(source);
     for (const CompilerMessage &m : engine.messages())
         err << m.toString() << '\n';

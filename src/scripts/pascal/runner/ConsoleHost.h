@@ -18,4 +18,7 @@ void registerConsole(Engine &engine, std::ostream &out);
 // run-time error.
 int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err);
 
+// Compiles `source` and writes the bytecode listing to `out`; 1 on a compile error.
+int dumpSource(const std::string &path, const std::string &source, std::ostream &out, std::ostream &err);
+
 } // namespace orvik::pascal

@@ -1,4 +1,4 @@
-// orvik-pascal run FILE | check FILE
+// orvik-pascal run FILE | check FILE | dump FILE (bytecode listing)
 #include "scripts/pascal/runner/ConsoleHost.h"
 
 #include <cstring>
@@ -8,8 +8,10 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "run") != 0 && std::strcmp(argv[1], "check") != 0)) {
-        std::cerr << "usage: orvik-pascal run FILE | check FILE\n";
+    bool known = argc == 3
+        && (std::strcmp(argv[1], "run") == 0 || std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "dump") == 0);
+    if (!known) {
+        std::cerr << "usage: orvik-pascal run FILE | check FILE | dump FILE\n";
         return 64;
     }
     std::ifstream f(argv[2], std::ios::binary);
@@ -20,7 +22,9 @@ int main(int argc, char **argv)
     std::ostringstream ss;
     ss << f.rdbuf();
     std::ios::sync_with_stdio(false);
-    int rc = orvik::pascal::runSource(argv[2], ss.str(), std::strcmp(argv[1], "run") == 0, std::cout, std::cerr);
+    int rc = std::strcmp(argv[1], "dump") == 0
+        ? orvik::pascal::dumpSource(argv[2], ss.str(), std::cout, std::cerr)
+        : orvik::pascal::runSource(argv[2], ss.str(), std::strcmp(argv[1], "run") == 0, std::cout, std::cerr);
     std::cout.flush();
     return rc;
 }
