@@ -128,6 +128,30 @@ TEST_F(MainWindowTest, MissingCatalogAndNoNewOneEndsStartUp)
     EXPECT_TRUE(MessageBox::shownTexts().first().startsWith(QStringLiteral("Filename not found!!")));
 }
 
+TEST_F(MainWindowTest, OldFormatCatalogIsConvertedOnlyWhenTheUserAgrees)
+{
+    const QByteArray jet =
+        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    const QString old = dir.write(QStringLiteral("data/Old.ovk"), jet);
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+
+    MessageBox::clearShownTexts();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    EXPECT_FALSE(window.OpenCatalog(old, true, false));
+    EXPECT_EQ(testsupport::readAll(old), jet);
+    ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("older version")));
+
+    // This Jet file holds no movie catalog: it is converted, then refused as no catalog.
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    EXPECT_FALSE(window.OpenCatalog(old, true, false));
+    EXPECT_EQ(testsupport::readAll(dir.path() + QStringLiteral("/data/Old-jet4-backup.ovk")), jet);
+    EXPECT_NE(testsupport::readAll(old), jet);
+    EXPECT_TRUE(MessageBox::shownTexts().last().contains(QStringLiteral("not a catalog")))
+        << MessageBox::shownTexts().last().toStdString();
+}
+
 TEST_F(MainWindowTest, HandoffOpensTheOtherCatalog)
 {
     const QString other = dir.path() + QStringLiteral("/data/Other.ovk");

@@ -5,6 +5,8 @@
 #include "catalog/MovieRec.h"
 #include "catalog/MovieStore.h"
 #include "catalog/Schema.h"
+#include "catalog/jet/JetConverter.h"
+#include "catalog/jet/JetReader.h"
 #include "mainwindow/TemplateFolders.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
@@ -39,6 +41,27 @@ public:
 
 } // namespace
 
+// A catalog of the Jet 4.0 format is converted before it is opened, when the
+// user agrees; the original is kept beside it under a backup name.
+bool TOrvikMainFrm::ConvertOldCatalog(const QString &path)
+{
+    const QString question =
+        Tr("The catalog \"%1\" is in the format of an older version and must be converted before it can be "
+           "opened.\r\n\r\nConvert it now? The original file is kept as \"%2\".")
+            .arg(path, jetBackupPath(path));
+    if (!MessageBox::Confirm(this, question))
+        return false;
+    try {
+        BusyCursor busy;
+        m_mm.CloseDatabase();
+        convertJetCatalogInPlace(path);
+        return true;
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quiet)
 {
     m_panels[3]->clear();
@@ -47,7 +70,9 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
     ShowCurrentMovie();
     m_card->setEnabled(false);
     bool result = false;
-    if (QFileInfo(path).isFile()) {
+    if (QFileInfo(path).isFile() && JetReader::looksLikeJet(path) && !ConvertOldCatalog(path)) {
+        result = false;
+    } else if (QFileInfo(path).isFile()) {
         BusyCursor busy;
         bool opened = false;
         try {

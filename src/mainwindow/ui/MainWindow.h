@@ -43,6 +43,7 @@ public:
 
     // Operations other windows call.
     bool OpenCatalog(const QString &path, bool selectFirst, bool quiet);
+    bool ConvertOldCatalog(const QString &path);
     bool NewCatalog();
     void ReloadMovieList();
     void ShowCurrentMovie();
