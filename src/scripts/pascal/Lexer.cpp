@@ -23,6 +23,14 @@ Lexer::Lexer(std::string source, std::set<std::string> defines, Resolver resolve
 {
     m_fileNames.push_back({});
     m_stack.push_back(Src{std::move(source), 0, 1, 1, 0});
+    skipBom();
+}
+
+void Lexer::skipBom()
+{
+    Src &s = m_stack.back();
+    if (s.text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        s.p = 3;
 }
 
 void Lexer::fail(int row, int col, const std::string &text) const
@@ -151,6 +159,7 @@ void Lexer::directive(const std::string &text, int row, int col)
             fail(row, col, "Cannot open include file '" + arg + "'");
         m_fileNames.push_back(arg);
         m_stack.push_back(Src{std::move(content), 0, 1, 1, int(m_fileNames.size() - 1)});
+        skipBom();
     }
     // Other directives ($R, $H, $MODE ...) are accepted and ignored.
 }

@@ -54,6 +54,7 @@ private:
     std::vector<uint8_t> m_cond; // per open $IF: 1 active, 0 skipping, 2 done (else branch skipped)
 
     bool skipping() const;
+    void skipBom(); // a UTF-8 byte order mark at the start of a text
     int peekc(size_t ahead = 0) const;
     int getc();
     void skipSpaceAndComments(bool &directiveFound, std::string &directive, int &drow, int &dcol);

@@ -71,6 +71,15 @@ TEST(CompileErrors, UnusedVariablesGiveHints)
     EXPECT_EQ(e.messages()[0].toString(), "[Hint] (2:11): Variable 'spare' never used");
 }
 
+TEST(CompileErrors, ByteOrderMarkIsSkipped)
+{
+    Engine e;
+    EXPECT_TRUE(e.compile("\xEF\xBB\xBFprogram P;\nbegin\nend."));
+    ASSERT_FALSE(e.compile("\xEF\xBB\xBF\n  x := 1;"));
+    EXPECT_EQ(e.messages().front().row, 2);
+    EXPECT_EQ(e.messages().front().col, 3);
+}
+
 TEST(CompileErrors, MessageFormat)
 {
     Engine e;
