@@ -1,5 +1,5 @@
 // The catalog program: command line, single instance, settings, main window.
-#include "SplashWindow.h"
+#include "mainwindow/ui/SplashWindow.h"
 
 #include "mainwindow/CatalogHandoff.h"
 #include "mainwindow/FileTypeRegistration.h"

@@ -1,4 +1,4 @@
-#include "SplashWindow.h"
+#include "mainwindow/ui/SplashWindow.h"
 
 #include "mainwindow/ui/AboutBox.h"
 #include "settings/AppInfo.h"
