@@ -24,6 +24,7 @@ namespace orvik::pascal {
     X(DIV) X(MOD) X(AND) X(OR) X(XOR) X(NOT) X(BNOT)                                          \
     X(EQ) X(NE) X(LT) X(LE) X(GT) X(GE) X(EQK) X(NEK) X(LTK) X(LEK) X(GTK) X(GEK)           \
     X(FADD) X(FSUB) X(FMUL) X(FDIV) X(FNEG) X(I2F)                                            \
+    X(CMUL) X(CDIV) X(I2C) X(C2F) X(F2C)                                                      \
     X(FEQ) X(FNE) X(FLT) X(FLE) X(FGT) X(FGE)                                                 \
     X(SEQ) X(SNE) X(SLT) X(SLE) X(SGT) X(SGE)                                                 \
     X(CONCAT) X(APPEND) X(C2S) X(SIDX) X(SLEN) X(SSETCH) X(S2C)                               \

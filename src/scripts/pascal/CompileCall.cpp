@@ -16,7 +16,7 @@ bool varCompatible(TypeP param, TypeP arg)
         return param->width == arg->width;
     if (param->kind == TK::OpenArray)
         return arg->isArray();
-    return param->kind == TK::Str || param->kind == TK::Float || param->kind == TK::Char
+    return param->kind == TK::Str || param->kind == TK::Float || param->kind == TK::Currency || param->kind == TK::Char
         || param->kind == TK::Bool || param->kind == TK::Class || param->kind == TK::Enum
         || param->kind == TK::Set || param->kind == TK::DArray || param->kind == TK::Record
         || param->kind == TK::SArray;
@@ -472,7 +472,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         std::function<int64_t(TypeP)> size = [&](TypeP x) -> int64_t {
             switch (x->kind) {
             case TK::Int: return x->width;
-            case TK::Float: return 8;
+            case TK::Float: case TK::Currency: return 8;
             case TK::Bool: case TK::Char: return 1;
             case TK::Enum: return 1;
             case TK::Set: return x->bigSet() ? 32 : 8;
@@ -549,13 +549,14 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         int s = slotOf(coerce(x, t, args[0]));
         r.t = t;
         r.slot = out(dst, dt, t);
-        emit(t->kind == TK::Float ? Op::FMUL : t == m_reg.tInt ? Op::MUL32 : Op::MUL, r.slot, s, s);
+        emit(t->kind == TK::Float ? Op::FMUL : t->kind == TK::Currency ? Op::CMUL : t == m_reg.tInt ? Op::MUL32 : Op::MUL,
+             r.slot, s, s);
         return r;
     }
     case Intrinsic::Str: {
         need(2, 2);
         Ex x = expr(args[0]);
-        int f = nativeNamed(x.t->kind == TK::Float ? "floattostr" : "inttostr");
+        int f = nativeNamed(x.t->kind == TK::Float ? "floattostr" : x.t->kind == TK::Currency ? "currtostr" : "inttostr");
         Ex v = callNative(n, f, {args[0]}, -1, nullptr);
         store(lvalue(args[1]), v, n);
         r.t = m_reg.tVoid;

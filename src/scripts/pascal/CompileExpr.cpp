@@ -1,10 +1,11 @@
 // Expressions: constants, operators, conversions and conditions.
 #include "scripts/pascal/Compiler.h"
+#include "scripts/pascal/Currency.h"
 
 namespace orvik::pascal {
 
 namespace {
-bool isNumeric(TypeP t) { return t->kind == TK::Int || t->kind == TK::Float; }
+bool isNumeric(TypeP t) { return t->kind == TK::Int || t->kind == TK::Float || t->kind == TK::Currency; }
 uint8_t narrowFlag(TypeP t) { return uint8_t(t->width | (t->isSigned ? 0x10 : 0)); }
 // Whether every value of `from` fits `to` without wrapping.
 bool fits(TypeP from, TypeP to)
@@ -27,6 +28,7 @@ bool Compiler::sameRep(TypeP a, TypeP b)
         switch (t->kind) {
         case TK::Int: case TK::Bool: case TK::Char: case TK::Enum: case TK::Set: case TK::Proc: return 1;
         case TK::Float: return 2;
+        case TK::Currency: return 7;
         case TK::Str: return 3;
         case TK::Variant: return 4;
         case TK::Class: case TK::Nil: return 5;
@@ -164,8 +166,42 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
         }
         if (from->kind == TK::Float)
             return relabel(e, to, -1);
+        if (from->kind == TK::Currency) {
+            if (e.cst) {
+                ConstVal cv;
+                cv.type = to;
+                cv.v.d = currToDouble(e.cv.v.i);
+                return constant(cv);
+            }
+            return result(Op::C2F);
+        }
         if (from->kind == TK::Variant)
             return result(Op::FROMVAR, uint8_t(TK::Float));
+        return mismatch();
+    case TK::Currency:
+        if (from->kind == TK::Currency)
+            return relabel(e, to, -1);
+        if (from->kind == TK::Int) {
+            if (e.cst) {
+                ConstVal cv;
+                cv.type = to;
+                cv.v.i = int64_t(uint64_t(e.cv.v.i) * uint64_t(kCurrencyScale));
+                return constant(cv);
+            }
+            return result(Op::I2C);
+        }
+        if (from->kind == TK::Float) {
+            if (e.cst) {
+                ConstVal cv;
+                cv.type = to;
+                if (!currFromDouble(e.cv.v.d, cv.v.i))
+                    fail(n, "Constant out of range for Currency");
+                return constant(cv);
+            }
+            return result(Op::F2C);
+        }
+        if (from->kind == TK::Variant)
+            return coerce(coerce(e, m_reg.tFloat, n), to, n);
         return mismatch();
     case TK::Str:
         if (from->kind == TK::Str)
@@ -233,6 +269,8 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
     case TK::Variant:
         if (from->kind == TK::Variant)
             return e;
+        if (from->kind == TK::Currency)
+            return coerce(coerce(e, m_reg.tFloat, n), to, n);
         if (from->kind == TK::Str || from->kind == TK::Char || from->kind == TK::Int || from->kind == TK::Float
             || from->kind == TK::Bool || from->kind == TK::Enum || from->kind == TK::Nil) {
             TK k = from->kind == TK::Enum ? TK::Int : from->kind;
@@ -452,6 +490,8 @@ TypeP Compiler::arith(TypeP a, TypeP b, const Node *n) const
         fail(n, "Type mismatch");
     if (a->kind == TK::Float || b->kind == TK::Float)
         return m_reg.tFloat;
+    if (a->kind == TK::Currency || b->kind == TK::Currency)
+        return m_reg.tCurrency;
     auto wide = [](TypeP t) { return t->width == 8 || (t->width == 4 && !t->isSigned); };
     return wide(a) || wide(b) ? m_reg.tInt64 : m_reg.tInt;
 }

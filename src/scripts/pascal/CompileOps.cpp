@@ -123,6 +123,20 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
     TypeP t = arith(a.t, b.t, n);
     bool f = t->kind == TK::Float;
     bool i32 = t == m_reg.tInt;
+    if (t->kind == TK::Currency) {
+        // Currency: sums and differences are integer operations on the scaled counts.
+        Op co;
+        if (op == "+") co = Op::ADD;
+        else if (op == "-") co = Op::SUB;
+        else if (op == "*") co = Op::CMUL;
+        else if (op == "/") co = Op::CDIV;
+        else fail(n, "Type mismatch");
+        int x = slotOf(coerce(a, t, n)), y = slotOf(coerce(b, t, n));
+        r.t = t;
+        r.slot = out(dst, dt, t);
+        emit(co, r.slot, x, y);
+        return r;
+    }
     if (op == "/" && f) {
         int x = slotOf(coerce(a, t, n)), y = slotOf(coerce(b, t, n));
         r.t = t;
@@ -178,6 +192,10 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
         x = slotOf(coerce(a, m_reg.tFloat, n));
         y = slotOf(coerce(b, m_reg.tFloat, n));
         o = fOps[k];
+    } else if ((a.t->kind == TK::Currency || b.t->kind == TK::Currency)) {
+        x = slotOf(coerce(a, m_reg.tCurrency, n));
+        y = slotOf(coerce(b, m_reg.tCurrency, n));
+        o = intOps[k];
     } else {
         bool ok = (a.t->kind == b.t->kind && a.t->kind != TK::Record && !a.t->isArray() && a.t->kind != TK::Str)
                   || (a.t->kind == TK::Nil && (b.t->kind == TK::Class || b.t->kind == TK::Proc))

@@ -1,6 +1,7 @@
 #include "scripts/pascal/Engine.h"
 
 #include "scripts/pascal/Compiler.h"
+#include "scripts/pascal/Currency.h"
 #include "scripts/pascal/Debugger.h"
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
@@ -396,6 +397,7 @@ std::string Vm::formatValue(const Value &v, TypeP t, int depth) const
     switch (t->kind) {
     case TK::Int: return std::to_string(v.i);
     case TK::Float: return floatToString(v.d);
+    case TK::Currency: return currToString(v.i);
     case TK::Bool: return v.i ? "True" : "False";
     case TK::Char: return std::string(1, char(v.i));
     case TK::Str: return std::string(strView(v));

@@ -1,5 +1,6 @@
 // The interpreter loop. One instantiation runs without any debugging cost,
 // the other calls the debugger where a source line's code begins.
+#include "scripts/pascal/Currency.h"
 #include "scripts/pascal/Debugger.h"
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
@@ -176,6 +177,22 @@ void Vm::exec()
             break;
         case Op::FNEG: A.d = -B.d; break;
         case Op::I2F: A.d = double(B.i); break;
+        case Op::CMUL:
+            if (!currRoundDiv(__int128(B.i) * C.i, kCurrencyScale, A.i))
+                FAIL("Currency overflow", erMathError);
+            break;
+        case Op::CDIV:
+            if (C.i == 0)
+                FAIL("Division by zero", erDivideByZero);
+            if (!currRoundDiv(__int128(B.i) * kCurrencyScale, C.i, A.i))
+                FAIL("Currency overflow", erMathError);
+            break;
+        case Op::I2C: A.i = int64_t(uint64_t(B.i) * uint64_t(kCurrencyScale)); break;
+        case Op::C2F: A.d = currToDouble(B.i); break;
+        case Op::F2C:
+            if (!currFromDouble(B.d, A.i))
+                FAIL("Currency overflow", erMathError);
+            break;
         case Op::FEQ: A.i = B.d == C.d; break;
         case Op::FNE: A.i = B.d != C.d; break;
         case Op::FLT: A.i = B.d < C.d; break;

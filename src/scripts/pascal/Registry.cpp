@@ -59,8 +59,11 @@ Registry::Registry()
     addBuiltinType("NativeInt", tInt);
     Type *f = newType(TK::Float, "Double");
     tFloat = f;
-    for (const char *n : {"Double", "Single", "Extended", "Currency", "Real", "TDateTime"})
+    for (const char *n : {"Double", "Single", "Extended", "Real", "TDateTime"})
         addBuiltinType(n, tFloat);
+    Type *cur = newType(TK::Currency, "Currency");
+    tCurrency = cur;
+    addBuiltinType("Currency", tCurrency);
     Type *b = newType(TK::Bool, "Boolean");
     b->width = 1;
     b->lo = 0;

@@ -30,7 +30,7 @@ struct Registry
     std::function<bool(const std::string &)> unitResolver;
     std::vector<std::pair<std::string, TypeP>> hostVars; // lower-case name, type
 
-    TypeP tVoid, tInt, tByte, tShortInt, tWord, tSmallInt, tCardinal, tInt64, tFloat, tBool, tChar, tStr,
+    TypeP tVoid, tInt, tByte, tShortInt, tWord, tSmallInt, tCardinal, tInt64, tFloat, tCurrency, tBool, tChar, tStr,
         tVariant, tNil, tConstArray, tObject, tStrings, tStringList;
 
     Type *newType(TK k, const std::string &name = {});

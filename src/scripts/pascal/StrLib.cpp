@@ -1,5 +1,6 @@
 // String and conversion built-ins. Strings are bytes: lengths, positions and
 // Copy/Delete/Insert count bytes.
+#include "scripts/pascal/Currency.h"
 #include "scripts/pascal/Registry.h"
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
@@ -224,6 +225,14 @@ void registerConvertLibrary(Registry &r)
         c.returnFloat(parseFloat(c.getString(0), d) ? d : c.getFloat(1));
     });
     r.builtin("function FloatToStr(E: Extended): string;", [](HostCall &c) { c.returnString(floatToString(c.getFloat(0))); });
+    r.builtin("function CurrToStr(Value: Currency): string;", [](HostCall &c) { c.returnString(currToString(c.getInt(0))); });
+    r.builtin("function StrToCurr(S: string): Currency;", [](HostCall &c) {
+        double d;
+        int64_t v = 0;
+        if (!parseFloat(c.getString(0), d) || !currFromDouble(d, v))
+            c.raise("'" + c.getStdString(0) + "' is not a valid floating point value");
+        c.returnInt(v);
+    });
     r.builtin("function BoolToStr(B: Boolean): string;", [](HostCall &c) { c.returnString(c.getBool(0) ? "True" : "False"); });
 }
 

@@ -13,7 +13,7 @@ namespace orvik::pascal {
 enum class TK : uint8_t {
     Void,
     Int,      // every integer type; width and sign below
-    Float,    // Single, Double, Extended, Currency
+    Float,    // Single, Double, Extended
     Bool,
     Char,
     Str,      // string, AnsiString, WideString, UnicodeString, PChar
@@ -28,6 +28,7 @@ enum class TK : uint8_t {
     Proc,     // procedural type: a routine number
     Class,
     Nil,
+    Currency, // fixed point: an integer count of 1/10000
 };
 
 struct Type;

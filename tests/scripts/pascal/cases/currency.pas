@@ -1,0 +1,52 @@
+var a, b, c, total: Currency; i: Integer; d: Double; v: Variant;
+procedure AddTax(var x: Currency; rate: Currency); begin x := x + x * rate; end;
+function Half(x: Currency): Currency; begin Result := x / 2; end;
+begin
+  a := 0.1; b := 0.2; c := a + b;
+  if c = 0.3 then WriteLn('0.1 + 0.2 = 0.3') else WriteLn('inexact sum');
+  if a + b = 0.3 then WriteLn('sum compares exactly');
+  total := 0;
+  for i := 1 to 10000 do total := total + 0.01;
+  WriteLn(CurrToStr(total));
+  if total = 100 then WriteLn('exactly 100');
+  d := 0;
+  for i := 1 to 10000 do d := d + 0.01;
+  if d <> 100 then WriteLn('a Double drifts');
+  a := 12.5;
+  WriteLn(CurrToStr(a * 3));
+  WriteLn(CurrToStr(a * a));
+  WriteLn(CurrToStr(10 / 3));
+  b := 10; c := 3;
+  WriteLn(CurrToStr(b / c));
+  WriteLn(CurrToStr(-b / c));
+  WriteLn(CurrToStr(c / b));
+  a := 1.23456789;
+  WriteLn(CurrToStr(a));
+  a := -0.00004;
+  WriteLn(CurrToStr(a));
+  a := 7;
+  WriteLn(CurrToStr(a - 0.0001));
+  WriteLn(FloatToStr(a / 2));
+  d := a;
+  WriteLn(FloatToStr(d * 1.5));
+  WriteLn(Format('%.2f|%8.3f', [a / 3, -a]));
+  WriteLn(IntToStr(Round(a / 2)) + ' ' + IntToStr(Trunc(a / 2)));
+  if a > 6.9999 then WriteLn('greater');
+  if -a < a then WriteLn('negation');
+  WriteLn(CurrToStr(StrToCurr('19.99') * 3));
+  a := 900000000000;
+  b := 0.0001;
+  WriteLn(CurrToStr(a + b));
+  a := 0.0001; b := 0.5;
+  WriteLn(CurrToStr(a * b) + ' ' + CurrToStr(3 * a * b) + ' ' + CurrToStr(-3 * a * b));
+  a := 19.99; AddTax(a, 0.19);
+  WriteLn(CurrToStr(a) + ' ' + CurrToStr(Half(a)));
+  v := a; d := v; c := v;
+  WriteLn(FloatToStr(d) + ' ' + CurrToStr(c));
+  b := 0;
+  try
+    a := a / b;
+  except
+    WriteLn(ExceptionParam);
+  end;
+end.
