@@ -39,7 +39,8 @@
 // stack. Instructions are typed (ADD32, FADD, CONCAT, JLTK ...), names and
 // types are resolved by the compiler, so the interpreter never dispatches on
 // a value's type except for Variants. Managed values (strings, arrays,
-// records, variants, objects) are reference counted and copy-on-write;
+// records, variants, objects) are reference counted and copy-on-write
+// (dynamic arrays excepted: they are shared references, as in the dialect);
 // whether a slot is managed is fixed at compile time. Built-ins and host
 // functions are called through a direct function pointer with pointers to
 // their argument slots. Calls and backward jumps check the stop flag. A

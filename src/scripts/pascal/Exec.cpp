@@ -287,7 +287,11 @@ void Vm::exec()
         case Op::STPS: assignManaged(*A.ref, B.p); break;
         case Op::PELEM:
         case Op::PELEMR: {
-            auto *arr = ip->op == Op::PELEM ? arrUnique(*A.ref) : static_cast<ArrObj *>(A.ref->p);
+            // Dynamic arrays are shared by reference: writes go to the one array every
+            // holder sees. Static arrays and records copy on write.
+            auto *arr = static_cast<ArrObj *>(A.ref->p);
+            if (ip->op == Op::PELEM && arr && arr->type->kind != TK::DArray)
+                arr = arrUnique(*A.ref);
             int64_t idx = B.i - ip->c;
             if (!arr || idx < 0 || idx >= arr->count)
                 FAIL("Out Of Range", erOutOfRange);

@@ -159,7 +159,7 @@ void arrResize(Value &v, const Type *t, int64_t count)
         v.p = arrNew(t, count);
         return;
     }
-    a = arrUnique(v);
+    a = arrUnique(v); // SetLength always leaves the variable with an array of its own
     charge((count - a->count) * int64_t(sizeof(Value)));
     auto *items = new Value[size_t(count)];
     int64_t keep = a->count < count ? a->count : count;

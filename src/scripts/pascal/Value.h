@@ -7,7 +7,8 @@
 // heap object in `p`. Whether a slot is managed is known at compile time, so no
 // tag is stored (sets of more than 64 members are 32-byte strings). Managed
 // objects are copy-on-write: assignment shares, the
-// first write through a shared reference makes a private copy.
+// first write through a shared reference makes a private copy. Dynamic arrays
+// are the exception: writes go through to every holder (see PELEM).
 
 #include <cstddef>
 #include <cstdint>
