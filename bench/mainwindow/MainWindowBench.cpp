@@ -70,6 +70,31 @@ void BM_MainWindow_OpenAndList100k(benchmark::State &state)
 }
 BENCHMARK(BM_MainWindow_OpenAndList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same with the background load: the first screen is what the user
+// waits for; the rest arrive while the list is already in use.
+void BM_MainWindow_OpenAndShow100k(benchmark::State &state)
+{
+    benchCatalog();
+    const bool all = state.range(0) != 0;
+    for (auto _ : state) {
+        TMM mm;
+        mm.OpenCatalog(benchCatalog());
+        MovieListModel model;
+        model.loadRecords(mm.Connection());
+        for (int r = 0; r < 40; ++r)
+            for (int c = 1; c < kListColumnCount; ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+        if (all)
+            model.waitForRecords(); // every record in, as a sort or quick find needs them
+        state.counters["rows"] = model.rowCount();
+        state.PauseTiming();
+        model.clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(all ? "all records" : "first screen");
+}
+BENCHMARK(BM_MainWindow_OpenAndShow100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_MainWindow_SortByColumn100k(benchmark::State &state)
 {
     MovieListModel &model = openList().model;

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <cmath>
 #include <string>
@@ -208,7 +209,7 @@ QString recordColumns()
 namespace {
 
 void readRecs(SqlConnection &db, const QString &text, const QVariantList &params, size_t expected,
-              std::vector<TMovieRec> &recs)
+              std::vector<TMovieRec> &recs, const std::atomic<bool> *cancel = nullptr)
 {
     SqlStatement st = db.prepare(text);
     st.bindAll(params);
@@ -234,6 +235,8 @@ void readRecs(SqlConnection &db, const QString &text, const QVariantList &params
     // One allocation for all records: no moves while growing.
     recs.reserve(expected);
     while (st.step()) {
+        if (cancel && (recs.size() & 511) == 0 && cancel->load(std::memory_order_relaxed))
+            return;
         TMovieRec &r = recs.emplace_back();
         for (const auto &[i, c] : memos) {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
@@ -275,7 +278,16 @@ void readRecs(SqlConnection &db, const QString &text, const QVariantList &params
 
 } // namespace
 
-std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
+std::vector<TMovieRec> LoadMovieRecRange(SqlConnection &db, qint64 low, qint64 high)
+{
+    std::vector<TMovieRec> recs;
+    const QString sql = QStringLiteral("SELECT ") + recordColumns() +
+                        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
+    readRecs(db, sql, {low, high}, size_t(std::max<qint64>(0, std::min<qint64>(high - low + 1, 4096))), recs);
+    return recs;
+}
+
+std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, const std::atomic<bool> *cancel)
 {
     static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+ARCHIVE\\s*;?\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -290,7 +302,7 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
     }
     std::vector<TMovieRec> recs;
     if (!selectAll.match(sql).hasMatch()) {
-        readRecs(db, sql, {}, size_t(count), recs);
+        readRecs(db, sql, {}, size_t(count), recs, cancel);
         return recs;
     }
     // The whole table: only the record's columns, and on a big catalog in
@@ -300,7 +312,7 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
     const QString columns = QStringLiteral("SELECT ") + recordColumns() + QStringLiteral(" FROM ARCHIVE");
     const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
     if (count < 20000 || threads < 2 || db.inTransaction() || db.path().isEmpty()) {
-        readRecs(db, columns, {}, size_t(count), recs);
+        readRecs(db, columns, {}, size_t(count), recs, cancel);
         return recs;
     }
     const QString slice = columns + QStringLiteral(" WHERE ARCHIVEID >= :LOW AND ARCHIVEID < :HIGH ORDER BY ARCHIVEID");
@@ -315,7 +327,7 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql)
             try {
                 SqlConnection reader;
                 reader.open(db.path());
-                readRecs(reader, slice, {from, to}, size_t(count / threads + 16), parts[size_t(t)]);
+                readRecs(reader, slice, {from, to}, size_t(count / threads + 16), parts[size_t(t)], cancel);
             } catch (...) {
                 errors[size_t(t)] = std::current_exception();
             }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 namespace catalog {
@@ -57,7 +58,12 @@ struct TMovieRec
 // Reads the list records of a query over ARCHIVE (normally "SELECT * FROM
 // ARCHIVE") straight from the engine: no per-field cursor, and the texts
 // that repeat from movie to movie (media, genre, country, ...) share one copy.
-std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql = QStringLiteral("SELECT * FROM ARCHIVE"));
+// A set cancel flag ends the read early (the records read so far come back).
+std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql = QStringLiteral("SELECT * FROM ARCHIVE"),
+                                     const std::atomic<bool> *cancel = nullptr);
+
+// The records with low <= ARCHIVEID <= high, in ARCHIVEID order.
+std::vector<TMovieRec> LoadMovieRecRange(SqlConnection &db, qint64 low, qint64 high);
 
 // Fills one record from a dataset's current ARCHIVE row.
 void FillMovieRec(TDataSet &archive, TMovieRec &rec);

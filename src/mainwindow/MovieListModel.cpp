@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,18 @@ MovieListModel::MovieListModel(QObject *parent)
 {
 }
 
+MovieListModel::~MovieListModel()
+{
+    m_loader.reset(); // stops the background read before the model goes
+}
+
 void MovieListModel::setRecords(std::vector<TMovieRec> records)
 {
     beginResetModel();
+    m_loader.reset();
     m_records = std::move(records);
     const size_t n = m_records.size();
+    m_filled.assign(n, 1);
     m_list.resize(n);
     for (size_t i = 0; i < n; ++i)
         m_list[i] = int(i);
@@ -61,11 +69,103 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
     Q_EMIT checksChanged();
 }
 
+void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
+{
+    qint64 count = 0;
+    {
+        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE"));
+        if (st.step())
+            count = st.int64(0);
+    }
+    // A sorted list needs every record before its first row anyway.
+    if (count < backgroundFrom || m_sortColumn > 0 || db.path().isEmpty() || db.inTransaction()) {
+        setRecords(LoadMovieRecs(db));
+        return;
+    }
+    auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this] {
+        QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
+    });
+    beginResetModel();
+    m_loader = std::move(loader);
+    const std::vector<qint32> &ids = m_loader->ids();
+    const size_t n = ids.size();
+    m_records.assign(n, TMovieRec());
+    for (size_t i = 0; i < n; ++i)
+        m_records[i].ARCHIVEID = ids[i];
+    m_filled.assign(n, 0);
+    m_list.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_list[i] = int(i);
+    m_hidden.assign(n, 0);
+    m_checked.assign(n, 0);
+    m_selectedRecord = -1;
+    rebuildVisible();
+    endResetModel();
+    Q_EMIT checksChanged();
+}
+
+const TMovieRec &MovieListModel::record(int recordIndex) const
+{
+    const size_t i = size_t(recordIndex);
+    if (m_filled[i] || !m_loader)
+        return m_records[i];
+    // Neighbours are shown next: read a block of them in one go.
+    constexpr size_t Block = 64;
+    const size_t from = i - i % Block, to = std::min(m_records.size(), from + Block);
+    try {
+        std::vector<TMovieRec> recs = m_loader->read(from, to);
+        for (size_t k = from; k < to && k - from < recs.size(); ++k) {
+            if (m_filled[k])
+                continue;
+            m_records[k] = std::move(recs[k - from]);
+            computeIcon(m_records[k]);
+            m_filled[k] = 1;
+        }
+    } catch (const std::exception &e) {
+        qWarning("Movie list: %s", e.what());
+    }
+    m_filled[i] = 1;
+    return m_records[i];
+}
+
+void MovieListModel::waitForRecords()
+{
+    if (!m_loader)
+        return;
+    std::vector<TMovieRec> all;
+    try {
+        all = m_loader->take();
+    } catch (const std::exception &e) {
+        qWarning("Movie list: %s", e.what());
+        try {
+            all = m_loader->read(0, m_loader->ids().size());
+        } catch (const std::exception &again) {
+            qWarning("Movie list: %s", again.what());
+        }
+    }
+    for (size_t i = 0; i < m_records.size() && i < all.size(); ++i) {
+        if (m_filled[i])
+            continue;
+        m_records[i] = std::move(all[i]);
+        computeIcon(m_records[i]);
+    }
+    m_filled.assign(m_records.size(), 1);
+    m_loader.reset();
+}
+
+void MovieListModel::finishLoading()
+{
+    if (!m_loader || !m_loader->done())
+        return;
+    waitForRecords();
+    Q_EMIT recordsLoaded();
+}
+
 const TMovieRec *MovieListModel::recordAt(int viewRow) const
 {
     if (viewRow < 0 || viewRow >= visibleCount())
         return nullptr;
-    return &m_records[size_t(m_visible[size_t(viewRow)])];
+    return &record(m_visible[size_t(viewRow)]);
 }
 
 qint64 MovieListModel::idAt(int viewRow) const
@@ -186,6 +286,7 @@ QString textHead(const TMovieRec &r, int fieldId)
 
 void MovieListModel::sortOrderOnly()
 {
+    waitForRecords();
     const ListColumn &column = listColumn(m_sortColumn);
     const int fieldId = column.fieldId;
     const bool ascending = m_direction == Qt::AscendingOrder;
@@ -277,6 +378,7 @@ void MovieListModel::quickFind(const QString &text, QuickFindMode mode, int fiel
     beginResetModel();
     std::fill(m_hidden.begin(), m_hidden.end(), char(1));
     if (mode == QuickFindMode::Text && isQuickFindTextField(fieldId)) {
+        waitForRecords();
         for (int i : QuickFindMovieRecs(m_records, fieldId, text))
             m_hidden[size_t(i)] = 0;
     } else if (mode == QuickFindMode::Ids) {
@@ -351,6 +453,7 @@ QList<qint64> MovieListModel::checkedIds() const
 
 void MovieListModel::updateRecord(const TMovieRec &rec)
 {
+    waitForRecords();
     for (size_t i = 0; i < m_records.size(); ++i) {
         if (m_records[i].ARCHIVEID != rec.ARCHIVEID)
             continue;
@@ -370,7 +473,9 @@ void MovieListModel::updateRecord(const TMovieRec &rec)
 
 int MovieListModel::appendRecord(const TMovieRec &rec)
 {
+    waitForRecords();
     beginResetModel();
+    m_filled.push_back(1);
     m_records.push_back(rec);
     computeIcon(m_records.back());
     m_list.push_back(int(m_records.size() - 1));
@@ -385,6 +490,7 @@ int MovieListModel::appendRecord(const TMovieRec &rec)
 
 void MovieListModel::removeIds(const QSet<qint64> &ids)
 {
+    waitForRecords();
     beginResetModel();
     std::vector<int> newIndex(m_records.size(), -1);
     std::vector<TMovieRec> records;
@@ -404,6 +510,7 @@ void MovieListModel::removeIds(const QSet<qint64> &ids)
     m_records = std::move(records);
     m_hidden = std::move(hidden);
     m_checked = std::move(checked);
+    m_filled.assign(m_records.size(), 1);
     m_list = std::move(list);
     m_selectedRecord = -1;
     rebuildVisible();
@@ -421,8 +528,9 @@ void MovieListModel::setIconSource(const MediaIconLookup &lookup, bool byFormat,
     m_lookup = lookup;
     m_iconsByFormat = byFormat;
     m_showIcons = show;
-    for (TMovieRec &rec : m_records)
-        computeIcon(rec);
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (m_filled[i]) // the rest get theirs when read
+            computeIcon(m_records[i]);
     if (!m_visible.empty())
         Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
 }
@@ -483,7 +591,7 @@ QVariant MovieListModel::data(const QModelIndex &idx, int role) const
     if (!idx.isValid() || idx.row() >= visibleCount() || idx.column() >= kListColumnCount)
         return {};
     const int recIndex = m_visible[size_t(idx.row())];
-    const TMovieRec &rec = m_records[size_t(recIndex)];
+    const TMovieRec &rec = record(recIndex);
     switch (role) {
     case Qt::DisplayRole:
         return idx.column() == 0 ? QVariant() : QVariant(cellText(idx.row(), idx.column()));

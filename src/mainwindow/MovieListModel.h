@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/MovieRec.h"
+#include "catalog/MovieRecLoader.h"
 #include "catalog/MovieSQL.h"
 #include "mainwindow/MediaIconLookup.h"
 
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QSet>
 
+#include <memory>
 #include <vector>
 
 // The movie list as a table model over compact list records. Nothing per row
@@ -45,11 +47,21 @@ public:
     static constexpr int MovieIdRole = Qt::UserRole + 1;
 
     explicit MovieListModel(QObject *parent = nullptr);
+    ~MovieListModel() override;
 
     // Replaces every row: checks cleared, every row visible, the sort column
     // applied to the new rows.
     void setRecords(std::vector<catalog::TMovieRec> records);
     void clear() { setRecords({}); }
+    // Replaces every row with the movies of the catalog's ARCHIVE. From
+    // backgroundFrom movies on (file catalogs outside a transaction, list
+    // unsorted), the rows come at once with only their ids; a row's record is
+    // read the first time it is shown while the rest load in the background.
+    // Sorting, quick find and changes wait for the remaining records.
+    void loadRecords(catalog::SqlConnection &db, int backgroundFrom = 20000);
+    bool isLoading() const { return m_loader != nullptr; }
+    // Waits for the records still loading (nothing when all are in).
+    void waitForRecords();
 
     int totalCount() const { return int(m_records.size()); }
     int visibleCount() const { return int(m_visible.size()); }
@@ -113,6 +125,7 @@ public:
 
 Q_SIGNALS:
     void checksChanged();
+    void recordsLoaded(); // the background load finished
 
 private:
     class Rows : public catalog::MovieListRows
@@ -133,8 +146,12 @@ private:
     void rebuildVisible();
     void computeIcon(catalog::TMovieRec &rec) const;
     void placeSorted(int recordIndex);
+    const catalog::TMovieRec &record(int recordIndex) const; // read on first use while loading
+    void finishLoading();
 
-    std::vector<catalog::TMovieRec> m_records;
+    mutable std::vector<catalog::TMovieRec> m_records;
+    mutable std::vector<char> m_filled; // while loading: records read so far
+    std::unique_ptr<catalog::TMovieRecLoader> m_loader;
     std::vector<int> m_list;    // every record, list order
     std::vector<int> m_visible; // view row -> record
     std::vector<char> m_hidden, m_checked;

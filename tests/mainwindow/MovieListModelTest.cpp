@@ -280,3 +280,151 @@ TEST(ListColors, SettingsColours)
 }
 
 } // namespace
+
+// Loading in the background: the rows come at once with their ids, a row's
+// record is read when shown, and the rest arrive while the list is in use.
+#include "catalog/CatalogGenerator.h"
+#include "catalog/SqliteDb.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class BackgroundLoad : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new testsupport::TempDir;
+        catalog::generateCatalogFile(dir->file(QStringLiteral("bg.ovk")), 300, 3);
+    }
+    static void TearDownTestSuite() { delete dir; }
+
+    void SetUp() override
+    {
+        db.open(dir->file(QStringLiteral("bg.ovk")));
+        plain.setRecords(catalog::LoadMovieRecs(db));
+    }
+
+    static std::vector<QString> texts(MovieListModel &m, int fromRow, int toRow)
+    {
+        std::vector<QString> out;
+        for (int r = fromRow; r < toRow; ++r)
+            for (int c = 1; c < kListColumnCount; ++c)
+                out.push_back(m.data(m.index(r, c)).toString());
+        return out;
+    }
+
+    static std::vector<qint64> idsOf(const MovieListModel &m)
+    {
+        std::vector<qint64> v;
+        for (int r = 0; r < m.visibleCount(); ++r)
+            v.push_back(m.idAt(r));
+        return v;
+    }
+
+    static testsupport::TempDir *dir;
+    catalog::SqlConnection db;
+    MovieListModel plain;
+};
+
+testsupport::TempDir *BackgroundLoad::dir = nullptr;
+
+TEST_F(BackgroundLoad, GivesTheSameRowsAsThePlainLoad)
+{
+    MovieListModel loading;
+    QAbstractItemModelTester tester(&loading, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    loading.loadRecords(db, 0);
+    ASSERT_TRUE(loading.isLoading());
+    ASSERT_EQ(loading.rowCount(), 300);
+    EXPECT_EQ(idsOf(loading), idsOf(plain));
+    // Rows shown before the background read ends, here and there in the list.
+    EXPECT_EQ(texts(loading, 130, 140), texts(plain, 130, 140));
+    EXPECT_EQ(texts(loading, 0, 5), texts(plain, 0, 5));
+    loading.waitForRecords();
+    EXPECT_FALSE(loading.isLoading());
+    EXPECT_EQ(texts(loading, 0, 300), texts(plain, 0, 300));
+}
+
+TEST_F(BackgroundLoad, TellsWhenTheLastRecordsAreIn)
+{
+    MovieListModel loading;
+    QSignalSpy loaded(&loading, &MovieListModel::recordsLoaded);
+    loading.loadRecords(db, 0);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_FALSE(loading.isLoading());
+    EXPECT_EQ(texts(loading, 290, 300), texts(plain, 290, 300));
+}
+
+TEST_F(BackgroundLoad, SortAndQuickFindWaitForEveryRecord)
+{
+    const struct
+    {
+        int column;
+        Qt::SortOrder order;
+    } sorts[] = {{4, Qt::AscendingOrder}, {6, Qt::DescendingOrder}, {12, Qt::AscendingOrder}};
+    for (const auto &s : sorts) {
+        MovieListModel loading;
+        loading.loadRecords(db, 0);
+        loading.sort(s.column, s.order);
+        MovieListModel fresh; // ties keep the load order
+        fresh.setRecords(catalog::LoadMovieRecs(db));
+        fresh.sort(s.column, s.order);
+        EXPECT_EQ(idsOf(loading), idsOf(fresh)) << s.column;
+    }
+    MovieListModel loading;
+    loading.loadRecords(db, 0);
+    loading.quickFind(QStringLiteral("an"), QuickFindMode::Text, catalog::fCast);
+    plain.quickFind(QStringLiteral("an"), QuickFindMode::Text, catalog::fCast);
+    EXPECT_GT(plain.visibleCount(), 0);
+    EXPECT_EQ(idsOf(loading), idsOf(plain));
+}
+
+TEST_F(BackgroundLoad, ChangesWhileLoadingAreKept)
+{
+    MovieListModel loading;
+    loading.loadRecords(db, 0);
+    loading.setCheckedId(loading.idAt(7), true);
+    TMovieRec changed = *plain.recordAt(3);
+    changed.ORIGINAL_TITLE = QStringLiteral("Changed meanwhile");
+    loading.updateRecord(changed);
+    EXPECT_FALSE(loading.isLoading());
+    EXPECT_EQ(loading.cellText(3, 4).toStdString(), "Changed meanwhile");
+    EXPECT_EQ(loading.checkedIds(), QList<qint64>{plain.idAt(7)});
+    EXPECT_EQ(texts(loading, 4, 300), texts(plain, 4, 300));
+}
+
+TEST_F(BackgroundLoad, ClosingOrReloadingWhileLoadingIsSafe)
+{
+    {
+        auto loading = std::make_unique<MovieListModel>();
+        loading->loadRecords(db, 0);
+        loading.reset(); // the window closes with the read under way
+    }
+    MovieListModel loading;
+    loading.loadRecords(db, 0);
+    loading.clear();
+    EXPECT_FALSE(loading.isLoading());
+    EXPECT_EQ(loading.rowCount(), 0);
+    loading.loadRecords(db, 0);
+    loading.loadRecords(db, 0); // reopened before the first read ended
+    QCoreApplication::processEvents();
+    loading.waitForRecords();
+    EXPECT_EQ(texts(loading, 0, 300), texts(plain, 0, 300));
+    QCoreApplication::processEvents(); // a late notice of the first load changes nothing
+    EXPECT_EQ(loading.rowCount(), 300);
+}
+
+TEST_F(BackgroundLoad, SmallOrSortedListsLoadAtOnce)
+{
+    MovieListModel small;
+    small.loadRecords(db); // fewer movies than the background threshold
+    EXPECT_FALSE(small.isLoading());
+    MovieListModel sorted;
+    sorted.setSortState(4, Qt::AscendingOrder);
+    sorted.loadRecords(db, 0);
+    EXPECT_FALSE(sorted.isLoading());
+    plain.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(idsOf(sorted), idsOf(plain));
+}
+
+} // namespace

@@ -142,7 +142,7 @@ void TOrvikMainFrm::ReloadMovieList()
         return;
     }
     try {
-        m_list->model()->setRecords(LoadMovieRecs(m_mm.Connection()));
+        m_list->model()->loadRecords(m_mm.Connection());
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
     }
