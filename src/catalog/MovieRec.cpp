@@ -327,6 +327,8 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
             try {
                 SqlConnection reader;
                 reader.open(db.path());
+                // Pages mapped instead of copied by read calls: the slice reads most of the table.
+                reader.executeNative(QStringLiteral("PRAGMA mmap_size=1073741824"));
                 readRecs(reader, slice, {from, to}, size_t(count / threads + 16), parts[size_t(t)], cancel);
             } catch (...) {
                 errors[size_t(t)] = std::current_exception();

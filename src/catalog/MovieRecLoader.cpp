@@ -6,6 +6,9 @@ namespace catalog {
 
 namespace {
 
+// Pages mapped instead of copied by read calls: the loader reads the whole table.
+constexpr const char *kReaderMap = "PRAGMA mmap_size=1073741824";
+
 // Puts records read in ARCHIVEID order into the places of their ids.
 std::vector<TMovieRec> inIdOrder(const std::vector<qint32> &ids, size_t from, size_t to, std::vector<TMovieRec> read)
 {
@@ -27,6 +30,7 @@ std::vector<TMovieRec> inIdOrder(const std::vector<qint32> &ids, size_t from, si
 TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDone)
 {
     m_front.open(path);
+    m_front.executeNative(QString::fromLatin1(kReaderMap));
     {
         SqlStatement st = m_front.prepareNative(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ARCHIVEID"));
         while (st.step())
@@ -36,6 +40,7 @@ TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDo
         try {
             SqlConnection db;
             db.open(path);
+            db.executeNative(QString::fromLatin1(kReaderMap));
             std::vector<TMovieRec> recs = LoadMovieRecs(db, QStringLiteral("SELECT * FROM ARCHIVE"), &m_cancel);
             auto byId = [](const TMovieRec &a, const TMovieRec &b) { return a.ARCHIVEID < b.ARCHIVEID; };
             if (!std::is_sorted(recs.begin(), recs.end(), byId))

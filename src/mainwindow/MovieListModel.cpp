@@ -143,11 +143,15 @@ void MovieListModel::waitForRecords()
             qWarning("Movie list: %s", again.what());
         }
     }
-    for (size_t i = 0; i < m_records.size() && i < all.size(); ++i) {
-        if (m_filled[i])
-            continue;
-        m_records[i] = std::move(all[i]);
-        computeIcon(m_records[i]);
+    if (all.size() == m_records.size()) {
+        // Mostly unread: keep the rows read so far, take the rest whole.
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (m_filled[i])
+                all[i] = std::move(m_records[i]);
+            else
+                computeIcon(all[i]);
+        }
+        m_records = std::move(all);
     }
     m_filled.assign(m_records.size(), 1);
     m_loader.reset();
