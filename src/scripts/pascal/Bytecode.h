@@ -38,7 +38,7 @@ namespace orvik::pascal {
     X(INSET) X(SETBIT) X(SETRANGE)                                                            \
     X(TOVAR) X(FROMVAR) X(VAROP) X(MKCONST)                                                   \
     X(CALL) X(CALLN) X(CALLP) X(RET)                                                          \
-    X(TRY) X(ENDTRY) X(RAISE) X(RERAISE) X(ENDFIN) X(OBJCHK) X(OBJIS) X(OBJAS) X(HALT)                 \
+    X(TRY) X(ENDTRY) X(RAISE) X(RERAISE) X(ENDFIN) X(OBJCHK) X(OBJIS) X(OBJAS) X(EXCIS) X(HALT)                 \
     X(BSET) X(BSRANGE) X(BSIN) X(BSOP)
 
 enum class Op : uint8_t {

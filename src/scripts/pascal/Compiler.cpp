@@ -246,8 +246,11 @@ void Compiler::stmt(Node *n)
                 lv.kind = LV::Prop;
                 lv.prop = e.t->cls->findProp("message");
                 lv.t = lv.prop->type;
-                lv.args.push_back(slotOf(e));
-                e = load(lv, -1);
+                int obj = slotOf(e);
+                lv.args.push_back(obj);
+                // The object goes along so that handlers can tell its class.
+                emit(Op::RAISE, slotOf(coerce(load(lv, -1), m_reg.tStr, n->kids[0])), obj, 0, 1);
+                break;
             }
             emit(Op::RAISE, slotOf(coerce(e, m_reg.tStr, n->kids[0])));
         }
@@ -510,19 +513,54 @@ void Compiler::tryExcept(Node *n)
     m_rt->code[tryAt].a = int32_t(here());
     Node *h = n->kids[1];
     if (h->k == NK::Block && !h->kids.empty() && h->kids[0]->k == NK::OnHandler) {
-        // on E: Exception do ...: every exception is an Exception here; E carries its Message.
-        Node *on = h->kids[0];
-        if (on->s.empty()) {
-            stmt(on->kids[0]);
-        } else {
-            const Symbol *excType = m_reg.scope.find("exception");
+        // on [E:] Class do ...; ... [else ...]: the first handler whose class the exception
+        // belongs to runs; with none and no else part the exception goes on outward.
+        std::vector<size_t> done;
+        bool hasElse = false;
+        for (Node *on : h->kids) {
+            if (on->k != NK::OnHandler) {
+                hasElse = true;
+                stmt(on);
+                continue;
+            }
+            Node *cn = on->kids[1];
+            const Symbol *cs = lookup(cn->s);
+            if (!cs || cs->kind != SymKind::Type || cs->type->kind != TK::Class)
+                fail(cn, cs ? "Class type expected" : "Unknown identifier '" + cn->orig + "'");
+            m_prog.typeRefs.push_back(cs->type);
+            int test = temp(false);
+            at(on);
+            emit(Op::EXCIS, test, 0, int(m_prog.typeRefs.size() - 1));
+            size_t skipHandler = emit(Op::JF, test);
+            onHandler(on, cs->type);
+            done.push_back(emit(Op::JMP));
+            patch(skipHandler, here());
+        }
+        if (!hasElse)
+            emit(Op::RERAISE);
+        for (size_t p : done)
+            patch(p, here());
+    } else {
+        stmt(h);
+    }
+    patch(skip, here());
+}
+
+void Compiler::onHandler(Node *on, TypeP cls)
+{
+    if (on->s.empty()) {
+        stmt(on->kids[0]);
+        return;
+    }
+    {
+        {
             const Symbol *current = m_reg.scope.find("__currentexception");
             int e = temp(true);
             emit(Op::CALLN, e, current->index, argList({}));
             Scope handlerScope(m_scope);
             Symbol s;
             s.kind = SymKind::Var;
-            s.type = excType->type;
+            s.type = cls;
             s.index = e;
             s.display = on->s;
             handlerScope.add(on->s, s);
@@ -537,10 +575,7 @@ void Compiler::tryExcept(Node *n)
             m_scope = outer;
             emit(Op::CLR, e);
         }
-    } else {
-        stmt(h);
     }
-    patch(skip, here());
 }
 
 void Compiler::tryFinally(Node *n)

@@ -88,6 +88,7 @@ private:
     void forStmt(Node *n);
     void caseStmt(Node *n);
     void tryExcept(Node *n);
+    void onHandler(Node *on, TypeP cls);
     void tryFinally(Node *n);
     void withStmt(Node *n);
     void jumpOut(std::vector<size_t> *list, size_t finallyDepth, size_t tryDepth);

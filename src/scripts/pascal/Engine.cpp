@@ -75,6 +75,13 @@ void HostCall::returnNull() const
 
 void HostCall::raise(const std::string &message) const { throwScriptError(message, erException); }
 
+void HostCall::raise(const std::string &message, const std::string &className) const
+{
+    const Symbol *s = m_vm.reg.scope.find(toLower(className));
+    const ClassInfo *cls = s && s->kind == SymKind::Type && s->type->kind == TK::Class ? s->type->cls : nullptr;
+    throw ScriptException{message, erException, false, false, cls};
+}
+
 // ---- class builder ----
 
 ClassBuilder &ClassBuilder::method(const std::string &decl, HostFn fn)
@@ -205,6 +212,9 @@ bool Engine::addVariable(const std::string &name, const std::string &typeName)
 ClassBuilder Engine::addClass(const std::string &name, const std::string &parent)
 {
     const ClassInfo *p = findClass(parent);
+    const ClassInfo *exc = findClass("Exception");
+    if (p && exc && p->inherits(exc)) // scripts raise it with Create(Msg) and catch it by class
+        return ClassBuilder(*this, addExceptionClass(*m_reg, name, p));
     return ClassBuilder(*this, m_reg->addClass(name, p ? p : findClass("TObject")));
 }
 

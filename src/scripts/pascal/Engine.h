@@ -114,6 +114,9 @@ public:
     void returnNull() const;
     // Raises a script exception (the script may catch it).
     [[noreturn]] void raise(const std::string &message) const;
+    // Raises an exception of a class derived from Exception (caught by "on E: ThatClass do");
+    // an unknown class name raises a plain Exception.
+    [[noreturn]] void raise(const std::string &message, const std::string &className) const;
     Vm &vm() const { return m_vm; }
 
 private:

@@ -484,10 +484,14 @@ void Vm::exec()
             if (!m_handlers.empty())
                 m_handlers.pop_back();
             break;
-        case Op::RAISE: FAIL(std::string(strView(A)), erCustomError);
+        case Op::RAISE:
+            faultIp = ip;
+            throw ScriptException{std::string(strView(A)), erCustomError, false, false,
+                                  ip->flag && B.p ? static_cast<ObjObj *>(B.p)->cls : nullptr};
         case Op::RERAISE:
             faultIp = ip;
-            throw ScriptException{excMessage, excKind, false, true};
+            throw ScriptException{excMessage, excKind, false, true, excClass};
+        case Op::EXCIS: A.i = excClass && excClass->inherits(prog.typeRefs[size_t(ip->c)]->cls); break;
         case Op::ENDFIN: break;
         case Op::OBJCHK:
             if (!A.p || !static_cast<ObjObj *>(A.p)->ptr)

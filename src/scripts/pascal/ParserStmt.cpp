@@ -218,13 +218,19 @@ Node *Parser::tryStmt()
         Node *handlers = node(NK::Block);
         while (accept("on")) {
             Node *h = node(NK::OnHandler, m_prev);
-            std::string first = ident();
+            Node *cls = node(NK::Name);
+            std::string shown;
+            std::string first = ident(&shown);
             if (accept(":")) {
                 h->s = first;
-                ident();
+                cls = node(NK::Name);
+                first = ident(&shown);
             }
+            cls->s = first;
+            cls->orig = shown;
             expect("do");
             h->kids.push_back(statement());
+            h->kids.push_back(cls); // the exception class the handler takes
             handlers->kids.push_back(h);
             if (!accept(";"))
                 break;

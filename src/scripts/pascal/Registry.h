@@ -52,6 +52,8 @@ void registerDateLibrary(Registry &r);
 void registerFormatLibrary(Registry &r);
 void registerVariantLibrary(Registry &r);
 void registerStringListClass(Registry &r);
+// A class of exceptions: Create(Msg) makes an object of it that carries the message.
+ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassInfo *parent);
 
 std::string toLower(std::string s);
 

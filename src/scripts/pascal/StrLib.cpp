@@ -217,7 +217,7 @@ void registerConvertLibrary(Registry &r)
     r.builtin("function StrToFloat(S: string): Extended;", [](HostCall &c) {
         double d;
         if (!parseFloat(c.getString(0), d))
-            c.raise("'" + c.getStdString(0) + "' is not a valid floating point value");
+            c.raise("'" + c.getStdString(0) + "' is not a valid floating point value", "EConvertError");
         c.returnFloat(d);
     });
     r.builtin("function StrToFloatDef(S: string; Def: Extended): Extended;", [](HostCall &c) {
@@ -230,7 +230,7 @@ void registerConvertLibrary(Registry &r)
         double d;
         int64_t v = 0;
         if (!parseFloat(c.getString(0), d) || !currFromDouble(d, v))
-            c.raise("'" + c.getStdString(0) + "' is not a valid floating point value");
+            c.raise("'" + c.getStdString(0) + "' is not a valid floating point value", "EConvertError");
         c.returnInt(v);
     });
     r.builtin("function BoolToStr(B: Boolean): string;", [](HostCall &c) { c.returnString(c.getBool(0) ? "True" : "False"); });

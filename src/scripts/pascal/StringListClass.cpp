@@ -213,6 +213,20 @@ struct Reg
 };
 } // namespace
 
+ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassInfo *parent)
+{
+    ClassInfo *cls = r.addClass(name, parent);
+    Signature sig;
+    if (!r.parseSignature("function Create(Msg: string): TObject;", sig, nullptr))
+        std::abort();
+    sig.result = cls->type;
+    int ctor = r.addNative(sig, nullptr, [cls](HostCall &c) {
+        c.returnObject(cls, new std::string(c.getString(0)), [](void *p) { delete static_cast<std::string *>(p); });
+    });
+    cls->ctors.push_back({"create", ctor});
+    return cls;
+}
+
 void registerStringListClass(Registry &r)
 {
     ClassInfo *obj = r.classes.front().get();
@@ -319,15 +333,11 @@ void registerStringListClass(Registry &r)
     }, "Name: string");
 
     // Exception objects carry a message; "raise Exception.Create('text')" raises that text.
-    ClassInfo *exc = r.addClass("Exception", obj);
+    // Division by zero and range errors of the engine are EDivByZero and ERangeError.
+    ClassInfo *exc = addExceptionClass(r, "Exception", obj);
+    for (const char *name : {"EDivByZero", "ERangeError", "EConvertError"})
+        addExceptionClass(r, name, exc);
     Reg e{r, exc};
-    int ector = e.native("function Create(Msg: string): TObject;", [](HostCall &c) {
-        const Symbol *s = c.vm().reg.scope.find("exception");
-        c.returnObject(s->type->cls, new std::string(c.getString(0)),
-                       [](void *p) { delete static_cast<std::string *>(p); });
-    }, false);
-    r.natives[size_t(ector)].sig.result = exc->type;
-    exc->ctors.push_back({"create", ector});
     e.prop("Message", r.tStr, [](HostCall &c) {
         auto *o = static_cast<ObjObj *>(c.arg(0).p);
         if (!o || !o->ptr)
@@ -336,8 +346,10 @@ void registerStringListClass(Registry &r)
     }, nullptr);
 
     r.builtin("function __CurrentException: Exception;", [](HostCall &c) {
-        const Symbol *s = c.vm().reg.scope.find("exception");
-        c.returnObject(s->type->cls, new std::string(c.vm().excMessage),
+        const ClassInfo *cls = c.vm().excClass;
+        if (!cls)
+            cls = c.vm().reg.scope.find("exception")->type->cls;
+        c.returnObject(cls, new std::string(c.vm().excMessage),
                        [](void *p) { delete static_cast<std::string *>(p); });
     });
 

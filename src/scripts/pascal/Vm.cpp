@@ -1,6 +1,7 @@
 #include "scripts/pascal/Vm.h"
 
 #include "scripts/pascal/Debugger.h"
+#include "scripts/pascal/Registry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,13 @@ const char *opName(Op op)
 void throwScriptError(const std::string &message, int kind) { throw ScriptException{message, kind, false}; }
 
 Vm::Vm(Registry &r, Program &p) : reg(r), prog(p) {}
+
+const ClassInfo *Vm::classForKind(int kind) const
+{
+    const char *name = kind == erDivideByZero ? "edivbyzero" : kind == erOutOfRange ? "erangeerror" : "exception";
+    const Symbol *s = reg.scope.find(name);
+    return s && s->type && s->type->kind == TK::Class ? s->type->cls : nullptr;
+}
 
 Vm::~Vm()
 {
@@ -146,6 +154,7 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
                     popFrame();
                 excKind = e.kind;
                 excMessage = e.message;
+                excClass = e.cls ? e.cls : classForKind(e.kind);
                 excProc = proc;
                 excPos = pos;
                 excRow = row;

@@ -29,6 +29,7 @@ struct ScriptException
     int kind = erException;
     bool stop = false;    // a stop from the host ends the run; scripts cannot catch it
     bool rethrow = false; // raise; keeps the position where the exception began
+    const ClassInfo *cls = nullptr; // the class raised; null: by the error kind
 };
 
 [[noreturn]] void throwScriptError(const std::string &message, int kind = erException);
@@ -67,12 +68,15 @@ public:
     // the exception being handled, for ExceptionType/Param/ToString/Pos
     int excKind = erNoError;
     std::string excMessage;
+    const ClassInfo *excClass = nullptr; // Exception or a descendant
     int excProc = 0, excPos = 0, excRow = 0, excCol = 0;
     const Instr *faultIp = nullptr;
 
     std::string formatValue(const Value &v, TypeP t, int depth = 0) const;
     // Releases the script's globals; host-bound ones too when `all`.
     void releaseGlobals(bool all = true);
+    // The class an engine error of this kind is raised as.
+    const ClassInfo *classForKind(int kind) const;
 
 private:
     std::atomic<bool> m_stop{false};

@@ -139,6 +139,34 @@ TEST_F(HostTest, HostErrorsBecomeCatchableExceptions)
     EXPECT_EQ(engine.lastError().row, 2);
 }
 
+TEST_F(HostTest, HostExceptionClassesAreCaughtByClass)
+{
+    engine.addClass("ENetworkError", "Exception");
+    engine.addClass("ETimeout", "ENetworkError");
+    engine.addFunction("procedure Fetch(kind: Integer);", [](HostCall &c) {
+        if (c.getInt(0) == 1)
+            c.raise("timed out", "ETimeout");
+        c.raise("refused", "ENetworkError");
+    });
+    ASSERT_TRUE(run(R"(var k: Integer;
+begin
+  for k := 1 to 2 do
+    try
+      Fetch(k);
+    except
+      on E: ETimeout do Out('timeout: ' + E.Message);
+      on E: ENetworkError do Out('network: ' + E.Message);
+    end;
+  try
+    raise ETimeout.Create('by script');
+  except
+    on E: EConvertError do Out('wrong handler');
+    on E: ENetworkError do if E is ETimeout then Out('script: ' + E.Message);
+  end;
+end.)"));
+    EXPECT_EQ(out, "timeout: timed out\nnetwork: refused\nscript: by script\n");
+}
+
 struct Counter
 {
     int value = 0;
