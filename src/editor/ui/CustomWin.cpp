@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,8 @@ TCustomWin::TCustomWin(QWidget *owner, int page, const QString &caption)
     connect(buttons, &QDialogButtonBox::accepted, this, &TCustomWin::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TCustomWin::reject);
     layout->addWidget(buttons);
+    if (lst)
+        bOK->setEnabled(false);
     if (m_page == EntryPage::CheckVersion) {
         bOK->hide();
         bCancel->setText(Tr("&Close"));
@@ -64,6 +67,12 @@ QWidget *TCustomWin::BuildPage()
         DropValues = new TDropValuesPage(this);
         m_focus = DropValues->eDropDownEdit;
         return DropValues;
+    case EntryPage::ExDropDown:
+        DropValues = new TDropValuesPage(this, true);
+        m_focus = DropValues->eDropDownEdit;
+        return DropValues;
+    case EntryPage::ListWin:
+        return BuildList();
     case EntryPage::AutoNumber:
         return BuildAutoNumber();
     case EntryPage::Borrower:
@@ -100,6 +109,35 @@ QPlainTextEdit *AddText(QFormLayout *form, const char *caption, const char *name
 }
 
 } // namespace
+
+QWidget *TCustomWin::BuildList()
+{
+    lst = new QListWidget(this);
+    lst->setObjectName(QStringLiteral("lst"));
+    connect(lst, &QListWidget::currentRowChanged, this, [this](int row) { bOK->setEnabled(row >= 0); });
+    connect(lst, &QListWidget::itemDoubleClicked, this, &TCustomWin::accept);
+    connect(lst->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { bOK->setEnabled(lst->currentRow() >= 0); });
+    m_focus = lst;
+    return lst;
+}
+
+void TCustomWin::FitListWidth()
+{
+    if (!lst)
+        return;
+    int text = 200;
+    for (int i = 0; i < lst->count(); ++i)
+        text = std::max(text, lst->fontMetrics().horizontalAdvance(lst->item(i)->text()));
+    int width = text + (this->width() - lst->viewport()->width()) + 8;
+    if (const QScreen *s = screen())
+        width = std::min(width, s->availableGeometry().width() * 9 / 10);
+    resize(width, height());
+    m_centred = true;
+    const QWidget *owner = parentWidget();
+    const QRect area = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
+    move(area.center() - rect().center());
+}
 
 QWidget *TCustomWin::BuildEpisode()
 {
@@ -306,6 +344,8 @@ QString TCustomWin::RequiredText() const
 
 void TCustomWin::accept()
 {
+    if (!bOK->isEnabled())
+        return;
     if (RequiredField()) {
         if (const char *warning = editor::CheckBeforeOk(m_page, RequiredText(), IsMulti())) {
             MessageBox::Warning(this, Tr(warning));

@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +41,12 @@ public:
     QPushButton *bOK = nullptr;
     QPushButton *bCancel = nullptr;
 
+    // 2: pick one entry (OK only with a selection; a double-click is OK)
+    QListWidget *lst = nullptr;
+    // Widens the dialog so the longest entry fits (at least 200 pixels of
+    // text), at most nine tenths of the screen, centred on the owner.
+    void FitListWidth();
+
     // 3: one episode
     QLineEdit *eEpisodeTitle = nullptr;
     QPlainTextEdit *eEpisodePlot = nullptr;
@@ -57,7 +64,7 @@ public:
     // 5 and 6
     QRadioButton *rbSingle = nullptr;
     QRadioButton *rbMulti = nullptr;
-    // 7: values of a drop-down list
+    // 7 and 11: values of a drop-down list (11: with pictures)
     TDropValuesPage *DropValues = nullptr;
     // 9: media label auto-numbering
     QCheckBox *cbAutoNumber = nullptr;
@@ -86,6 +93,7 @@ protected:
 
 private:
     QWidget *BuildPage();
+    QWidget *BuildList();
     QWidget *BuildEpisode();
     QWidget *BuildUrl();
     QWidget *BuildEntries(bool cast);

@@ -1,9 +1,14 @@
 #include "editor/ui/DropValuesPage.h"
 
 #include "editor/ui/CapitalizingEdit.h"
+#include "settings/AppInfo.h"
+#include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QUrl>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDropValuesPage::TDropValuesPage(QWidget *parent)
+TDropValuesPage::TDropValuesPage(QWidget *parent, bool pictures)
     : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
@@ -22,10 +27,12 @@ TDropValuesPage::TDropValuesPage(QWidget *parent)
     TCapitalizingFilter::Install(eDropDownEdit);
     eDropDownList = new QListWidget(this);
     eDropDownList->setObjectName(QStringLiteral("eDropDownList"));
-    eDropDownList->setContextMenuPolicy(Qt::ActionsContextMenu);
     aSort = new QAction(Tr("Sort"), eDropDownList);
     aClearAll = new QAction(Tr("Clear All"), eDropDownList);
-    eDropDownList->addActions({ aSort, aClearAll });
+    if (!pictures) {
+        eDropDownList->setContextMenuPolicy(Qt::ActionsContextMenu);
+        eDropDownList->addActions({ aSort, aClearAll });
+    }
 
     auto *buttons = new QVBoxLayout;
     const auto button = [&](QPushButton *&b, const char *text) {
@@ -43,13 +50,25 @@ TDropValuesPage::TDropValuesPage(QWidget *parent)
     grid->addWidget(eDropDownEdit, 0, 1);
     grid->addWidget(eDropDownList, 1, 0, 1, 2);
     grid->addLayout(buttons, 0, 2, 2, 1);
+    if (pictures) {
+        cbExDrops = new QComboBox(this);
+        cbExDrops->setObjectName(QStringLiteral("cbExDrops"));
+        grid->addWidget(cbExDrops, 0, 3);
+        lbIconFolder = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(Tr("Open Icon Directory").toHtmlEscaped()), this);
+        grid->addWidget(lbIconFolder, 2, 0, 1, 3);
+        connect(lbIconFolder, &QLabel::linkActivated, this, [] {
+            OpenDocument(QUrl::fromLocalFile(QDir(AppFolder()).filePath(QStringLiteral("Toolbars"))).toString());
+        });
+        connect(cbExDrops, &QComboBox::activated, this, &TDropValuesPage::PictureChosen);
+        SetPictures({});
+    }
 
     connect(eDropDownEdit, &QLineEdit::textChanged, this, &TDropValuesPage::UpdateButtons);
     connect(eDropDownEdit, &QLineEdit::returnPressed, this, &TDropValuesPage::AddValue);
     connect(bAdd, &QPushButton::clicked, this, &TDropValuesPage::AddValue);
     connect(eDropDownList, &QListWidget::currentRowChanged, this, &TDropValuesPage::RowClicked);
     connect(bEdit, &QPushButton::clicked, this, [this] {
-        m_model.Edit(eDropDownEdit->text());
+        m_model.Edit(eDropDownEdit->text(), ChosenPicture());
         Refill();
     });
     connect(bDelete, &QPushButton::clicked, this, [this] {
@@ -80,7 +99,35 @@ void TDropValuesPage::SetValues(const QStringList &values)
     editor::TPictureValues rows;
     for (const QString &v : values)
         rows << editor::TPictureValue { v, -1 };
+    SetRows(rows);
+}
+
+void TDropValuesPage::SetRows(const editor::TPictureValues &rows)
+{
     m_model = editor::TDropValuesEditor(rows);
+    Refill();
+}
+
+void TDropValuesPage::SetPictures(const QList<QIcon> &icons)
+{
+    m_icons = icons;
+    if (cbExDrops) {
+        cbExDrops->clear();
+        cbExDrops->addItem(QStringLiteral(" -1 "));
+        for (int i = 0; i < int(icons.size()); ++i)
+            cbExDrops->addItem(icons[i], QStringLiteral(" %1 ").arg(i));
+    }
+    Refill();
+}
+
+int TDropValuesPage::ChosenPicture() const
+{
+    return cbExDrops ? std::max(cbExDrops->currentIndex(), 0) - 1 : -1;
+}
+
+void TDropValuesPage::PictureChosen(int)
+{
+    m_model.SetPicture(ChosenPicture());
     Refill();
 }
 
@@ -88,7 +135,11 @@ void TDropValuesPage::Refill()
 {
     const QSignalBlocker block(eDropDownList);
     eDropDownList->clear();
-    eDropDownList->addItems(m_model.Texts());
+    for (const editor::TPictureValue &row : m_model.Rows()) {
+        auto *item = new QListWidgetItem(row.Text, eDropDownList);
+        if (cbExDrops && row.Picture >= 0 && row.Picture < int(m_icons.size()))
+            item->setIcon(m_icons[row.Picture]);
+    }
     eDropDownList->setCurrentRow(m_model.Current());
     UpdateButtons();
 }
@@ -104,7 +155,7 @@ void TDropValuesPage::UpdateButtons()
 
 void TDropValuesPage::AddValue()
 {
-    if (!m_model.Add(eDropDownEdit->text()))
+    if (!m_model.Add(eDropDownEdit->text(), ChosenPicture()))
         return;
     eDropDownEdit->clear();
     eDropDownEdit->setFocus();
@@ -114,7 +165,11 @@ void TDropValuesPage::AddValue()
 void TDropValuesPage::RowClicked(int row)
 {
     m_model.Select(row);
-    if (m_model.Current() >= 0)
-        eDropDownEdit->setText(m_model.Rows()[m_model.Current()].Text);
+    if (m_model.Current() >= 0) {
+        const editor::TPictureValue &value = m_model.Rows()[m_model.Current()];
+        eDropDownEdit->setText(value.Text);
+        if (cbExDrops)
+            cbExDrops->setCurrentIndex(value.Picture >= 0 && value.Picture + 1 < cbExDrops->count() ? value.Picture + 1 : 0);
+    }
     UpdateButtons();
 }

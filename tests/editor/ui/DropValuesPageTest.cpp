@@ -2,6 +2,7 @@
 #include "editor/ui/DropValuesPage.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +73,71 @@ TEST_F(DropValuesPageTest, SingleEntryCannotMove)
     EXPECT_FALSE(page.bUp->isEnabled());
     EXPECT_FALSE(page.bDown->isEnabled());
     EXPECT_TRUE(page.bDelete->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+QIcon Swatch(Qt::GlobalColor color)
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+class PictureValuesPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page.SetPictures({ Swatch(Qt::red), Swatch(Qt::green), Swatch(Qt::blue) });
+        page.SetRows({ { "DVD", 2 }, { "VCD", -1 }, { "Odd", 9 } });
+    }
+    TCustomWin dlg { nullptr, int(editor::EntryPage::ExDropDown), QStringLiteral("#Add Media") };
+    TDropValuesPage &page = *dlg.DropValues;
+};
+
+TEST_F(PictureValuesPageTest, PictureBoxListsEveryIconAfterNone)
+{
+    ASSERT_NE(page.cbExDrops, nullptr);
+    EXPECT_EQ(page.cbExDrops->count(), 4);
+    EXPECT_EQ(page.cbExDrops->itemText(0), " -1 ");
+    EXPECT_EQ(page.cbExDrops->itemText(3), " 2 ");
+    EXPECT_FALSE(page.eDropDownList->item(0)->icon().isNull());
+    EXPECT_TRUE(page.eDropDownList->item(2)->icon().isNull()) << "a number outside the set shows nothing";
+}
+
+TEST_F(PictureValuesPageTest, SelectingAndChoosingPictures)
+{
+    page.eDropDownList->setCurrentRow(0);
+    EXPECT_EQ(page.eDropDownEdit->text(), "DVD");
+    EXPECT_EQ(page.cbExDrops->currentIndex(), 3);
+    page.eDropDownList->setCurrentRow(2);
+    EXPECT_EQ(page.cbExDrops->currentIndex(), 0);
+    page.cbExDrops->setCurrentIndex(2);
+    Q_EMIT page.cbExDrops->activated(2);
+    EXPECT_EQ(page.Rows()[2], (editor::TPictureValue { "Odd", 1 })) << "the picture changes at once";
+    page.eDropDownEdit->setText(QStringLiteral("Blu-ray"));
+    page.cbExDrops->setCurrentIndex(0);
+    page.bAdd->click();
+    EXPECT_EQ(page.Rows().last(), (editor::TPictureValue { "Blu-ray", -1 }));
+}
+
+TEST(PickListPageTest, OkOnlyWithASelection)
+{
+    TCustomWin dlg(nullptr, int(editor::EntryPage::ListWin), QStringLiteral("Pick"));
+    dlg.lst->addItems({ "one", "a much longer entry than the others" });
+    EXPECT_FALSE(dlg.bOK->isEnabled());
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    dlg.show();
+    dlg.lst->setCurrentRow(1);
+    EXPECT_TRUE(dlg.bOK->isEnabled());
+    dlg.FitListWidth();
+    EXPECT_GE(dlg.lst->viewport()->width(), 200);
+    Q_EMIT dlg.lst->itemDoubleClicked(dlg.lst->item(1));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 } // namespace
