@@ -283,7 +283,9 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
                 container = temp(false);
                 emit(Op::MOV, container, p);
             }
-            emit(write ? Op::PELEM : Op::PELEMR, p, i, int(bt->kind == TK::SArray ? bt->lo : 0));
+            // flag 1: an open array parameter is the routine's own copy, even of a dynamic array
+            emit(write ? Op::PELEM : Op::PELEMR, p, i, int(bt->kind == TK::SArray ? bt->lo : 0),
+                 uint8_t(bt->kind == TK::OpenArray || bt->kind == TK::ConstArray ? 1 : 0));
             if (container >= 0) { // hold the (now unique) array until the call returns
                 int t = temp(true);
                 emit(Op::LDPS, t, container);

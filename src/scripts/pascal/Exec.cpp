@@ -290,7 +290,7 @@ void Vm::exec()
             // Dynamic arrays are shared by reference: writes go to the one array every
             // holder sees. Static arrays and records copy on write.
             auto *arr = static_cast<ArrObj *>(A.ref->p);
-            if (ip->op == Op::PELEM && arr && arr->type->kind != TK::DArray)
+            if (ip->op == Op::PELEM && arr && (arr->type->kind != TK::DArray || ip->flag))
                 arr = arrUnique(*A.ref);
             int64_t idx = B.i - ip->c;
             if (!arr || idx < 0 || idx >= arr->count)

@@ -19,6 +19,7 @@ procedure SetFirst(x: TInts; v: Integer); begin x[0] := v; end;
 procedure Regrow(x: TInts); begin SetLength(x, 5); x[0] := -1; end;
 procedure GrowVar(var x: TInts); begin SetLength(x, 4); x[3] := 4; end;
 procedure FillFixed(x: TFixed); begin x[1] := 99; end;
+procedure FillOpen(x: array of Integer); begin x[0] := -5; WriteLn('callee: ' + IntToStr(x[0])); end;
 
 begin
   SetLength(a, 3);
@@ -42,6 +43,8 @@ begin
   b := a;
   a := nil;
   WriteLn('nil leaves the other: ' + IntToStr(GetArrayLength(a)) + ' ' + Show(b));
+  FillOpen(b);
+  WriteLn('open array parameter is a copy: ' + Show(b));
   f1[1] := 1; f1[2] := 2; f1[3] := 3;
   f2 := f1;
   f2[1] := 50;
