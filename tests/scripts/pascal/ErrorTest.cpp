@@ -54,6 +54,12 @@ const CompileCase kCompileCases[] = {
     {"DuplicateIdentifier", "var a: Integer;\n    a: string;\nbegin\nend.", 2, 5, "Duplicate identifier 'a'"},
     {"MissingInclude", "{$I missing.inc}\nbegin\nend.", 1, 1, "Cannot open include file 'missing.inc'"},
     {"ConstantDivByZero", "const X = 1 div 0;\nbegin\nend.", 1, 13, "Division by zero"},
+    {"CurrencyHasNoMod", "var c: Currency;\nbegin\n  c := c mod 2;\nend.", 3, 10, "Type mismatch"},
+    {"CurrencyIntoInteger", "var c: Currency; i: Integer;\nbegin\n  i := c;\nend.", 3, 8, "Type mismatch"},
+    {"HandlerClassUnknown", "begin\n  try\n  except\n    on E: ENothing do;\n  end;\nend.", 4, 11,
+     "Unknown identifier 'ENothing'"},
+    {"HandlerNeedsClass", "begin\n  try\n  except\n    on E: Integer do;\n  end;\nend.", 4, 11,
+     "Class type expected"},
     {"NestingTooDeep", "begin\n  WriteLn(" "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
      "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
      "'x'));\nend.", 2, 109, "Nesting too deep"},
