@@ -68,4 +68,34 @@ const char *DelayUnitText(int seconds)
     return seconds == 0 ? TrNoop("No Delay") : TrNoop("seconds");
 }
 
+QStringList ToolMacros(bool playerTools)
+{
+    QStringList macros { QStringLiteral("$ORIGINAL_TITLE"), QStringLiteral("$TRANSLATED_TITLE"),
+                         QStringLiteral("$DATABASEPATH"),   QStringLiteral("$PICTUREPATH"),
+                         QStringLiteral("$APPPATH"),        QStringLiteral("$THUMBNAILPATH"),
+                         QStringLiteral("$HTTPENCODE<($ORIGINAL_TITLE)>") };
+    if (playerTools)
+        macros << QStringLiteral("$CURRENTVIDEOPATH");
+    return macros;
+}
+
+QStringList ToolProgramSuggestions(const std::function<bool(const QString &)> &exists)
+{
+    static const char *const browsers[] = {
+        "%1:\\Program Files\\Internet Explorer\\IEXPLORE.EXE",
+        "%1:\\Program Files\\Mozilla Firefox\\firefox.exe",
+    };
+    QStringList suggestions { QStringLiteral("Explorer.exe") };
+    for (const char *pattern : browsers) {
+        for (char drive = 'C'; drive <= 'I'; ++drive) {
+            const QString path = QString::fromLatin1(pattern).arg(QLatin1Char(drive));
+            if (exists(path)) {
+                suggestions << path;
+                break;
+            }
+        }
+    }
+    return suggestions;
+}
+
 } // namespace editor

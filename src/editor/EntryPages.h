@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The pages of the multi-purpose entry dialog and what each checks before OK
 // lets the dialog close. The dialog widgets are in editor/ui; everything that
@@ -47,5 +50,16 @@ const char *DelayUnitText(int seconds);
 inline constexpr int kDelayMaxDigits = 3;
 inline constexpr int kDelayDefault = 2;
 inline constexpr int kDelayTrackMax = 100;
+
+// Tool page: the macros offered for the parameters; the player tools of the
+// disc tab also get the path of the current video.
+QStringList ToolMacros(bool playerTools);
+// Tool page: the program suggestions, "Explorer.exe" and then, for each known
+// browser, the first of the drives C to I on which its program exists.
+QStringList ToolProgramSuggestions(const std::function<bool(const QString &)> &exists);
+
+// The update-check notice page.
+inline constexpr const char *kCheckVersionText =
+    "Check for a new version of Orvik Movie Catalog\r\n\r\nPlease wait...";
 
 } // namespace editor

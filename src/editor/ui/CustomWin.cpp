@@ -67,6 +67,10 @@ QWidget *TCustomWin::BuildPage()
         DropValues = new TDropValuesPage(this);
         m_focus = DropValues->eDropDownEdit;
         return DropValues;
+    case EntryPage::ToolOptions:
+        return BuildTool();
+    case EntryPage::CheckVersion:
+        return BuildCheckVersion();
     case EntryPage::ExDropDown:
         DropValues = new TDropValuesPage(this, true);
         m_focus = DropValues->eDropDownEdit;
@@ -321,6 +325,8 @@ int TCustomWin::DelaySeconds() const
 QWidget *TCustomWin::RequiredField() const
 {
     switch (m_page) {
+    case EntryPage::ToolOptions:
+        return eTitle;
     case EntryPage::Episode:
         return eEpisodeTitle;
     case EntryPage::Url:

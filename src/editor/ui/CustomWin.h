@@ -41,6 +41,20 @@ public:
     QPushButton *bOK = nullptr;
     QPushButton *bCancel = nullptr;
 
+    // 1: one tool
+    QLineEdit *eTitle = nullptr;
+    QComboBox *eProgram = nullptr;
+    QToolButton *bBrowseProgram = nullptr;
+    QLineEdit *eParameters = nullptr;
+    QPushButton *bMacros = nullptr;
+    QListWidget *lbxMacros = nullptr;
+    QPushButton *bInsertMacro = nullptr;
+    // The folder the program browser starts in; the chosen program's folder
+    // afterwards (the caller keeps it in Folders ToolOptionDir).
+    QString ProgramFolder;
+    // Offers $CURRENTVIDEOPATH as well (player tools).
+    void SetPlayerMacros(bool player);
+
     // 2: pick one entry (OK only with a selection; a double-click is OK)
     QListWidget *lst = nullptr;
     // Widens the dialog so the longest entry fits (at least 200 pixels of
@@ -71,6 +85,10 @@ public:
     QSpinBox *seReadyNumber = nullptr;
     QComboBox *cbFormat = nullptr;
     QLineEdit *ePreview = nullptr;
+    // 10: update-check notice (no OK; Cancel reads "&Close")
+    QLabel *lbCheckVersion = nullptr;
+    QLabel *imgCheckVersion = nullptr;
+
     // 12: one borrower
     QLineEdit *edtFirstName = nullptr;
     QLineEdit *edtEmail = nullptr;
@@ -93,6 +111,8 @@ protected:
 
 private:
     QWidget *BuildPage();
+    QWidget *BuildTool();
+    QWidget *BuildCheckVersion();
     QWidget *BuildList();
     QWidget *BuildEpisode();
     QWidget *BuildUrl();

@@ -1,12 +1,14 @@
 #include "editor/MultiValue.h"
 #include "editor/ui/CustomWin.h"
 #include "settings/ShellHelpers.h"
+#include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +46,7 @@ struct RequiredCase
 TEST_F(CustomWinTest, RequiredFieldsKeepTheDialogOpen)
 {
     const RequiredCase cases[] = {
+        { EntryPage::ToolOptions, &TCustomWin::eTitle, "Please enter the title text" },
         { EntryPage::Episode, &TCustomWin::eEpisodeTitle, "Please enter the episode title" },
         { EntryPage::Url, &TCustomWin::eUrl, "Please enter the url" },
         { EntryPage::Soundtrack, &TCustomWin::eArtist, "Please enter the artist name" },
@@ -171,6 +174,49 @@ TEST_F(CustomWinTest, EscapeCancels)
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolPageTest, MacrosInsertAtTheEndOfTheParameters)
+{
+    TCustomWin dlg(nullptr, int(EntryPage::ToolOptions), QStringLiteral("Tool"));
+    dlg.show();
+    EXPECT_FALSE(dlg.lbxMacros->isVisible()) << "opens hidden";
+    dlg.bMacros->click();
+    EXPECT_TRUE(dlg.lbxMacros->isVisible());
+    EXPECT_EQ(dlg.lbxMacros->count(), 7);
+    EXPECT_FALSE(dlg.bInsertMacro->isEnabled());
+    dlg.eParameters->setText(QStringLiteral("-open "));
+    dlg.lbxMacros->setCurrentRow(0);
+    dlg.bInsertMacro->click();
+    EXPECT_EQ(dlg.eParameters->text(), "-open $ORIGINAL_TITLE");
+    dlg.SetPlayerMacros(true);
+    EXPECT_EQ(dlg.lbxMacros->item(7)->text(), "$CURRENTVIDEOPATH");
+    EXPECT_EQ(dlg.eProgram->itemText(0), "Explorer.exe");
+}
+
+TEST(ToolPageTest, BrowseTakesTheProgramAndItsFolder)
+{
+    FileDialog::setNonInteractive(true);
+    FileDialog::setNextResult(QStringLiteral("/opt/tools/player.exe"));
+    TCustomWin dlg(nullptr, int(EntryPage::ToolOptions), QStringLiteral("Tool"));
+    dlg.ProgramFolder = QStringLiteral("/opt");
+    dlg.bBrowseProgram->click();
+    FileDialog::setNonInteractive(false);
+    EXPECT_EQ(dlg.eProgram->currentText(), "/opt/tools/player.exe");
+    EXPECT_EQ(dlg.ProgramFolder, "/opt/tools");
+}
+
+TEST(ToolPageTest, ProgramSuggestionsTakeTheFirstDriveFound)
+{
+    const QStringList found = editor::ToolProgramSuggestions([](const QString &path) {
+        return path == "E:\\Program Files\\Mozilla Firefox\\firefox.exe" ||
+               path == "F:\\Program Files\\Mozilla Firefox\\firefox.exe";
+    });
+    EXPECT_EQ(found, QStringList({ "Explorer.exe", "E:\\Program Files\\Mozilla Firefox\\firefox.exe" }));
 }
 
 } // namespace

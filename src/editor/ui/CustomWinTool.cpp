@@ -1,0 +1,98 @@
+// The tool and update-notice pages of the entry dialog.
+#include "editor/ui/CustomWin.h"
+
+#include "settings/Translation.h"
+#include "settings/ui/FileDialog.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QWidget *TCustomWin::BuildTool()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    eTitle = new QLineEdit(page);
+    eTitle->setObjectName(QStringLiteral("eTitle"));
+    form->addRow(Tr("Title"), eTitle);
+    auto *programRow = new QHBoxLayout;
+    eProgram = new QComboBox(page);
+    eProgram->setObjectName(QStringLiteral("eProgram"));
+    eProgram->setEditable(true);
+    eProgram->addItems(editor::ToolProgramSuggestions([](const QString &path) { return QFileInfo::exists(path); }));
+    eProgram->setCurrentIndex(-1);
+    bBrowseProgram = new QToolButton(page);
+    bBrowseProgram->setText(QStringLiteral("..."));
+    programRow->addWidget(eProgram, 1);
+    programRow->addWidget(bBrowseProgram);
+    form->addRow(Tr("Program"), programRow);
+    auto *parametersRow = new QHBoxLayout;
+    eParameters = new QLineEdit(page);
+    eParameters->setObjectName(QStringLiteral("eParameters"));
+    bMacros = new QPushButton(Tr("Macros"), page);
+    bMacros->setAutoDefault(false);
+    parametersRow->addWidget(eParameters, 1);
+    parametersRow->addWidget(bMacros);
+    form->addRow(Tr("Parameters"), parametersRow);
+    lbxMacros = new QListWidget(page);
+    lbxMacros->setObjectName(QStringLiteral("lbxMacros"));
+    bInsertMacro = new QPushButton(Tr("Insert"), page);
+    bInsertMacro->setAutoDefault(false);
+    auto *macroBox = new QWidget(page);
+    auto *macroLayout = new QVBoxLayout(macroBox);
+    macroLayout->setContentsMargins(0, 0, 0, 0);
+    macroLayout->addWidget(new QLabel(Tr("Macros"), macroBox));
+    macroLayout->addWidget(lbxMacros);
+    macroLayout->addWidget(bInsertMacro, 0, Qt::AlignRight);
+    form->addRow(macroBox);
+    macroBox->hide();
+    SetPlayerMacros(false);
+
+    const auto insert = [this] {
+        if (QListWidgetItem *item = lbxMacros->currentItem())
+            eParameters->setText(eParameters->text() + item->text());
+    };
+    connect(bMacros, &QPushButton::clicked, macroBox, [macroBox] { macroBox->setVisible(!macroBox->isVisible()); });
+    connect(lbxMacros, &QListWidget::currentRowChanged, this, [this](int row) { bInsertMacro->setEnabled(row >= 0); });
+    connect(bInsertMacro, &QPushButton::clicked, this, insert);
+    connect(lbxMacros, &QListWidget::itemDoubleClicked, this, insert);
+    connect(bBrowseProgram, &QToolButton::clicked, this, [this] {
+        const QString file = FileDialog::OpenFileName(this, Tr("Program"), ProgramFolder,
+                                                      Tr("Programs(*.exe)") + QStringLiteral(" (*.exe);;") +
+                                                          Tr("All Files (*.*)") + QStringLiteral(" (*)"));
+        if (file.isEmpty())
+            return;
+        ProgramFolder = QFileInfo(file).absolutePath();
+        eProgram->setEditText(file);
+    });
+    m_focus = eTitle;
+    page->setMinimumWidth(440);
+    return page;
+}
+
+void TCustomWin::SetPlayerMacros(bool player)
+{
+    if (!lbxMacros)
+        return;
+    lbxMacros->clear();
+    lbxMacros->addItems(editor::ToolMacros(player));
+    bInsertMacro->setEnabled(false);
+}
+
+QWidget *TCustomWin::BuildCheckVersion()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QHBoxLayout(page);
+    imgCheckVersion = new QLabel(page);
+    lbCheckVersion = new QLabel(Tr(editor::kCheckVersionText), page);
+    layout->addWidget(imgCheckVersion);
+    layout->addWidget(lbCheckVersion, 1);
+    return page;
+}
