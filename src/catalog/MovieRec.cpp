@@ -524,6 +524,57 @@ bool containsFolded(QStringView text, const std::vector<char16_t> &needle)
     return false;
 }
 
+// The same test on a memo text's UTF-8 bytes for a needle of ASCII
+// characters, without decoding the text: each character is folded where it
+// stands (a few beyond ASCII fold to ASCII ones, such as the Kelvin sign).
+bool memoContains(const QByteArray &utf8, const std::vector<char16_t> &needle)
+{
+    const auto *t = reinterpret_cast<const unsigned char *>(utf8.constData());
+    const qsizetype size = utf8.size(), n = qsizetype(needle.size());
+    if (n == 0)
+        return true;
+    constexpr char32_t NoMatch = 0xFFFD; // never part of an ASCII needle
+    // The folded character at p; p moves past it.
+    auto next = [&](qsizetype &p) -> char32_t {
+        const unsigned char b = t[p];
+        if (b < 0x80) {
+            ++p;
+            return (b >= 'A' && b <= 'Z') ? char32_t(b + 32) : char32_t(b);
+        }
+        const int len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        if (len == 1 || p + len > size) {
+            ++p;
+            return NoMatch;
+        }
+        char32_t cp = b & (0x7F >> len);
+        for (int k = 1; k < len; ++k) {
+            if ((t[p + k] & 0xC0) != 0x80) {
+                ++p;
+                return NoMatch;
+            }
+            cp = (cp << 6) | (t[p + k] & 0x3F);
+        }
+        p += len;
+        if (cp < 0x80 || cp > 0xFFFF) // overlong, or outside the 16-bit units folded one by one
+            return NoMatch;
+        return QChar::toCaseFolded(cp);
+    };
+    for (qsizetype i = 0; i < size;) {
+        qsizetype p = i;
+        const bool first = next(p) == needle[0];
+        const qsizetype after = p;
+        if (first) {
+            qsizetype k = 1;
+            while (k < n && p < size && next(p) == needle[size_t(k)])
+                ++k;
+            if (k == n)
+                return true;
+        }
+        i = after;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<int> QuickFindMovieRecs(const std::vector<TMovieRec> &recs, int fieldId, const QString &text)
@@ -534,8 +585,16 @@ std::vector<int> QuickFindMovieRecs(const std::vector<TMovieRec> &recs, int fiel
     for (QChar c : text)
         needle.push_back(foldChar(c.unicode()));
     const TextColumn *c = textColumnOf(fieldId);
+    const MemoColumn *memo = memoColumnOf(fieldId);
+    const bool asciiNeedle = std::all_of(needle.begin(), needle.end(), [](char16_t u) { return u < 128; });
     for (size_t i = 0; i < recs.size(); ++i) {
-        const bool hit = c ? containsFolded(recs[i].*(c->member), needle) : containsFolded(MovieRecText(recs[i], fieldId), needle);
+        bool hit;
+        if (c)
+            hit = containsFolded(recs[i].*(c->member), needle);
+        else if (memo && asciiNeedle)
+            hit = memoContains((recs[i].*(memo->member)).utf8(), needle);
+        else
+            hit = containsFolded(MovieRecText(recs[i], fieldId), needle);
         if (hit)
             found.push_back(int(i));
     }

@@ -71,3 +71,39 @@ TEST(MovieRecTest, ParallelSlicesGiveTheSameRecordsInTableOrder)
         ASSERT_EQ(sliced[i].GENRE, single[i].GENRE) << i;
     }
 }
+
+// Quick find in a long text (cast, plots), kept as UTF-8: the same hits as a
+// search of the decoded text, letters outside ASCII included.
+TEST(MovieRecTest, QuickFindInMemoTexts)
+{
+    const char *casts[] = {
+        "Cary GRANT as Peter",         // 0: plain ASCII, other case
+        "Zoë Kask as Maria",           // 1: a letter beyond ASCII before the hit
+        "Audrey Hepburn",              // 2: no hit
+        "\xE2\x84\xAA" "ask, Sam",     // 3: KELVIN SIGN, which folds to k
+        "Ärger Grant",                 // 4
+        "",                            // 5
+        "Gran",                        // 6: the needle runs past the end
+        "bad \xC1\x81 \xFF then grant", // 7: broken bytes (an overlong 'A') stay no letter
+    };
+    std::vector<TMovieRec> recs(std::size(casts));
+    for (size_t i = 0; i < recs.size(); ++i)
+        recs[i].CAST = TMemoText::fromUtf8(casts[i], int(strlen(casts[i])));
+    const struct
+    {
+        const char *needle;
+        std::vector<int> hits;
+    } cases[] = {
+        {"grant", {0, 4, 7}}, {"KASK", {1, 3}}, {"ärg", {4}}, {"ë", {1}}, {"zz", {}}, {"n", {0, 2, 4, 6, 7}}, {"a\x01", {}}, {"ba", {7}},
+    };
+    for (const auto &c : cases) {
+        const QString needle = QString::fromUtf8(c.needle);
+        EXPECT_EQ(QuickFindMovieRecs(recs, fCast, needle), c.hits) << c.needle;
+        // Whatever the search does inside, it agrees with the decoded text.
+        std::vector<int> decoded;
+        for (size_t i = 0; i < recs.size(); ++i)
+            if (recs[i].CAST.toString().toCaseFolded().contains(needle.toCaseFolded()))
+                decoded.push_back(int(i));
+        EXPECT_EQ(QuickFindMovieRecs(recs, fCast, needle), decoded) << c.needle;
+    }
+}
