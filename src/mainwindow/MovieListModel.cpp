@@ -71,20 +71,19 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
 
 void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
 {
-    qint64 count = 0;
-    {
-        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE"));
-        if (st.step())
-            count = st.int64(0);
-    }
     // A sorted list needs every record before its first row anyway.
-    if (count < backgroundFrom || m_sortColumn > 0 || db.path().isEmpty() || db.inTransaction()) {
+    if (m_sortColumn > 0 || db.path().isEmpty() || db.inTransaction()) {
         setRecords(LoadMovieRecs(db));
         return;
     }
     auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this] {
         QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
     });
+    // The ids tell the size (counting rows would read the table once more).
+    if (loader->ids().size() < size_t(std::max(backgroundFrom, 0))) {
+        setRecords(loader->take());
+        return;
+    }
     beginResetModel();
     m_loader = std::move(loader);
     const std::vector<qint32> &ids = m_loader->ids();
