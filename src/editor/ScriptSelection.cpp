@@ -65,6 +65,15 @@ bool TScriptSelection::MoveDown(int chosenRow)
     return true;
 }
 
+bool TScriptSelection::SetExcluded(int chosenRow, const QList<int> &excluded)
+{
+    if (chosenRow < 0 || chosenRow >= int(m_chosen.size()))
+        return false;
+    m_chosen[chosenRow].Excluded = excluded;
+    m_saved = true;
+    return true;
+}
+
 QList<int> ModifiableFieldIds()
 {
     QList<int> ids;

@@ -15,6 +15,7 @@ struct TScriptRow
     QString Path;
     QString Site;
     QString Language;
+    QList<int> Excluded; // field ids whose results the script does not change
 
     friend bool operator==(const TScriptRow &, const TScriptRow &) = default;
 };
@@ -43,11 +44,16 @@ public:
     // Moves a chosen script one place; nothing at the ends.
     bool MoveUp(int chosenRow);
     bool MoveDown(int chosenRow);
+    // Stores the excluded field ids of a chosen script and marks that field
+    // selections were saved.
+    bool SetExcluded(int chosenRow, const QList<int> &excluded);
+    bool SelectionsSaved() const { return m_saved; }
 
 private:
     TScriptRows m_available;
     TScriptRows m_chosen;
     int m_availableCurrent = -1;
+    bool m_saved = false;
 };
 
 // The field ids whose script results a user may exclude: 4 to 24, 44, 45, 46.

@@ -10,7 +10,7 @@ TScriptRows Rows(std::initializer_list<const char *> titles)
 {
     TScriptRows rows;
     for (const char *t : titles)
-        rows << TScriptRow { t, QString(), QStringLiteral("/s/") + t + ".rops", QString(), QString() };
+        rows << TScriptRow { t, QString(), QStringLiteral("/s/") + t + ".rops", QString(), QString(), {} };
     return rows;
 }
 
@@ -39,7 +39,7 @@ TEST(ScriptSelectionTest, RefusalsLeaveBothListsUnchanged)
 {
     TScriptRows chosen;
     for (int i = 0; i < TScriptSelection::kMaxChosen; ++i)
-        chosen << TScriptRow { QString::number(i), {}, {}, {}, {} };
+        chosen << TScriptRow { QString::number(i), {}, {}, {}, {}, {} };
     TScriptSelection full(Rows({ "extra" }), chosen);
     EXPECT_STREQ(full.Add(0), "Sorry, number of script exceeded maximum of 20");
     EXPECT_EQ(full.Available().size(), 1);

@@ -1,6 +1,7 @@
 #include "editor/ui/CustomWin.h"
 
 #include "editor/ui/DropValuesPage.h"
+#include "editor/ui/ScriptListPage.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
@@ -23,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using editor::EntryPage;
@@ -75,6 +77,10 @@ QWidget *TCustomWin::BuildPage()
         DropValues = new TDropValuesPage(this, true);
         m_focus = DropValues->eDropDownEdit;
         return DropValues;
+    case EntryPage::ScriptPopupList:
+        ScriptList = new TScriptListPage(this);
+        m_focus = ScriptList->ListViewB;
+        return ScriptList;
     case EntryPage::ListWin:
         return BuildList();
     case EntryPage::AutoNumber:

@@ -17,6 +17,7 @@ class QSlider;
 class QSpinBox;
 class QToolButton;
 class TDropValuesPage;
+class TScriptListPage;
 
 // The multi-purpose modal entry dialog. The caller creates it with a page
 // number and a caption, fills the page's controls, shows it, reads the
@@ -80,6 +81,8 @@ public:
     QRadioButton *rbMulti = nullptr;
     // 7 and 11: values of a drop-down list (11: with pictures)
     TDropValuesPage *DropValues = nullptr;
+    // 8: scripts of the search menu
+    TScriptListPage *ScriptList = nullptr;
     // 9: media label auto-numbering
     QCheckBox *cbAutoNumber = nullptr;
     QSpinBox *seReadyNumber = nullptr;
