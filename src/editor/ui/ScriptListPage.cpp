@@ -89,6 +89,8 @@ TScriptListPage::TScriptListPage(QWidget *parent)
     aCheckNone = new QAction(Tr("Check &None"), lstLimitFields);
     lstLimitFields->addActions({ aCheckAll, aCheckNone });
 
+    setMinimumSize(760, 360);
+
     connect(bAdd, &QPushButton::clicked, this, &TScriptListPage::AddCurrent);
     connect(ListViewA, &QTreeWidget::itemDoubleClicked, this, &TScriptListPage::AddCurrent);
     connect(bRem, &QPushButton::clicked, this, &TScriptListPage::RemoveCurrent);
