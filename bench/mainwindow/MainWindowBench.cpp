@@ -108,6 +108,19 @@ void BM_MainWindow_SortByColumn100k(benchmark::State &state)
 }
 BENCHMARK(BM_MainWindow_SortByColumn100k)->Arg(4)->Arg(6)->Arg(11)->Arg(17)->Arg(27)->Unit(benchmark::kMillisecond);
 
+// A first sort on a column (its keys made): Original Title and Cast in turn.
+// Sorting the same column again (the other direction) reuses its keys.
+void BM_MainWindow_FirstSort100k(benchmark::State &state)
+{
+    MovieListModel &model = openList().model;
+    bool title = true;
+    for (auto _ : state) {
+        model.sort(title ? 4 : 11, Qt::AscendingOrder);
+        title = !title;
+    }
+}
+BENCHMARK(BM_MainWindow_FirstSort100k)->Unit(benchmark::kMillisecond);
+
 void BM_MainWindow_QuickFind100k(benchmark::State &state)
 {
     MovieListModel &model = openList().model;

@@ -51,6 +51,7 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
 {
     beginResetModel();
     m_loader.reset();
+    dropSortKeys();
     m_records = std::move(records);
     const size_t n = m_records.size();
     m_filled.assign(n, 1);
@@ -85,6 +86,7 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
         return;
     }
     beginResetModel();
+    dropSortKeys();
     m_loader = std::move(loader);
     const std::vector<qint32> &ids = m_loader->ids();
     const size_t n = ids.size();
@@ -152,6 +154,7 @@ void MovieListModel::waitForRecords()
         }
         m_records = std::move(all);
     }
+    dropSortKeys();
     m_filled.assign(m_records.size(), 1);
     m_loader.reset();
 }
@@ -205,16 +208,18 @@ void MovieListModel::sort(int column, Qt::SortOrder order)
 
 namespace {
 
-// The first eight units of a folded key, one byte each, as one number that
+// Eight units of a folded key (from "from"), one byte each, as one number that
 // orders like the keys. A unit above 0xFE becomes 0xFF and ends the number
-// (the rest stays zero), so keys that differ only from there on tie and are
+// (the rest stays zero; cut tells), so keys that differ only from there on tie and are
 // compared whole.
-quint64 textPrefix(const QString &text)
+quint64 textPrefix(const QString &text, int from = 0, bool *cut = nullptr)
 {
     quint64 key = 0;
     int used = 0;
-    while (used < 8 && used < text.size()) {
-        const char16_t unit = text.at(used).unicode();
+    while (used < 8 && from + used < text.size()) {
+        const char16_t unit = text.at(from + used).unicode();
+        if (unit >= 0xFF && cut)
+            *cut = true;
         key = (key << 8) | (unit >= 0xFF ? 0xFF : unit);
         ++used;
         if (unit >= 0xFF)
@@ -299,30 +304,42 @@ void MovieListModel::sortOrderOnly()
         // Two equal heads of long texts compare their whole folded texts.
         struct Keyed
         {
-            quint64 prefix;
+            quint64 prefix, next; // units 0-7 and 8-15
             int index;
         };
-        std::vector<QString> heads(m_records.size());
+        // The keys stay for the next sort on this field (the other
+        // direction, say) until the records change.
+        std::vector<QString> &heads = m_sortHeads;
+        if (m_sortKeyField != fieldId || heads.size() != m_records.size()) {
+            heads.assign(m_records.size(), QString());
+            m_sortPrefixes.assign(m_records.size(), {0, 0});
+            // Texts repeated from movie to movie share one copy in the records:
+            // fold each copy once, and equal keys then share their data too.
+            QHash<const QChar *, QString> foldedCopies;
+            const bool sharedTexts =
+                !FieldSet{fMedia_Label, fOriginal_Title, fTranslated_Title, fCast, fWebsite, fPicture}.contains(fieldId);
+            for (size_t i = 0; i < m_records.size(); ++i) {
+                QString &head = heads[i];
+                if (!sharedTexts) {
+                    head = textHead(m_records[i], fieldId);
+                } else {
+                    const QString text = textOf(m_records[i], fieldId);
+                    auto it = foldedCopies.find(text.constData());
+                    if (it == foldedCopies.end())
+                        it = foldedCopies.insert(text.constData(), textHead(m_records[i], fieldId));
+                    head = it.value();
+                }
+                // The second eight units count only when the first eight are whole.
+                bool cut = false;
+                m_sortPrefixes[i].first = textPrefix(head, 0, &cut);
+                m_sortPrefixes[i].second = cut ? 0 : textPrefix(head, 8);
+            }
+            m_sortKeyField = fieldId;
+        }
         std::vector<Keyed> keyed;
         keyed.reserve(m_list.size());
-        // Texts repeated from movie to movie share one copy in the records:
-        // fold each copy once, and equal keys then share their data too.
-        QHash<const QChar *, QString> foldedCopies;
-        const bool sharedTexts = !FieldSet{fMedia_Label, fOriginal_Title, fTranslated_Title, fCast, fWebsite, fPicture}
-                                      .contains(fieldId);
-        for (int i : m_list) {
-            QString &head = heads[size_t(i)];
-            if (!sharedTexts) {
-                head = textHead(m_records[size_t(i)], fieldId);
-            } else {
-                const QString text = textOf(m_records[size_t(i)], fieldId);
-                auto it = foldedCopies.find(text.constData());
-                if (it == foldedCopies.end())
-                    it = foldedCopies.insert(text.constData(), textHead(m_records[size_t(i)], fieldId));
-                head = it.value();
-            }
-            keyed.push_back({textPrefix(head), i});
-        }
+        for (int i : m_list)
+            keyed.push_back({m_sortPrefixes[size_t(i)].first, m_sortPrefixes[size_t(i)].second, i});
         std::vector<QString> fullKeys; // whole folded texts, made on first need
         auto full = [&](int i) -> const QString & {
             if (fullKeys.empty())
@@ -335,6 +352,8 @@ void MovieListModel::sortOrderOnly()
         auto less = [&](const Keyed &a, const Keyed &b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
+            if (a.next != b.next)
+                return a.next < b.next;
             const QString &ha = heads[size_t(a.index)], &hb = heads[size_t(b.index)];
             if (ha.constData() == hb.constData())
                 return false;
@@ -361,6 +380,13 @@ void MovieListModel::sortOrderOnly()
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
     for (size_t k = 0; k < keyed.size(); ++k)
         m_list[k] = keyed[k].second;
+}
+
+void MovieListModel::dropSortKeys()
+{
+    m_sortKeyField = -1;
+    m_sortHeads = {};
+    m_sortPrefixes = {};
 }
 
 void MovieListModel::rebuildVisible()
@@ -461,6 +487,7 @@ void MovieListModel::updateRecord(const TMovieRec &rec)
         if (m_records[i].ARCHIVEID != rec.ARCHIVEID)
             continue;
         m_records[i] = rec;
+        dropSortKeys();
         computeIcon(m_records[i]);
         if (m_sortColumn > 0) {
             beginResetModel();
@@ -479,6 +506,7 @@ int MovieListModel::appendRecord(const TMovieRec &rec)
     waitForRecords();
     beginResetModel();
     m_filled.push_back(1);
+    dropSortKeys();
     m_records.push_back(rec);
     computeIcon(m_records.back());
     m_list.push_back(int(m_records.size() - 1));
@@ -514,6 +542,7 @@ void MovieListModel::removeIds(const QSet<qint64> &ids)
     m_hidden = std::move(hidden);
     m_checked = std::move(checked);
     m_filled.assign(m_records.size(), 1);
+    dropSortKeys();
     m_list = std::move(list);
     m_selectedRecord = -1;
     rebuildVisible();

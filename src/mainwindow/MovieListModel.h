@@ -148,6 +148,12 @@ private:
     void placeSorted(int recordIndex);
     const catalog::TMovieRec &record(int recordIndex) const; // read on first use while loading
     void finishLoading();
+    void dropSortKeys(); // after the records change
+
+    // Folded heads of the texts of one field, kept between sorts.
+    int m_sortKeyField = -1;
+    std::vector<QString> m_sortHeads;
+    std::vector<std::pair<quint64, quint64>> m_sortPrefixes;
 
     mutable std::vector<catalog::TMovieRec> m_records;
     mutable std::vector<char> m_filled; // while loading: records read so far

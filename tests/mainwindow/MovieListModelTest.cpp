@@ -105,6 +105,22 @@ TEST(ListModelSort, LongTiesAndLettersBeyondLatin)
     EXPECT_EQ(order, (std::vector<qint64>{5, 4, 2, 1, 3})); // equal keys keep the list order
 }
 
+TEST_F(ListModel, SortAgainAfterChangesUsesTheNewTexts)
+{
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 2, 1, 3}));
+    model.updateRecord(rec(3, "Aardvark", 1990)); // was Zulu
+    model.sort(4, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{1, 2, 5, 4, 3}));
+    model.appendRecord(rec(6, "ZZ Top", 2000));
+    model.removeIds({1});
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{3, 4, 5, 2, 6}));
+    model.setRecords({rec(7, "b", 1), rec(8, "a", 1)});
+    model.sort(4, Qt::DescendingOrder);
+    EXPECT_EQ(ids(), (std::vector<qint64>{7, 8}));
+}
+
 TEST_F(ListModel, SortsYearByValueWithNoYearFirst)
 {
     model.sort(6, Qt::AscendingOrder);
@@ -412,6 +428,20 @@ TEST_F(BackgroundLoad, ClosingOrReloadingWhileLoadingIsSafe)
     EXPECT_EQ(texts(loading, 0, 300), texts(plain, 0, 300));
     QCoreApplication::processEvents(); // a late notice of the first load changes nothing
     EXPECT_EQ(loading.rowCount(), 300);
+}
+
+TEST_F(BackgroundLoad, SortedTextsFollowTheirFoldedOrder)
+{
+    for (int column : {4, 11, 27}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            plain.sort(column, order);
+            for (int r = 1; r < plain.rowCount(); ++r) {
+                const QString a = plain.cellText(r - 1, column).toCaseFolded();
+                const QString b = plain.cellText(r, column).toCaseFolded();
+                ASSERT_TRUE(order == Qt::AscendingOrder ? a <= b : b <= a) << column << " row " << r;
+            }
+        }
+    }
 }
 
 TEST_F(BackgroundLoad, SmallOrSortedListsLoadAtOnce)
