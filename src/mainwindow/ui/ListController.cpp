@@ -30,6 +30,7 @@ void MovieTableView::keyboardSearch(const QString &search)
     auto *list = qobject_cast<MovieListModel *>(model());
     if (!list)
         return;
+    list->waitForRecords(); // the search may pass every row: take the rest at once
     const int rows = list->visibleCount();
     const int start = qMax(0, currentIndex().row());
     for (int k = 0; k < rows; ++k) {
