@@ -140,20 +140,28 @@ QStringList JetReader::tableNames() const
     return names;
 }
 
-bool JetReader::describe(const QString &tableName, Table &out)
+S_MdbTableDef *JetReader::openTable(const QString &tableName)
 {
     MdbCatalogEntry *e = d->entry(tableName);
     if (!e) {
         m_error = QStringLiteral("The table \"%1\" does not exist.").arg(tableName);
-        return false;
+        return nullptr;
     }
     MdbTableDef *table = mdb_read_table(e);
     if (!table || !mdb_read_columns(table)) {
         if (table)
             mdb_free_tabledef(table);
         m_error = QStringLiteral("The table \"%1\" cannot be read.").arg(tableName);
-        return false;
+        return nullptr;
     }
+    return table;
+}
+
+bool JetReader::describe(const QString &tableName, Table &out)
+{
+    MdbTableDef *table = openTable(tableName);
+    if (!table)
+        return false;
     out = Table();
     out.name = tableName;
     out.rowCount = table->num_rows;
@@ -175,18 +183,9 @@ bool JetReader::describe(const QString &tableName, Table &out)
 
 bool JetReader::readRows(const QString &tableName, const RowSink &sink)
 {
-    MdbCatalogEntry *e = d->entry(tableName);
-    if (!e) {
-        m_error = QStringLiteral("The table \"%1\" does not exist.").arg(tableName);
+    MdbTableDef *table = openTable(tableName);
+    if (!table)
         return false;
-    }
-    MdbTableDef *table = mdb_read_table(e);
-    if (!table || !mdb_read_columns(table)) {
-        if (table)
-            mdb_free_tabledef(table);
-        m_error = QStringLiteral("The table \"%1\" cannot be read.").arg(tableName);
-        return false;
-    }
 
     const unsigned n = table->num_cols;
     std::vector<std::unique_ptr<char[]>> buffers(n);

@@ -62,6 +62,9 @@ public:
     bool readRows(const QString &table, const RowSink &sink);
 
 private:
+    // The table with its columns read; nullptr with errorString() set.
+    struct S_MdbTableDef *openTable(const QString &tableName);
+
     struct Private;
     std::unique_ptr<Private> d;
     QString m_error;
