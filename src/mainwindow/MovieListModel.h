@@ -4,6 +4,7 @@
 #include "catalog/MovieRecLoader.h"
 #include "catalog/MovieSQL.h"
 #include "mainwindow/MediaIconLookup.h"
+#include "mainwindow/MovieListSort.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -150,10 +151,7 @@ private:
     void finishLoading();
     void dropSortKeys(); // after the records change
 
-    // Folded heads of the texts of one field, kept between sorts.
-    int m_sortKeyField = -1;
-    std::vector<QString> m_sortHeads;
-    std::vector<std::pair<quint64, quint64>> m_sortPrefixes;
+    MovieListSort m_sort; // keeps its keys between sorts
 
     mutable std::vector<catalog::TMovieRec> m_records;
     mutable std::vector<char> m_filled; // while loading: records read so far
