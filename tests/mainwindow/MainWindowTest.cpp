@@ -57,6 +57,8 @@ protected:
         copyTree(testsupport::binPath(QStringLiteral("Templates/Movie/Default")),
                  appFolder + QStringLiteral("Templates/Movie/Default"));
         copyTree(testsupport::binPath(QStringLiteral("Data")), dir.path() + QStringLiteral("/data"));
+        // The drop-down values a first start gets, with the row icons.
+        QFile::copy(testsupport::binPath(QStringLiteral("DropFields.xml")), appFolder + QStringLiteral("DropFields.xml"));
         catalogPath = dir.path() + QStringLiteral("/data/Sample.ovk");
         ASSERT_TRUE(QFileInfo::exists(catalogPath)) << "the sample catalog is built with the program";
         settingsPath = appFolder + QStringLiteral("OrvikMovieCatalog.xml");

@@ -1,0 +1,157 @@
+// The toolbar icon strip (drawn strip, named sets and their fallback) and the
+// shipped drop-down value file giving row icons to the sample catalog.
+#include "mainwindow/MediaIconLookup.h"
+#include "mainwindow/ui/IconStrips.h"
+#include "settings/DropFieldSettings.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+using testsupport::sourcePath;
+using testsupport::TempDir;
+
+namespace {
+
+bool hasVisiblePixels(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+QImage iconImage(const QIcon &icon, int size)
+{
+    return icon.pixmap(size, size).toImage();
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A user's strip: `count` cells of `size`, cell i filled with colour i, on a
+// magenta background whose top-left pixel makes it transparent.
+QImage userStrip(int size, int count)
+{
+    QImage strip(size * count, size, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    for (int i = 0; i < count; ++i)
+        p.fillRect(i * size + 2, 2, size - 4, size - 4, QColor::fromHsv(i * 40, 200, 200));
+    return strip;
+}
+
+class ToolbarStripTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { setToolbarIconSet(QString(), QString()); }
+    QString appFolder() const { return dir.path() + QLatin1Char('/'); }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ToolbarStripTest, BuiltInStripDrawsEveryCommandCell)
+{
+    const QImage strip = builtInToolbarStrip();
+    ASSERT_EQ(strip.size(), QSize(kToolbarIconSize * kToolbarIconCount, kToolbarIconSize));
+    EXPECT_EQ(qAlpha(strip.pixel(0, 0)), 0);
+    const ToolIcon commands[] = {ToolIcon::New,  ToolIcon::Open,  ToolIcon::SaveAs, ToolIcon::Print, ToolIcon::Exit,
+                                 ToolIcon::Add,  ToolIcon::Edit,  ToolIcon::Delete, ToolIcon::Find,  ToolIcon::Tasks,
+                                 ToolIcon::Refresh, ToolIcon::Help, ToolIcon::Folder};
+    QSet<int> cells;
+    for (ToolIcon command : commands) {
+        const int index = toolIconIndex(command);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, kToolbarIconCount);
+        EXPECT_FALSE(cells.contains(index)) << "two commands share cell " << index;
+        cells.insert(index);
+        EXPECT_TRUE(hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
+            << "cell " << index << " is empty";
+        EXPECT_FALSE(toolIcon(command).isNull());
+    }
+    // Cells other windows show: move up and down, web address, chart views, new task.
+    for (int index : {9, 10, 13, 15, 49, 70, 71, 86, 87, 97, 98, 99})
+        EXPECT_TRUE(hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
+            << "cell " << index << " is empty";
+    EXPECT_EQ(toolIconIndex(ToolIcon::None), -1);
+    EXPECT_TRUE(toolIcon(ToolIcon::None).isNull());
+}
+
+TEST_F(ToolbarStripTest, IconSetNamesItsFileOrTheBuiltInStrip)
+{
+    const QString folder = QStringLiteral("/opt/orvik/");
+    EXPECT_TRUE(toolbarStripPath(folder, QString()).isEmpty());
+    EXPECT_TRUE(toolbarStripPath(folder, QStringLiteral("?")).isEmpty());
+    EXPECT_EQ(toolbarStripPath(folder, QStringLiteral("Blue")), QStringLiteral("/opt/orvik/Toolbars/Blue.png"));
+}
+
+TEST_F(ToolbarStripTest, NamedStripIsCutIntoSquareCells)
+{
+    dir.write(QStringLiteral("Toolbars/Big.png"), pngOf(userStrip(32, 3)));
+    const QList<QIcon> icons = toolbarIcons(appFolder(), QStringLiteral("Big"));
+    ASSERT_EQ(icons.size(), 3);
+    const QImage second = iconImage(icons.at(1), 32).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(second.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(second.pixel(0, 0)), 0); // the background colour became transparent
+    EXPECT_EQ(second.pixel(16, 16), QColor::fromHsv(40, 200, 200).rgb());
+
+    setToolbarIconSet(appFolder(), QStringLiteral("Big"));
+    EXPECT_EQ(iconImage(toolIcon(ToolIcon::Open), 32).pixel(16, 16), QColor::fromHsv(40, 200, 200).rgb());
+}
+
+TEST_F(ToolbarStripTest, MissingOrBrokenStripFallsBackToTheBuiltInOne)
+{
+    dir.write(QStringLiteral("Toolbars/Broken.png"), "not a picture");
+    dir.write(QStringLiteral("Toolbars/Empty.png"), QByteArray());
+    for (const char *set : {"?", "", "Missing", "Broken", "Empty"}) {
+        SCOPED_TRACE(set);
+        const QList<QIcon> icons = toolbarIcons(appFolder(), QString::fromLatin1(set));
+        ASSERT_EQ(icons.size(), kToolbarIconCount);
+        EXPECT_TRUE(hasVisiblePixels(iconImage(icons.at(toolIconIndex(ToolIcon::Add)), kToolbarIconSize)));
+    }
+}
+
+// Every media format and medium of the sample catalog has an icon of the
+// media icon strip in the drop-down value file the program ships.
+TEST(ShippedDropFieldsTest, SampleCatalogValuesHaveMediaIcons)
+{
+    TDropFieldSettings drop(sourcePath(QStringLiteral("resources/app/DropFields.xml")));
+    const int stripSize = int(mediaIcons(QStringLiteral("/nonexistent/")).size());
+    const MediaIconLookup byFormat(drop.DropValues().List(DropList::MediaFormat).Load());
+    const MediaIconLookup byMedia(drop.DropValues().List(DropList::Media).Load());
+    ASSERT_FALSE(byFormat.isEmpty());
+    ASSERT_FALSE(byMedia.isEmpty());
+    EXPECT_FALSE(drop.DropValues().List(DropList::Genre).Load().isEmpty());
+
+    QFile file(sourcePath(QStringLiteral("resources/sample/movies.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    QJsonArray movies = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("movies")).toArray();
+    ASSERT_FALSE(movies.isEmpty());
+    for (const QJsonValue &movie : movies) {
+        const QString format = movie.toObject().value(QStringLiteral("MEDIA_FORMAT")).toString();
+        const QString media = movie.toObject().value(QStringLiteral("MEDIA")).toString();
+        // Icon 0 of the strip is replaced by a flag, so real entries start at 1.
+        EXPECT_GE(byFormat.iconFor(format), 1) << format.toStdString();
+        EXPECT_LT(byFormat.iconFor(format), stripSize) << format.toStdString();
+        EXPECT_GE(byMedia.iconFor(media), 1) << media.toStdString();
+        EXPECT_LT(byMedia.iconFor(media), stripSize) << media.toStdString();
+    }
+}
