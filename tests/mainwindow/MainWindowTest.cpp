@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,9 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
         ASSERT_TRUE(window.startUp());
         MovieListModel *model = window.list()->model();
         EXPECT_EQ(model->totalCount(), 13);
+        // The shipped drop-down values give every sample movie its media icon.
+        for (int row = 0; row < model->visibleCount(); ++row)
+            EXPECT_FALSE(model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().isNull()) << row;
         ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
         const QString title = model->recordAt(window.list()->selectedRow())->ORIGINAL_TITLE;
         EXPECT_TRUE(window.card()->toPlainText().contains(title));
@@ -102,6 +106,7 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
             window.resize(1100, 620);
             window.showNormal();
             waitFor([] { return false; }, 400);
+            window.list()->view()->horizontalScrollBar()->setValue(0); // the icon column in sight
             window.grab().save(QString::fromLocal8Bit(shot));
         }
         window.close();
