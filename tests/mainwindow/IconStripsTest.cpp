@@ -2,6 +2,7 @@
 // shipped drop-down value file giving row icons to the sample catalog.
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/MainActions.h"
 #include "settings/DropFieldSettings.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMainWindow>
 #include <QPainter>
 #include <QSet>
 
@@ -154,4 +156,16 @@ TEST(ShippedDropFieldsTest, SampleCatalogValuesHaveMediaIcons)
         EXPECT_GE(byMedia.iconFor(media), 1) << media.toStdString();
         EXPECT_LT(byMedia.iconFor(media), stripSize) << media.toStdString();
     }
+}
+
+TEST_F(ToolbarStripTest, WindowActionsTakeTheChosenIconSet)
+{
+    QMainWindow window;
+    const MainActions actions = buildMainActions(&window);
+    dir.write(QStringLiteral("Toolbars/Flat.png"), pngOf(userStrip(24, 12)));
+    setToolbarIconSet(appFolder(), QStringLiteral("Flat"));
+    refreshToolIcons(&window);
+    const int add = toolIconIndex(ToolIcon::Add);
+    EXPECT_EQ(iconImage(actions.add->icon(), 24).pixel(12, 12), QColor::fromHsv(add * 40, 200, 200).rgb());
+    EXPECT_TRUE(actions.columns->icon().isNull()); // actions without a picture keep none
 }

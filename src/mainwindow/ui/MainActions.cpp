@@ -18,14 +18,17 @@ namespace mainwindow {
 namespace {
 
 const char *kCaption = "orvikCaption";
+const char *kToolIcon = "orvikToolIcon";
 
 QAction *action(QObject *owner, const char *caption, ToolIcon icon = ToolIcon::None,
                 const QKeySequence &shortcut = {})
 {
     auto *a = new QAction(owner);
     setCaption(a, caption);
-    if (icon != ToolIcon::None)
+    if (icon != ToolIcon::None) {
+        a->setProperty(kToolIcon, int(icon));
         a->setIcon(toolIcon(icon));
+    }
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     return a;
@@ -69,6 +72,15 @@ void retranslateActions(QMainWindow *window)
         const QByteArray caption = bar->property(kCaption).toByteArray();
         if (!caption.isEmpty())
             bar->setWindowTitle(Tr(caption.constData()));
+    }
+}
+
+void refreshToolIcons(QMainWindow *window)
+{
+    for (QAction *a : window->findChildren<QAction *>()) {
+        const QVariant icon = a->property(kToolIcon);
+        if (icon.isValid())
+            a->setIcon(toolIcon(ToolIcon(icon.toInt())));
     }
 }
 

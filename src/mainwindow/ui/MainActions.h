@@ -49,6 +49,10 @@ MainActions buildMainActions(QMainWindow *window);
 // Puts every caption of the window's actions and menus through Tr() again.
 void retranslateActions(QMainWindow *window);
 
+// Gives every action its icon from the current toolbar strip again, after
+// setToolbarIconSet() chose another icon set.
+void refreshToolIcons(QMainWindow *window);
+
 // A caption kept for retranslation.
 void setCaption(QAction *action, const char *caption);
 void setCaption(QMenu *menu, const char *caption);
