@@ -1,0 +1,189 @@
+#include "editor/ui/MovieFieldTab.h"
+
+#include "catalog/FieldIds.h"
+#include "editor/DropDownLists.h"
+#include "settings/Translation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+using namespace editor;
+
+namespace {
+
+// Captions of the controls; a field without one shows its control name.
+const QHash<int, const char *> &Captions()
+{
+    using namespace catalog;
+    static const QHash<int, const char *> captions {
+        { fMedia_Label, "Label" }, { fMedia_format, "Format" }, { fMedia, "Media" },
+        { fOriginal_Title, "Movie Title" }, { fTranslated_Title, "Translated Title" },
+        { fFormattedTitle, "Formatted Title" }, { fDirector, "Director" }, { fWriter, "Writer" },
+        { fRelease_Date, "Release Date" }, { fYear, "Year" }, { fGenre, "Genre" },
+        { fRunning_Time, "Running Time" }, { fOriginal_Music, "Original Music" },
+        { fCinematography, "Cinematography" }, { fSubtitles, "Subtitles" }, { fWebsite, "Website" },
+        { fRating, "Rating:" }, { fVotes, "Votes:" }, { fModified_Date, "Last Modified" },
+        { fPlot_Original, "Plot Original" }, { fPlot_Translated, "Plot Translated" },
+        { fComments, "User Comment" }, { fPersonel_Rating, "Personel Rating" },
+        { fRelease_Group, "Release Group" }, { fRelease_Type, "Release Type" }, { fDub, "Dub" },
+        { fCovers, "Cover" }, { fCountry, "Country" }, { fLanguage, "Language" }, { fSource, "Source" },
+        { fTag, "Tag" }, { fEntry_Date, "Entry Date" }, { fProducer, "Producer" },
+        { fUser1_Seen, "User Seen" }, { fUser2_Seen, "User Seen" }, { fUser3_Seen, "User Seen" },
+        { fUser4_Seen, "User Seen" }, { fUser5_Seen, "User Seen" }, { fUserText1, "User Text 1" },
+        { fUserText2, "User Text 2" }, { fUserLookUp1, "User Lookup 1" }, { fUserLookUp2, "User Lookup 2" },
+    };
+    return captions;
+}
+
+// Marks are stored as "-1" (set) and "0".
+const QString kMarkSet = QStringLiteral("-1");
+const QString kMarkClear = QStringLiteral("0");
+
+} // namespace
+
+TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *parent)
+    : QWidget(parent), m_lists(lists)
+{
+    auto *form = new QFormLayout(this);
+    for (const TFieldBinding &b : MovieFieldBindings()) {
+        if (b.Tab != tab || b.Kind == FieldControl::Picture)
+            continue;
+        QWidget *control = MakeControl(b);
+        control->setObjectName(QString::fromLatin1(b.Control));
+        m_controls.insert(b.Id, control);
+        m_kinds.insert(b.Id, b.Kind);
+        const char *caption = Captions().value(b.Id, b.Control);
+        if (b.Kind == FieldControl::Check) {
+            static_cast<QCheckBox *>(control)->setText(Tr(caption));
+            form->addRow(control);
+        } else {
+            form->addRow(Tr(caption), control);
+        }
+    }
+    FillBoxes();
+}
+
+QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
+{
+    const int width = FieldMaxLength(b.Id);
+    switch (b.Kind) {
+    case FieldControl::TitleBox:
+    case FieldControl::DropBox:
+    case FieldControl::PictureBox: {
+        auto *box = new QComboBox(this);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        if (width > 0)
+            box->lineEdit()->setMaxLength(width);
+        if (b.List != DropList::Count)
+            m_boxLists.insert(b.Id, b.List);
+        connect(box, &QComboBox::currentTextChanged, this, [this, id = b.Id] { Q_EMIT Changed(id); });
+        return box;
+    }
+    case FieldControl::Memo: {
+        auto *memo = new QPlainTextEdit(this);
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, id = b.Id] { Q_EMIT Changed(id); });
+        return memo;
+    }
+    case FieldControl::Check: {
+        auto *check = new QCheckBox(this);
+        connect(check, &QCheckBox::toggled, this, [this, id = b.Id] { Q_EMIT Changed(id); });
+        return check;
+    }
+    case FieldControl::Display:
+        return new QLabel(this);
+    default: {
+        auto *edit = new QLineEdit(this);
+        if (width > 0)
+            edit->setMaxLength(width);
+        connect(edit, &QLineEdit::textEdited, this, [this, id = b.Id] { Q_EMIT Changed(id); });
+        return edit;
+    }
+    }
+}
+
+void TMovieFieldTab::FillBoxes()
+{
+    for (auto it = m_boxLists.cbegin(); it != m_boxLists.cend(); ++it) {
+        auto *box = static_cast<QComboBox *>(m_controls.value(it.key()));
+        const QString text = box->currentText();
+        const QSignalBlocker block(box);
+        box->clear();
+        if (m_lists) {
+            for (const TPictureValue &v : m_lists->PictureValues(it.value()))
+                box->addItem(v.Text);
+        }
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
+}
+
+void TMovieFieldTab::SetValues(const TFieldValues &values)
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        const QString value = values.value(it.key());
+        QWidget *w = it.value();
+        const QSignalBlocker block(w);
+        switch (m_kinds.value(it.key())) {
+        case FieldControl::TitleBox:
+        case FieldControl::DropBox:
+        case FieldControl::PictureBox: {
+            auto *box = static_cast<QComboBox *>(w);
+            const int index = box->findText(value, Qt::MatchFixedString);
+            box->setCurrentIndex(index >= 0 && box->itemText(index) == value ? index : -1);
+            box->setEditText(value);
+            break;
+        }
+        case FieldControl::Memo:
+            // The widget keeps line breaks as LF; an untouched text is given
+            // back as it was loaded, with its own line breaks.
+            static_cast<QPlainTextEdit *>(w)->setPlainText(value);
+            static_cast<QPlainTextEdit *>(w)->document()->setModified(false);
+            m_loaded.insert(it.key(), value);
+            break;
+        case FieldControl::Check:
+            static_cast<QCheckBox *>(w)->setChecked(value == kMarkSet);
+            break;
+        case FieldControl::Display:
+            static_cast<QLabel *>(w)->setText(value);
+            break;
+        default:
+            static_cast<QLineEdit *>(w)->setText(value);
+            break;
+        }
+    }
+}
+
+void TMovieFieldTab::GetValues(TFieldValues &values) const
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        QWidget *w = it.value();
+        switch (m_kinds.value(it.key())) {
+        case FieldControl::TitleBox:
+        case FieldControl::DropBox:
+        case FieldControl::PictureBox:
+            values.insert(it.key(), static_cast<QComboBox *>(w)->currentText());
+            break;
+        case FieldControl::Memo: {
+            auto *memo = static_cast<QPlainTextEdit *>(w);
+            values.insert(it.key(),
+                          memo->document()->isModified() ? memo->toPlainText() : m_loaded.value(it.key()));
+            break;
+        }
+        case FieldControl::Check:
+            values.insert(it.key(), static_cast<QCheckBox *>(w)->isChecked() ? kMarkSet : kMarkClear);
+            break;
+        case FieldControl::Display:
+            values.insert(it.key(), static_cast<QLabel *>(w)->text());
+            break;
+        default:
+            values.insert(it.key(), static_cast<QLineEdit *>(w)->text());
+            break;
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/MovieFields.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace editor {
+class TDropDownLists;
+}
+
+// A tab of the movie editor made of plain field controls (texts, drop-down
+// boxes, multi-line texts, numbers, marks), built from the field table for
+// one tab. Every text control is limited to its column width.
+class TMovieFieldTab : public QWidget
+{
+    Q_OBJECT
+public:
+    // `lists` feeds the drop-down boxes; may be null (empty boxes).
+    TMovieFieldTab(editor::MovieTab tab, editor::TDropDownLists *lists, QWidget *parent = nullptr);
+
+    // The control of a field id of this tab, or null.
+    QWidget *Control(int id) const { return m_controls.value(id); }
+    QList<int> Ids() const { return m_controls.keys(); }
+
+    // Refills the drop-down boxes from the lists, keeping their texts.
+    void FillBoxes();
+    void SetValues(const editor::TFieldValues &values);
+    void GetValues(editor::TFieldValues &values) const;
+
+Q_SIGNALS:
+    void Changed(int id);
+
+private:
+    QWidget *MakeControl(const editor::TFieldBinding &binding);
+
+    editor::TDropDownLists *m_lists;
+    QHash<int, QWidget *> m_controls;
+    QHash<int, editor::FieldControl> m_kinds;
+    QHash<int, DropList> m_boxLists;
+    QHash<int, QString> m_loaded; // multi-line texts as last loaded
+};

@@ -1,0 +1,181 @@
+#include "editor/ui/MovieInfoFrm.h"
+
+#include "catalog/Movie.h"
+#include "editor/ui/MovieFieldTab.h"
+#include "editor/ui/MovieListTab.h"
+#include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace editor;
+using namespace catalog;
+
+namespace {
+
+QString TabCaption(const char *caption)
+{
+    // "&&" shows as one "&"; a single "&" would mark a shortcut.
+    return Tr(caption);
+}
+
+} // namespace
+
+TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
+    : QDialog(parent),
+      m_tabs(new QTabWidget(this)),
+      m_cast(new TCastTab),
+      m_soundtracks(new TSoundtrackTab),
+      m_links(new TLinksTab)
+{
+    setObjectName(QStringLiteral("MovieInfof"));
+    setModal(true);
+    resize(607, 430);
+    for (const TMovieTabInfo &info : MovieTabs()) {
+        QWidget *page = nullptr;
+        switch (info.Tab) {
+        case MovieTab::MovieInfo:
+        case MovieTab::Pilot:
+        case MovieTab::Personel: {
+            auto *tab = new TMovieFieldTab(info.Tab, lists);
+            m_fieldTabs << tab;
+            page = tab;
+            break;
+        }
+        case MovieTab::Cast:
+            page = m_cast;
+            break;
+        case MovieTab::Soundtrack:
+            page = m_soundtracks;
+            break;
+        case MovieTab::Links:
+            page = m_links;
+            break;
+        case MovieTab::DiscAvi:
+            page = Placeholder("Discs, video files and episodes are not editable here yet.");
+            break;
+        case MovieTab::Thumbnails:
+            page = Placeholder("Thumbnails are not editable here yet.");
+            break;
+        }
+        page->setObjectName(QString::fromLatin1(info.Name));
+        m_tabs->addTab(page, TabCaption(info.Caption));
+    }
+
+    lb_LastModified = new QLabel(this);
+    lb_LastModified->setObjectName(QStringLiteral("lb_LastModified"));
+    auto *buttons = new QDialogButtonBox(this);
+    btn_OK = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+    btn_OK->setObjectName(QStringLiteral("btn_OK"));
+    btn_Cancel = buttons->addButton(Tr("Cancel"), QDialogButtonBox::RejectRole);
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    connect(btn_OK, &QPushButton::clicked, this, &TMovieInfoFrm::Ok);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lb_LastModified, 1);
+    bottom->addWidget(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(bottom);
+
+    if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
+        connect(title, &QComboBox::editTextChanged, this, [this](const QString &text) {
+            setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
+                                                : QStringLiteral("MovieInfo Edit - [ %1 ]"))
+                               .arg(text));
+        });
+    }
+}
+
+QWidget *TMovieInfoFrm::Placeholder(const char *text)
+{
+    auto *page = new QWidget;
+    auto *label = new QLabel(Tr(text), page);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(label);
+    return page;
+}
+
+QWidget *TMovieInfoFrm::Control(int id) const
+{
+    for (TMovieFieldTab *tab : m_fieldTabs)
+        if (QWidget *w = tab->Control(id))
+            return w;
+    if (id == fCast)
+        return m_cast;
+    if (id == fSoundTracks)
+        return m_soundtracks;
+    if (id == fLinks)
+        return m_links;
+    return nullptr;
+}
+
+void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
+{
+    m_movie = &movie;
+    m_mode = mode;
+    m_loaded = ReadMovieFields(movie);
+    for (TMovieFieldTab *tab : m_fieldTabs) {
+        tab->FillBoxes();
+        tab->SetValues(m_loaded);
+    }
+    m_cast->SetText(m_loaded.value(fCast));
+    m_soundtracks->SetText(m_loaded.value(fSoundTracks));
+    m_links->SetText(m_loaded.value(fLinks));
+    for (TMovieListTab *list : std::initializer_list<TMovieListTab *> { m_cast, m_soundtracks, m_links })
+        list->ClearChanged();
+    lb_LastModified->setText(movie.Field(fModified_Date));
+    m_tabs->setCurrentIndex(int(MovieTab::MovieInfo));
+    if (QWidget *title = Control(fOriginal_Title)) {
+        title->setFocus();
+        if (auto *box = qobject_cast<QComboBox *>(title))
+            Q_EMIT box->editTextChanged(box->currentText());
+    }
+}
+
+TFieldValues TMovieInfoFrm::Values() const
+{
+    TFieldValues values = m_loaded;
+    for (TMovieFieldTab *tab : m_fieldTabs)
+        tab->GetValues(values);
+    // Lists are written only when edited, so a text in a form other than
+    // the one written here is kept as it was.
+    if (m_cast->IsChanged())
+        values.insert(fCast, m_cast->Text());
+    if (m_soundtracks->IsChanged())
+        values.insert(fSoundTracks, m_soundtracks->Text());
+    if (m_links->IsChanged())
+        values.insert(fLinks, m_links->Text());
+    return values;
+}
+
+QList<int> TMovieInfoFrm::Store(TMovie &movie) const
+{
+    return WriteMovieFields(movie, Values());
+}
+
+void TMovieInfoFrm::Ok()
+{
+    if (m_movie) {
+        Store(*m_movie);
+        if (m_save) {
+            try {
+                m_save(*m_movie);
+            } catch (const std::exception &e) {
+                MessageBox::Show(this, QMessageBox::Critical, QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    accept();
+}

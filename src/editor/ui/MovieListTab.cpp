@@ -1,0 +1,296 @@
+#include "editor/ui/MovieListTab.h"
+
+#include "editor/EntryPages.h"
+#include "editor/MultiValue.h"
+#include "editor/ui/CustomWin.h"
+#include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace editor;
+
+namespace {
+
+TMovieListTab::DialogRunner &Runner()
+{
+    static TMovieListTab::DialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void TMovieListTab::SetDialogRunner(DialogRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+bool TMovieListTab::RunDialog(TCustomWin &dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+TMovieListTab::TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidget *parent)
+    : QWidget(parent), m_list(new QTreeWidget(this)), m_columns(columns), m_confirmDelete(confirmDelete)
+{
+    m_list->setColumnCount(columns);
+    m_list->setHeaderHidden(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setAlternatingRowColors(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->header()->setStretchLastSection(true);
+
+    auto *buttons = new QVBoxLayout;
+    bAdd = new QPushButton(Tr("Add"), this);
+    bEdit = new QPushButton(Tr("Edit"), this);
+    bDelete = new QPushButton(Tr("Delete"), this);
+    for (QPushButton *b : { bAdd, bEdit, bDelete })
+        buttons->addWidget(b);
+    if (upDown) {
+        bUp = new QPushButton(Tr("Up"), this);
+        bDown = new QPushButton(Tr("Down"), this);
+        buttons->addWidget(bUp);
+        buttons->addWidget(bDown);
+        connect(bUp, &QPushButton::clicked, this, &TMovieListTab::MoveUp);
+        connect(bDown, &QPushButton::clicked, this, &TMovieListTab::MoveDown);
+    }
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+
+    connect(bAdd, &QPushButton::clicked, this, [this] { Add(); });
+    connect(bEdit, &QPushButton::clicked, this, [this] { Edit(); });
+    connect(bDelete, &QPushButton::clicked, this, &TMovieListTab::Delete);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { Edit(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TMovieListTab::UpdateButtons);
+    UpdateButtons();
+}
+
+void TMovieListTab::SetRows(const QList<QStringList> &rows)
+{
+    m_list->clear();
+    for (const QStringList &texts : rows) {
+        auto *item = new QTreeWidgetItem(m_list, texts);
+        if (m_columns > 1)
+            item->setToolTip(0, texts.value(1));
+    }
+    UpdateButtons();
+}
+
+QList<QStringList> TMovieListTab::Rows() const
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QStringList texts;
+        for (int c = 0; c < m_columns; ++c)
+            texts << m_list->topLevelItem(i)->text(c);
+        rows << texts;
+    }
+    return rows;
+}
+
+void TMovieListTab::AppendRow(const QStringList &texts)
+{
+    auto *item = new QTreeWidgetItem(m_list, texts);
+    if (m_columns > 1)
+        item->setToolTip(0, texts.value(1));
+    m_list->clearSelection();
+    m_list->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+QTreeWidgetItem *TMovieListTab::Selected() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    QTreeWidgetItem *current = m_list->currentItem();
+    return current && current->isSelected() ? current : selected.first();
+}
+
+void TMovieListTab::MarkChanged()
+{
+    m_changed = true;
+    UpdateButtons();
+    Q_EMIT Changed();
+}
+
+void TMovieListTab::UpdateButtons()
+{
+    QTreeWidgetItem *item = Selected();
+    const int row = item ? m_list->indexOfTopLevelItem(item) : -1;
+    bEdit->setEnabled(item);
+    bDelete->setEnabled(item);
+    if (bUp) {
+        bUp->setEnabled(item && row > 0);
+        bDown->setEnabled(item && row < m_list->topLevelItemCount() - 1);
+    }
+}
+
+void TMovieListTab::Delete()
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty() || (m_confirmDelete && !MessageBox::ConfirmDelete(this)))
+        return;
+    qDeleteAll(selected);
+    MarkChanged();
+}
+
+void TMovieListTab::Move(int step)
+{
+    QTreeWidgetItem *item = Selected();
+    if (!item)
+        return;
+    const int row = m_list->indexOfTopLevelItem(item);
+    const int target = row + step;
+    if (target < 0 || target >= m_list->topLevelItemCount())
+        return;
+    m_list->takeTopLevelItem(row);
+    m_list->insertTopLevelItem(target, item);
+    m_list->clearSelection();
+    m_list->setCurrentItem(item);
+    item->setSelected(true);
+    MarkChanged();
+}
+
+// Cast
+
+QString TCastTab::Text() const
+{
+    TCastList entries;
+    for (const QStringList &row : Rows())
+        entries << TCastEntry { row.value(0), row.value(1) };
+    return FormatCast(entries);
+}
+
+void TCastTab::SetText(const QString &text)
+{
+    QList<QStringList> rows;
+    for (const TCastEntry &e : ParseCast(text))
+        rows << QStringList { e.Actor, e.Character };
+    SetRows(rows);
+}
+
+void TCastTab::Open(bool edit)
+{
+    QTreeWidgetItem *item = Selected();
+    if (edit && !item)
+        return;
+    TCustomWin dialog(this, int(EntryPage::Cast), Tr(edit ? "Edit Actor" : "Add Cast"));
+    if (edit) {
+        dialog.eActor->setText(item->text(0));
+        dialog.eCharacter->setText(item->text(1));
+        dialog.mCast->setPlainText(Text());
+    }
+    if (!RunDialog(dialog))
+        return;
+    const QString actor = dialog.eActor->text().trimmed();
+    const QString character = dialog.eCharacter->text().trimmed();
+    if (dialog.IsMulti()) {
+        SetText(dialog.mCast->toPlainText());
+    } else if (edit) {
+        item->setText(0, actor);
+        item->setText(1, character);
+    } else {
+        AppendRow({ actor, character });
+    }
+    MarkChanged();
+}
+
+// Soundtracks
+
+QString TSoundtrackTab::Text() const
+{
+    QStringList entries;
+    for (const QStringList &row : Rows())
+        entries << row.value(0);
+    return FormatSoundtracks(entries);
+}
+
+void TSoundtrackTab::SetText(const QString &text)
+{
+    QList<QStringList> rows;
+    for (const QString &line : ParseSoundtracks(text))
+        rows << QStringList { line };
+    SetRows(rows);
+}
+
+void TSoundtrackTab::Open(bool edit)
+{
+    QTreeWidgetItem *item = Selected();
+    if (edit && !item)
+        return;
+    TCustomWin dialog(this, int(EntryPage::Soundtrack), Tr(edit ? "Edit Soundtrack" : "Add Soundtrack"));
+    if (edit) {
+        dialog.eArtist->setText(item->text(0));
+        QStringList lines;
+        for (const QStringList &row : Rows())
+            lines << row.value(0);
+        dialog.mSoundTrack->setPlainText(lines.join(u'\n'));
+    }
+    if (!RunDialog(dialog))
+        return;
+    if (dialog.IsMulti())
+        SetText(dialog.mSoundTrack->toPlainText());
+    else if (edit)
+        item->setText(0, dialog.eArtist->text());
+    else
+        AppendRow({ dialog.eArtist->text() });
+    MarkChanged();
+}
+
+// Links
+
+TLinksTab::TLinksTab(QWidget *parent) : TMovieListTab(2, false, false, parent)
+{
+    bAdd->setText(Tr("Add Url"));
+}
+
+QString TLinksTab::Text() const
+{
+    TLinkList entries;
+    for (const QStringList &row : Rows())
+        entries << TLinkEntry { row.value(0), row.value(1) };
+    return FormatLinks(entries);
+}
+
+void TLinksTab::SetText(const QString &text)
+{
+    QList<QStringList> rows;
+    for (const TLinkEntry &e : ParseLinks(text))
+        rows << QStringList { e.Address, e.Description };
+    SetRows(rows);
+}
+
+void TLinksTab::Open(bool edit)
+{
+    QTreeWidgetItem *item = Selected();
+    if (edit && !item)
+        return;
+    TCustomWin dialog(this, int(EntryPage::Url), Tr(edit ? "Edit Url" : "Add Url"));
+    if (edit) {
+        dialog.eUrl->setText(item->text(0));
+        dialog.eDescription->setText(item->text(1));
+    }
+    if (!RunDialog(dialog))
+        return;
+    const QStringList texts { dialog.eUrl->text(), dialog.eDescription->text() };
+    if (edit) {
+        item->setText(0, texts.at(0));
+        item->setText(1, texts.at(1));
+        item->setToolTip(0, texts.at(1));
+    } else {
+        AppendRow(texts);
+    }
+    MarkChanged();
+}

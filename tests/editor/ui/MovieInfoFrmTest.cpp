@@ -1,0 +1,219 @@
+#include "catalog/Movie.h"
+#include "editor/MovieFields.h"
+#include "editor/ui/CustomWin.h"
+#include "editor/ui/MovieInfoFrm.h"
+#include "editor/ui/MovieListTab.h"
+#include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace catalog;
+using namespace editor;
+
+namespace {
+
+// A movie with every edited field set, lists and texts in forms the editor
+// would not write itself (extra blanks, CR LF in plots).
+void FillMovie(TMovie &m)
+{
+    for (int id : EditedFieldIds()) {
+        if (FieldMaxLength(id) > 0)
+            m.SetField(id, QStringLiteral("Value %1").arg(id));
+    }
+    m.SetField(fYear, QStringLiteral("2003"));
+    m.SetField(fRating, QStringLiteral("7,3"));
+    m.SetField(fPersonel_Rating, QStringLiteral("8"));
+    m.SetField(fVotes, QStringLiteral("1234"));
+    m.SetField(fRunning_Time, QStringLiteral("95"));
+    m.SetField(fUser2_Seen, QStringLiteral("-1"));
+    m.SetField(fModified_Date, QStringLiteral("01.02.2020"));
+    m.SetField(fEntry_Date, QStringLiteral("03.04.2021"));
+    m.SetField(fPlot_Original, QStringLiteral("Line one\r\nLine two"));
+    m.SetField(fComments, QStringLiteral("note"));
+    m.SetField(fCovers, QStringLiteral("a long cover text that has no column width"));
+    m.SetField(fCast, QStringLiteral("A  (X),B(), C (Z)"));
+    m.SetField(fSoundTracks, QStringLiteral("One\r\n\r\nTwo\r\n"));
+    m.SetField(fLinks, QStringLiteral("http://a\tfirst\r\nhttp://b\r\n"));
+}
+
+class MovieInfoFrmTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MessageBox::setNonInteractive(true);
+        MessageBox::clearShownTexts();
+        FillMovie(movie);
+        FillMovie(original);
+        frm.SetSaveHandler([this](TMovie &) { ++saves; });
+        frm.Load(movie, TMovieInfoFrm::Mode::Edit);
+    }
+    void TearDown() override
+    {
+        TMovieListTab::SetDialogRunner({});
+        MessageBox::setNonInteractive(false);
+    }
+    void ExpectUnchanged()
+    {
+        for (int id = fMedia_Label; id <= fLinks; ++id)
+            EXPECT_EQ(movie.Field(id), original.Field(id)) << id;
+    }
+    // Answers the next entry dialogs with `fill` and OK.
+    static void Answer(std::function<void(TCustomWin &)> fill)
+    {
+        TMovieListTab::SetDialogRunner([fill](TCustomWin &w) {
+            fill(w);
+            return true;
+        });
+    }
+
+    TMovieInfoFrm frm { nullptr };
+    TMovie movie, original;
+    int saves = 0;
+};
+
+TEST_F(MovieInfoFrmTest, HasTheEightTabsInOrder)
+{
+    ASSERT_EQ(frm.Tabs()->count(), kMovieTabCount);
+    for (const TMovieTabInfo &info : MovieTabs()) {
+        EXPECT_EQ(frm.Tabs()->widget(int(info.Tab))->objectName(), QString::fromLatin1(info.Name));
+        EXPECT_EQ(frm.Tabs()->tabText(int(info.Tab)), Tr(info.Caption));
+    }
+}
+
+TEST_F(MovieInfoFrmTest, OkWithoutChangesWritesTheMovieBackUnchanged)
+{
+    frm.btn_OK->click();
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(saves, 1);
+    ExpectUnchanged();
+}
+
+TEST_F(MovieInfoFrmTest, CancelLeavesTheMovieAndSavesNothing)
+{
+    static_cast<QLineEdit *>(frm.Control(fDirector))->setText("Other");
+    Answer([](TCustomWin &w) { w.eUrl->setText("http://c"); });
+    frm.LinksTab()->Add();
+    frm.btn_Cancel->click();
+    EXPECT_EQ(frm.result(), QDialog::Rejected);
+    EXPECT_EQ(saves, 0);
+    ExpectUnchanged();
+}
+
+TEST_F(MovieInfoFrmTest, TextControlsAreLimitedToTheirColumns)
+{
+    for (const TFieldBinding &b : MovieFieldBindings()) {
+        QWidget *w = frm.Control(b.Id);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            edit = box->lineEdit();
+        if (!edit)
+            continue;
+        const int width = FieldMaxLength(b.Id);
+        if (width == 0)
+            continue;
+        edit->setText(QString(width + 20, u'x'));
+        EXPECT_EQ(edit->text().size(), width) << b.Control;
+    }
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fOriginal_Title), QString(60, u'x'));
+    EXPECT_EQ(movie.Field(fWebsite), QString(128, u'x'));
+    EXPECT_EQ(movie.Field(fMedia_format), QString(16, u'x'));
+}
+
+TEST_F(MovieInfoFrmTest, EditedFieldsAreWrittenBack)
+{
+    static_cast<QComboBox *>(frm.Control(fOriginal_Title))->setEditText("New Title");
+    static_cast<QComboBox *>(frm.Control(fGenre))->setEditText("Drama");
+    auto *plot = static_cast<QPlainTextEdit *>(frm.Control(fPlot_Original));
+    plot->setPlainText("changed");
+    plot->document()->setModified(true);
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fOriginal_Title), QStringLiteral("New Title"));
+    EXPECT_EQ(movie.Field(fGenre), QStringLiteral("Drama"));
+    EXPECT_EQ(movie.Field(fPlot_Original), QStringLiteral("changed"));
+    EXPECT_EQ(movie.Field(fCast), original.Field(fCast));
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("MovieInfo Edit - [ New Title ]"));
+}
+
+TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
+{
+    TCastTab *cast = frm.CastTab();
+    ASSERT_EQ(cast->List()->topLevelItemCount(), 3);
+    Answer([](TCustomWin &w) {
+        w.eActor->setText("D");
+        w.eCharacter->setText("W");
+    });
+    cast->Add();
+    cast->MoveUp();
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(0));
+    Answer([](TCustomWin &w) { w.eCharacter->setText("Y"); });
+    cast->Edit();
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(1));
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    cast->Delete();
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fCast), QStringLiteral("A (Y) , D(W) , C(Z)"));
+}
+
+TEST_F(MovieInfoFrmTest, CastMultiReplacesAllRowsAndDeleteCanBeDeclined)
+{
+    TCastTab *cast = frm.CastTab();
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(0));
+    MessageBox::setNextAnswer(QMessageBox::No);
+    cast->Delete();
+    EXPECT_EQ(cast->List()->topLevelItemCount(), 3);
+    Answer([](TCustomWin &w) {
+        w.rbMulti->setChecked(true);
+        EXPECT_EQ(w.mCast->toPlainText(), QStringLiteral("A (X) , B() , C(Z)"));
+        w.mCast->setPlainText("P (Q) , R(S)");
+    });
+    cast->Edit();
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fCast), QStringLiteral("P (Q) , R(S)"));
+}
+
+TEST_F(MovieInfoFrmTest, SoundtracksAndLinksAreWrittenInTheirFormats)
+{
+    Answer([](TCustomWin &w) { w.eArtist->setText("Three"); });
+    frm.SoundtrackTab()->Add();
+    Answer([](TCustomWin &w) {
+        w.eUrl->setText("http://c");
+        w.eDescription->setText("third");
+    });
+    frm.LinksTab()->Add();
+    frm.LinksTab()->List()->clearSelection();
+    frm.LinksTab()->List()->topLevelItem(0)->setSelected(true);
+    frm.LinksTab()->Delete(); // no question
+    frm.Ok();
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_EQ(movie.Field(fSoundTracks), QStringLiteral("One\r\n\r\nTwo\r\nThree\r\n"));
+    EXPECT_EQ(movie.Field(fLinks), QStringLiteral("http://b\t\r\nhttp://c\tthird\r\n"));
+}
+
+TEST_F(MovieInfoFrmTest, ReusedWindowReloadsEveryControl)
+{
+    Answer([](TCustomWin &w) { w.eArtist->setText("Extra"); });
+    frm.SoundtrackTab()->Add();
+    TMovie other;
+    other.SetField(fDirector, QStringLiteral("Someone"));
+    frm.Load(other, TMovieInfoFrm::Mode::Add);
+    EXPECT_EQ(static_cast<QLineEdit *>(frm.Control(fDirector))->text(), QStringLiteral("Someone"));
+    EXPECT_EQ(frm.SoundtrackTab()->List()->topLevelItemCount(), 0);
+    EXPECT_FALSE(frm.SoundtrackTab()->IsChanged());
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("MovieInfo Add - [  ]"));
+    frm.Ok();
+    EXPECT_EQ(other.Field(fDirector), QStringLiteral("Someone"));
+    ExpectUnchanged();
+}
+
+} // namespace
