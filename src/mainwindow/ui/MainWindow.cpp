@@ -351,6 +351,8 @@ void TOrvikMainFrm::SaveMainSettings()
 void TOrvikMainFrm::ApplyDisplayOptions()
 {
     TSettingsDisplay &display = *m_settings.Options().Display;
+    setToolbarIconSet(AppFolder(), display.ToolbarIconSet());
+    refreshToolIcons(this);
     MovieListModel *model = m_list->model();
     QList<QIcon> icons = mediaIcons(AppFolder());
     model->setIcons(icons);
