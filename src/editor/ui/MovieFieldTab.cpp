@@ -2,6 +2,10 @@
 
 #include "catalog/FieldIds.h"
 #include "editor/DropDownLists.h"
+#include "editor/EntryPages.h"
+#include "editor/ui/CustomWin.h"
+#include "editor/ui/DropValuesPage.h"
+#include "editor/ui/EntryDialogRunner.h"
 #include "settings/Translation.h"
 
 #include <QCheckBox>
@@ -10,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTextDocument>
 
 using namespace editor;
@@ -80,9 +85,22 @@ QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
         box->setInsertPolicy(QComboBox::NoInsert);
         if (width > 0)
             box->lineEdit()->setMaxLength(width);
-        if (b.List != DropList::Count)
-            m_boxLists.insert(b.Id, b.List);
         connect(box, &QComboBox::currentTextChanged, this, [this, id = b.Id] { Q_EMIT Changed(id); });
+        if (b.List == DropList::Count)
+            return box;
+        m_boxLists.insert(b.Id, b.List);
+        // The text the box shows apart from its add entry, for the return
+        // from the list editor.
+        connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                [this, id = b.Id](const QString &text) { m_boxTexts.insert(id, text); });
+        connect(box, &QComboBox::activated, this, [this, box, id = b.Id](int index) {
+            if (index == 0 && m_lists)
+                EditList(id);
+            else if (index > 1)
+                m_boxTexts.insert(id, box->itemText(index));
+            else
+                box->setEditText(m_boxTexts.value(id));
+        });
         return box;
     }
     case FieldControl::Memo: {
@@ -109,18 +127,58 @@ QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
 
 void TMovieFieldTab::FillBoxes()
 {
-    for (auto it = m_boxLists.cbegin(); it != m_boxLists.cend(); ++it) {
-        auto *box = static_cast<QComboBox *>(m_controls.value(it.key()));
-        const QString text = box->currentText();
-        const QSignalBlocker block(box);
-        box->clear();
-        if (m_lists) {
-            for (const TPictureValue &v : m_lists->PictureValues(it.value()))
-                box->addItem(v.Text);
+    for (int id : m_boxLists.keys())
+        FillBox(id);
+}
+
+void TMovieFieldTab::FillBox(int id)
+{
+    auto *box = static_cast<QComboBox *>(m_controls.value(id));
+    const QString text = m_boxTexts.value(id, box->currentText());
+    const QSignalBlocker block(box);
+    box->clear();
+    if (m_lists) {
+        const TPictureValues items = m_lists->BoxItems(m_boxLists.value(id));
+        for (const TPictureValue &v : items)
+            box->addItem(v.Text);
+        // The separator cannot be chosen.
+        if (items.size() > 1) {
+            if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
+                model->item(1)->setEnabled(false);
         }
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
     }
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void TMovieFieldTab::EditList(int id)
+{
+    auto *box = static_cast<QComboBox *>(m_controls.value(id));
+    const DropList list = m_boxLists.value(id);
+    const TDropListInfo &info = DropListInfo(list);
+    TCustomWin dialog(this, int(info.Pictures ? EntryPage::ExDropDown : EntryPage::DropdownValues),
+                      Tr(info.AddCaption));
+    dialog.DropValues->SetRows(m_lists->PictureValues(list));
+    if (RunEntryDialog(dialog)) {
+        if (info.Pictures)
+            m_lists->Replace(list, dialog.DropValues->Rows());
+        else
+            m_lists->Replace(list, dialog.DropValues->Values());
+        m_lists->Save();
+    }
+    FillBox(id);
+    // Back to the text shown before: the matching item, else the text added.
+    TPictureValues items;
+    for (int i = 0; i < box->count(); ++i)
+        items << TPictureValue { box->itemText(i), -1 };
+    const int index = RestoreBoxText(items, m_boxTexts.value(id));
+    const QSignalBlocker block(box);
+    if (index >= box->count())
+        box->addItem(items.at(index).Text);
+    box->setCurrentIndex(index);
+    if (index < 0)
+        box->setEditText(QString());
+    Q_EMIT ListsChanged(list);
 }
 
 void TMovieFieldTab::SetValues(const TFieldValues &values)
@@ -135,8 +193,9 @@ void TMovieFieldTab::SetValues(const TFieldValues &values)
         case FieldControl::PictureBox: {
             auto *box = static_cast<QComboBox *>(w);
             const int index = box->findText(value, Qt::MatchFixedString);
-            box->setCurrentIndex(index >= 0 && box->itemText(index) == value ? index : -1);
+            box->setCurrentIndex(index > 1 && box->itemText(index) == value ? index : -1);
             box->setEditText(value);
+            m_boxTexts.insert(it.key(), value);
             break;
         }
         case FieldControl::Memo:

@@ -30,13 +30,20 @@ public:
 
 Q_SIGNALS:
     void Changed(int id);
+    // A drop-down list was edited and stored through a box's add entry.
+    void ListsChanged(DropList list);
 
 private:
     QWidget *MakeControl(const editor::TFieldBinding &binding);
+    void FillBox(int id);
+    // The add entry of a box: the list's values in the entry dialog; on OK
+    // the list is stored and the box refilled, showing its text again.
+    void EditList(int id);
 
     editor::TDropDownLists *m_lists;
     QHash<int, QWidget *> m_controls;
     QHash<int, editor::FieldControl> m_kinds;
     QHash<int, DropList> m_boxLists;
+    QHash<int, QString> m_boxTexts; // box texts apart from the add entry
     QHash<int, QString> m_loaded; // multi-line texts as last loaded
 };

@@ -3,6 +3,7 @@
 #include "editor/EntryPages.h"
 #include "editor/MultiValue.h"
 #include "editor/ui/CustomWin.h"
+#include "editor/ui/EntryDialogRunner.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
@@ -16,28 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace editor;
-
-namespace {
-
-TMovieListTab::DialogRunner &Runner()
-{
-    static TMovieListTab::DialogRunner runner;
-    return runner;
-}
-
-} // namespace
-
-void TMovieListTab::SetDialogRunner(DialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-bool TMovieListTab::RunDialog(TCustomWin &dialog)
-{
-    if (Runner())
-        return Runner()(dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 TMovieListTab::TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidget *parent)
     : QWidget(parent), m_list(new QTreeWidget(this)), m_columns(columns), m_confirmDelete(confirmDelete)
@@ -192,7 +171,7 @@ void TCastTab::Open(bool edit)
         dialog.eCharacter->setText(item->text(1));
         dialog.mCast->setPlainText(Text());
     }
-    if (!RunDialog(dialog))
+    if (!RunEntryDialog(dialog))
         return;
     const QString actor = dialog.eActor->text().trimmed();
     const QString character = dialog.eCharacter->text().trimmed();
@@ -238,7 +217,7 @@ void TSoundtrackTab::Open(bool edit)
             lines << row.value(0);
         dialog.mSoundTrack->setPlainText(lines.join(u'\n'));
     }
-    if (!RunDialog(dialog))
+    if (!RunEntryDialog(dialog))
         return;
     if (dialog.IsMulti())
         SetText(dialog.mSoundTrack->toPlainText());
@@ -282,7 +261,7 @@ void TLinksTab::Open(bool edit)
         dialog.eUrl->setText(item->text(0));
         dialog.eDescription->setText(item->text(1));
     }
-    if (!RunDialog(dialog))
+    if (!RunEntryDialog(dialog))
         return;
     const QStringList texts { dialog.eUrl->text(), dialog.eDescription->text() };
     if (edit) {

@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -17,11 +15,6 @@ class TMovieListTab : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs an entry dialog modally; true when it closed with OK. Tests
-    // replace it to fill the dialog and answer without blocking.
-    using DialogRunner = std::function<bool(TCustomWin &)>;
-    static void SetDialogRunner(DialogRunner runner);
-
     QTreeWidget *List() const { return m_list; }
     QPushButton *bAdd = nullptr;
     QPushButton *bEdit = nullptr;
@@ -50,7 +43,6 @@ protected:
     // `confirmDelete`: whether Delete asks first.
     TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidget *parent);
 
-    static bool RunDialog(TCustomWin &dialog);
     void SetRows(const QList<QStringList> &rows);
     QList<QStringList> Rows() const;
     // Appends a row and selects it.

@@ -1,6 +1,7 @@
 #include "catalog/Movie.h"
 #include "editor/MovieFields.h"
 #include "editor/ui/CustomWin.h"
+#include "editor/ui/EntryDialogRunner.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
 #include "settings/Translation.h"
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        TMovieListTab::SetDialogRunner({});
+        SetEntryDialogRunner({});
         MessageBox::setNonInteractive(false);
     }
     void ExpectUnchanged()
@@ -70,7 +71,7 @@ protected:
     // Answers the next entry dialogs with `fill` and OK.
     static void Answer(std::function<void(TCustomWin &)> fill)
     {
-        TMovieListTab::SetDialogRunner([fill](TCustomWin &w) {
+        SetEntryDialogRunner([fill](TCustomWin &w) {
             fill(w);
             return true;
         });
