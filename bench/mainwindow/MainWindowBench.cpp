@@ -11,6 +11,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 using namespace catalog;
@@ -46,6 +54,46 @@ struct OpenList
     MovieListModel model;
 };
 
+// The peak of the resident memory that is not file pages (the mapped catalog
+// pages do not count), sampled every millisecond while it lives, in MB above
+// the size when it started (Linux).
+class AnonPeak
+{
+public:
+    AnonPeak()
+        : m_start(anonMB()), m_peak(m_start), m_thread([this] {
+              while (!m_stop.load()) {
+                  m_peak = std::max(m_peak.load(), anonMB());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~AnonPeak() { stop(); }
+    double stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+        m_peak = std::max(m_peak.load(), anonMB());
+        return m_peak - m_start;
+    }
+    double now() const { return anonMB() - m_start; }
+
+private:
+    static double anonMB()
+    {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0, resident = 0, shared = 0;
+        statm >> size >> resident >> shared;
+        return double(resident - shared) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    }
+    double m_start;
+    std::atomic<double> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 OpenList &openList()
 {
     static OpenList list;
@@ -56,7 +104,11 @@ OpenList &openList()
 void BM_MainWindow_OpenAndList100k(benchmark::State &state)
 {
     benchCatalog();
+    double peak = 0, kept = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        AnonPeak sampler;
+        state.ResumeTiming();
         TMM mm;
         mm.OpenCatalog(benchCatalog());
         MovieListModel model;
@@ -66,7 +118,13 @@ void BM_MainWindow_OpenAndList100k(benchmark::State &state)
             for (int c = 1; c < kListColumnCount; ++c)
                 benchmark::DoNotOptimize(model.data(model.index(r, c)));
         state.counters["rows"] = model.rowCount();
+        state.PauseTiming();
+        kept = std::max(kept, sampler.now());
+        peak = std::max(peak, sampler.stop());
+        state.ResumeTiming();
     }
+    state.counters["peak_MB"] = peak;
+    state.counters["kept_MB"] = kept;
 }
 BENCHMARK(BM_MainWindow_OpenAndList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -76,7 +134,11 @@ void BM_MainWindow_OpenAndShow100k(benchmark::State &state)
 {
     benchCatalog();
     const bool all = state.range(0) != 0;
+    double peak = 0, kept = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        AnonPeak sampler;
+        state.ResumeTiming();
         TMM mm;
         mm.OpenCatalog(benchCatalog());
         MovieListModel model;
@@ -88,9 +150,15 @@ void BM_MainWindow_OpenAndShow100k(benchmark::State &state)
             model.waitForRecords(); // every record in, as a sort or quick find needs them
         state.counters["rows"] = model.rowCount();
         state.PauseTiming();
+        // Memory beyond the mapped file pages: its peak while loading, and
+        // what stays once the first screen or every record is in.
+        kept = std::max(kept, sampler.now());
+        peak = std::max(peak, sampler.stop());
         model.clear();
         state.ResumeTiming();
     }
+    state.counters["peak_MB"] = peak;
+    state.counters["kept_MB"] = kept;
     state.SetLabel(all ? "all records" : "first screen");
 }
 BENCHMARK(BM_MainWindow_OpenAndShow100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -38,15 +38,7 @@ TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDo
     }
     m_worker = std::thread([this, path, onDone = std::move(onDone)] {
         try {
-            SqlConnection db;
-            db.open(path);
-            db.executeNative(QString::fromLatin1(kReaderMap));
-            std::vector<TMovieRec> recs = LoadMovieRecs(db, QStringLiteral("SELECT * FROM ARCHIVE"), &m_cancel);
-            auto byId = [](const TMovieRec &a, const TMovieRec &b) { return a.ARCHIVEID < b.ARCHIVEID; };
-            if (!std::is_sorted(recs.begin(), recs.end(), byId))
-                std::sort(recs.begin(), recs.end(), byId);
-            if (!m_cancel.load())
-                m_all = inIdOrder(m_ids, 0, m_ids.size(), std::move(recs));
+            readAll(path);
         } catch (...) {
             m_error = std::current_exception();
         }
@@ -54,6 +46,44 @@ TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDo
         if (onDone && !m_cancel.load())
             onDone();
     });
+}
+
+void TMovieRecLoader::readAll(const QString &path)
+{
+    // The records go straight to their places: slices of the ids, one per
+    // core, each read in chunks on a connection of its own, so beside the
+    // whole set only one chunk per slice is ever held twice.
+    constexpr size_t Chunk = 1024;
+    const size_t n = m_ids.size();
+    std::vector<TMovieRec> all(n);
+    const size_t slices = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::exception_ptr> errors(slices);
+    std::vector<std::thread> readers;
+    for (size_t s = 0; s < slices; ++s) {
+        const size_t from = n * s / slices, to = n * (s + 1) / slices;
+        readers.emplace_back([&, s, from, to] {
+            try {
+                SqlConnection db;
+                db.open(path);
+                db.executeNative(QString::fromLatin1(kReaderMap));
+                for (size_t at = from; at < to && !m_cancel.load(); at += Chunk) {
+                    const size_t end = std::min(to, at + Chunk);
+                    std::vector<TMovieRec> part =
+                        inIdOrder(m_ids, at, end, LoadMovieRecRange(db, m_ids[at], m_ids[end - 1]));
+                    std::move(part.begin(), part.end(), all.begin() + std::ptrdiff_t(at));
+                }
+            } catch (...) {
+                errors[s] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread &r : readers)
+        r.join();
+    for (const std::exception_ptr &e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    if (!m_cancel.load())
+        m_all = std::move(all);
 }
 
 TMovieRecLoader::~TMovieRecLoader()

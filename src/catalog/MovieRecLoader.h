@@ -41,6 +41,8 @@ public:
     std::vector<TMovieRec> take();
 
 private:
+    void readAll(const QString &path); // on the background thread
+
     SqlConnection m_front;
     std::vector<qint32> m_ids;
     std::vector<TMovieRec> m_all;

@@ -51,9 +51,9 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
     beginResetModel();
     m_loader.reset();
     dropSortKeys();
+    m_pending.clear();
     m_records = std::move(records);
     const size_t n = m_records.size();
-    m_filled.assign(n, 1);
     m_list.resize(n);
     for (size_t i = 0; i < n; ++i)
         m_list[i] = int(i);
@@ -87,12 +87,9 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     beginResetModel();
     dropSortKeys();
     m_loader = std::move(loader);
-    const std::vector<qint32> &ids = m_loader->ids();
-    const size_t n = ids.size();
-    m_records.assign(n, TMovieRec());
-    for (size_t i = 0; i < n; ++i)
-        m_records[i].ARCHIVEID = ids[i];
-    m_filled.assign(n, 0);
+    const size_t n = m_loader->ids().size();
+    m_records = {};
+    m_pending.clear();
     m_list.resize(n);
     for (size_t i = 0; i < n; ++i)
         m_list[i] = int(i);
@@ -106,26 +103,29 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
 
 const TMovieRec &MovieListModel::record(int recordIndex) const
 {
-    const size_t i = size_t(recordIndex);
-    if (m_filled[i] || !m_loader)
-        return m_records[i];
+    if (!m_loader)
+        return m_records[size_t(recordIndex)];
+    if (auto it = m_pending.find(recordIndex); it != m_pending.end())
+        return it->second;
     // Neighbours are shown next: read a block of them in one go.
-    constexpr size_t Block = 64;
-    const size_t from = i - i % Block, to = std::min(m_records.size(), from + Block);
+    constexpr int Block = 64;
+    const int from = recordIndex - recordIndex % Block, to = std::min(int(recordCount()), from + Block);
     try {
-        std::vector<TMovieRec> recs = m_loader->read(from, to);
-        for (size_t k = from; k < to && k - from < recs.size(); ++k) {
-            if (m_filled[k])
+        std::vector<TMovieRec> recs = m_loader->read(size_t(from), size_t(to));
+        for (int k = from; k < to && size_t(k - from) < recs.size(); ++k) {
+            auto [it, added] = m_pending.try_emplace(k);
+            if (!added)
                 continue;
-            m_records[k] = std::move(recs[k - from]);
-            computeIcon(m_records[k]);
-            m_filled[k] = 1;
+            it->second = std::move(recs[size_t(k - from)]);
+            computeIcon(it->second);
         }
     } catch (const std::exception &e) {
         qWarning("Movie list: %s", e.what());
     }
-    m_filled[i] = 1;
-    return m_records[i];
+    auto [it, added] = m_pending.try_emplace(recordIndex);
+    if (added) // unreadable: the row keeps its id
+        it->second.ARCHIVEID = m_loader->ids()[size_t(recordIndex)];
+    return it->second;
 }
 
 void MovieListModel::waitForRecords()
@@ -143,18 +143,21 @@ void MovieListModel::waitForRecords()
             qWarning("Movie list: %s", again.what());
         }
     }
-    if (all.size() == m_records.size()) {
-        // Mostly unread: keep the rows read so far, take the rest whole.
-        for (size_t i = 0; i < all.size(); ++i) {
-            if (m_filled[i])
-                all[i] = std::move(m_records[i]);
-            else
-                computeIcon(all[i]);
-        }
-        m_records = std::move(all);
+    const std::vector<qint32> &ids = m_loader->ids();
+    if (all.size() != ids.size()) {
+        // Unreadable: every row keeps at least its id.
+        all.assign(ids.size(), TMovieRec());
+        for (size_t i = 0; i < ids.size(); ++i)
+            all[i].ARCHIVEID = ids[i];
     }
+    for (TMovieRec &rec : all)
+        computeIcon(rec);
+    // The rows read so far are kept as they were shown.
+    for (auto &[i, rec] : m_pending)
+        all[size_t(i)] = std::move(rec);
+    m_pending.clear();
+    m_records = std::move(all);
     dropSortKeys();
-    m_filled.assign(m_records.size(), 1);
     m_loader.reset();
 }
 
@@ -182,7 +185,7 @@ qint64 MovieListModel::idAt(int viewRow) const
 int MovieListModel::viewRowOfId(qint64 id) const
 {
     for (size_t r = 0; r < m_visible.size(); ++r)
-        if (m_records[size_t(m_visible[r])].ARCHIVEID == id)
+        if (idOf(size_t(m_visible[r])) == id)
             return int(r);
     return -1;
 }
@@ -238,8 +241,8 @@ void MovieListModel::quickFind(const QString &text, QuickFindMode mode, int fiel
         for (int i : QuickFindMovieRecs(m_records, fieldId, text))
             m_hidden[size_t(i)] = 0;
     } else if (mode == QuickFindMode::Ids) {
-        for (size_t i = 0; i < m_records.size(); ++i)
-            if (ids.contains(m_records[i].ARCHIVEID))
+        for (size_t i = 0; i < recordCount(); ++i)
+            if (ids.contains(idOf(i)))
                 m_hidden[i] = 0;
     }
     rebuildVisible();
@@ -264,8 +267,8 @@ void MovieListModel::setAllChecked(bool checked)
 
 void MovieListModel::setCheckedIds(const QSet<qint64> &ids)
 {
-    for (size_t i = 0; i < m_records.size(); ++i)
-        m_checked[i] = ids.contains(m_records[i].ARCHIVEID);
+    for (size_t i = 0; i < recordCount(); ++i)
+        m_checked[i] = ids.contains(idOf(i));
     if (!m_visible.empty())
         Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, kListColumnCount - 1));
     Q_EMIT checksChanged();
@@ -273,8 +276,8 @@ void MovieListModel::setCheckedIds(const QSet<qint64> &ids)
 
 bool MovieListModel::setCheckedId(qint64 id, bool checked)
 {
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].ARCHIVEID != id)
+    for (size_t i = 0; i < recordCount(); ++i) {
+        if (idOf(i) != id)
             continue;
         m_checked[i] = checked;
         const int row = viewRowOfId(id);
@@ -303,7 +306,7 @@ QList<qint64> MovieListModel::checkedIds() const
     QList<qint64> ids;
     for (int i : m_list)
         if (m_checked[size_t(i)])
-            ids.append(m_records[size_t(i)].ARCHIVEID);
+            ids.append(idOf(size_t(i)));
     return ids;
 }
 
@@ -332,7 +335,6 @@ int MovieListModel::appendRecord(const TMovieRec &rec)
 {
     waitForRecords();
     beginResetModel();
-    m_filled.push_back(1);
     dropSortKeys();
     m_records.push_back(rec);
     computeIcon(m_records.back());
@@ -368,7 +370,6 @@ void MovieListModel::removeIds(const QSet<qint64> &ids)
     m_records = std::move(records);
     m_hidden = std::move(hidden);
     m_checked = std::move(checked);
-    m_filled.assign(m_records.size(), 1);
     dropSortKeys();
     m_list = std::move(list);
     m_selectedRecord = -1;
@@ -387,9 +388,10 @@ void MovieListModel::setIconSource(const MediaIconLookup &lookup, bool byFormat,
     m_lookup = lookup;
     m_iconsByFormat = byFormat;
     m_showIcons = show;
-    for (size_t i = 0; i < m_records.size(); ++i)
-        if (m_filled[i]) // the rest get theirs when read
-            computeIcon(m_records[i]);
+    for (TMovieRec &rec : m_records)
+        computeIcon(rec);
+    for (auto &[i, rec] : m_pending) // the rest get theirs when read
+        computeIcon(rec);
     if (!m_visible.empty())
         Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
 }
@@ -513,7 +515,7 @@ QVariant MovieListModel::headerData(int section, Qt::Orientation orientation, in
 
 qint64 MovieListModel::Rows::rowMovieId(int row) const
 {
-    return m.m_records[size_t(m.m_list[size_t(row)])].ARCHIVEID;
+    return m.idOf(size_t(m.m_list[size_t(row)]));
 }
 
 bool MovieListModel::Rows::rowSelected(int row) const

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The movie list as a table model over compact list records. Nothing per row
@@ -64,7 +65,7 @@ public:
     // Waits for the records still loading (nothing when all are in).
     void waitForRecords();
 
-    int totalCount() const { return int(m_records.size()); }
+    int totalCount() const { return int(recordCount()); }
     int visibleCount() const { return int(m_visible.size()); }
     const catalog::TMovieRec *recordAt(int viewRow) const;
     qint64 idAt(int viewRow) const;
@@ -148,13 +149,20 @@ private:
     void computeIcon(catalog::TMovieRec &rec) const;
     void placeSorted(int recordIndex);
     const catalog::TMovieRec &record(int recordIndex) const; // read on first use while loading
+    size_t recordCount() const { return m_loader ? m_loader->ids().size() : m_records.size(); }
+    qint32 idOf(size_t recordIndex) const
+    {
+        return m_loader ? m_loader->ids()[recordIndex] : m_records[recordIndex].ARCHIVEID;
+    }
     void finishLoading();
     void dropSortKeys(); // after the records change
 
     MovieListSort m_sort; // keeps its keys between sorts
 
-    mutable std::vector<catalog::TMovieRec> m_records;
-    mutable std::vector<char> m_filled; // while loading: records read so far
+    // Every record; while loading empty, the loader knows the ids and the
+    // records read so far wait by record index until the rest arrive.
+    std::vector<catalog::TMovieRec> m_records;
+    mutable std::unordered_map<int, catalog::TMovieRec> m_pending;
     std::unique_ptr<catalog::TMovieRecLoader> m_loader;
     std::vector<int> m_list;    // every record, list order
     std::vector<int> m_visible; // view row -> record

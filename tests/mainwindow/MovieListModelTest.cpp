@@ -409,6 +409,56 @@ TEST_F(BackgroundLoad, ChangesWhileLoadingAreKept)
     EXPECT_EQ(texts(loading, 4, 300), texts(plain, 4, 300));
 }
 
+TEST_F(BackgroundLoad, IdsServeWhileLoading)
+{
+    // Checks, id filters and the id collection need no records: they do not
+    // wait for the rest.
+    MovieListModel loading;
+    loading.loadRecords(db, 0);
+    const QSet<qint64> ids{plain.idAt(2), plain.idAt(150), plain.idAt(299)};
+    loading.setCheckedIds(ids);
+    ASSERT_TRUE(loading.setCheckedId(plain.idAt(40), true));
+    EXPECT_FALSE(loading.setCheckedId(-5, true));
+    EXPECT_EQ(loading.checkedIds(), (QList<qint64>{plain.idAt(2), plain.idAt(40), plain.idAt(150), plain.idAt(299)}));
+    EXPECT_EQ(loading.viewRowOfId(plain.idAt(150)), 150);
+    EXPECT_EQ(loading.listRows().rowMovieId(299), plain.idAt(299));
+    loading.quickFind(QStringLiteral("x"), QuickFindMode::Ids, 0, ids);
+    EXPECT_EQ(loading.visibleCount(), 3);
+    EXPECT_EQ(loading.viewRowOfId(plain.idAt(150)), 1);
+    EXPECT_TRUE(loading.isLoading());
+    // A row read while loading and the rows arriving later agree.
+    EXPECT_EQ(loading.cellText(1, 4), plain.cellText(150, 4));
+    loading.showAll();
+    loading.waitForRecords();
+    EXPECT_EQ(texts(loading, 0, 300), texts(plain, 0, 300));
+    EXPECT_EQ(loading.checkedCount(), 4);
+}
+
+TEST(BackgroundLoadChunks, ManyMoviesWithGapsInTheirIds)
+{
+    // More movies than one background read takes at once, some deleted, so
+    // the reads meet missing ids and chunk ends.
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("gaps.ovk"));
+    catalog::generateCatalogFile(path, 2600, 5);
+    catalog::SqlConnection db;
+    db.open(path);
+    db.executeNative(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID % 7 = 3 OR (ARCHIVEID > 1000 AND ARCHIVEID < 1100)"));
+    MovieListModel plain;
+    plain.setRecords(catalog::LoadMovieRecs(db));
+    ASSERT_GT(plain.rowCount(), 2000);
+    MovieListModel loading;
+    loading.loadRecords(db, 0);
+    ASSERT_TRUE(loading.isLoading());
+    const int last = plain.rowCount() - 1;
+    EXPECT_EQ(loading.cellText(last, 4), plain.cellText(last, 4));
+    loading.waitForRecords();
+    ASSERT_EQ(loading.rowCount(), plain.rowCount());
+    for (int r = 0; r < plain.rowCount(); ++r)
+        for (int c : {4, 7, 11, 17})
+            ASSERT_EQ(loading.cellText(r, c), plain.cellText(r, c)) << "row " << r << " column " << c;
+}
+
 TEST_F(BackgroundLoad, ClosingOrReloadingWhileLoadingIsSafe)
 {
     {
