@@ -1,6 +1,7 @@
 #include "editor/ui/MovieInfoFrm.h"
 
 #include "catalog/Movie.h"
+#include "editor/ReleaseYear.h"
 #include "editor/ui/MovieFieldTab.h"
 #include "editor/ui/MovieListTab.h"
 #include "settings/Translation.h"
@@ -10,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -87,6 +89,12 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
 
+    auto *releaseDate = qobject_cast<QLineEdit *>(Control(fRelease_Date));
+    auto *year = qobject_cast<QLabel *>(Control(fYear));
+    if (releaseDate && year) {
+        connect(releaseDate, &QLineEdit::textChanged, year,
+                [year](const QString &text) { year->setText(ReleaseYearText(text)); });
+    }
     if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
         connect(title, &QComboBox::editTextChanged, this, [this](const QString &text) {
             setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
@@ -135,7 +143,7 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
     m_links->SetText(m_loaded.value(fLinks));
     for (TMovieListTab *list : std::initializer_list<TMovieListTab *> { m_cast, m_soundtracks, m_links })
         list->ClearChanged();
-    lb_LastModified->setText(movie.Field(fModified_Date));
+    lb_LastModified->setText(Tr("Last Modified : %s").replace(QStringLiteral("%s"), movie.Field(fModified_Date)));
     m_tabs->setCurrentIndex(int(MovieTab::MovieInfo));
     if (QWidget *title = Control(fOriginal_Title)) {
         title->setFocus();
@@ -149,6 +157,7 @@ TFieldValues TMovieInfoFrm::Values() const
     TFieldValues values = m_loaded;
     for (TMovieFieldTab *tab : m_fieldTabs)
         tab->GetValues(values);
+    values.insert(fYear, QString::number(StoredYear(values.value(fYear))));
     // Lists are written only when edited, so a text in a form other than
     // the one written here is kept as it was.
     if (m_cast->IsChanged())

@@ -8,6 +8,7 @@
 #include "settings/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,18 @@ TEST_F(MovieInfoFrmTest, EditedFieldsAreWrittenBack)
     EXPECT_EQ(movie.Field(fPlot_Original), QStringLiteral("changed"));
     EXPECT_EQ(movie.Field(fCast), original.Field(fCast));
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("MovieInfo Edit - [ New Title ]"));
+}
+
+TEST_F(MovieInfoFrmTest, YearFollowsTheReleaseDate)
+{
+    auto *date = static_cast<QLineEdit *>(frm.Control(fRelease_Date));
+    date->setText("ca. 1999-2000");
+    EXPECT_EQ(static_cast<QLabel *>(frm.Control(fYear))->text(), QStringLiteral(" 1999"));
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fYear), QStringLiteral("1999"));
+    date->setText("n/a");
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fYear), QStringLiteral("0"));
 }
 
 TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
