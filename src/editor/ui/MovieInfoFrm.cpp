@@ -1,5 +1,6 @@
 #include "editor/ui/MovieInfoFrm.h"
 
+#include "catalog/AutoNumber.h"
 #include "catalog/Movie.h"
 #include "editor/ReleaseYear.h"
 #include "editor/ui/MovieFieldTab.h"
@@ -137,6 +138,14 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
     for (TMovieFieldTab *tab : m_fieldTabs) {
         tab->FillBoxes();
         tab->SetValues(m_loaded);
+    }
+    if (mode == Mode::Add && AutoNumberState.AutoNumber) {
+        // The next label of the numbering; the number itself advances only
+        // when the new row is stored.
+        if (AutoNumberState.Format.isEmpty())
+            AutoNumberState.Format = DefaultLabelFormat;
+        if (auto *label = qobject_cast<QLineEdit *>(Control(fMedia_Label)))
+            label->setText(AutoNumberState.MakeLabel());
     }
     m_cast->SetText(m_loaded.value(fCast));
     m_soundtracks->SetText(m_loaded.value(fSoundTracks));

@@ -1,3 +1,4 @@
+#include "catalog/AutoNumber.h"
 #include "catalog/Movie.h"
 #include "editor/MovieFields.h"
 #include "editor/ui/CustomWin.h"
@@ -157,6 +158,26 @@ TEST_F(MovieInfoFrmTest, YearFollowsTheReleaseDate)
     date->setText("n/a");
     frm.Ok();
     EXPECT_EQ(movie.Field(fYear), QStringLiteral("0"));
+}
+
+TEST_F(MovieInfoFrmTest, AddModeShowsTheNextLabelAndLeavesTheNumber)
+{
+    const TAutoNumberState kept = AutoNumberState;
+    AutoNumberState = TAutoNumberState { true, 7, QString(), QString(), false };
+    TMovie added;
+    frm.Load(added, TMovieInfoFrm::Mode::Add);
+    EXPECT_EQ(static_cast<QLineEdit *>(frm.Control(fMedia_Label))->text(), QStringLiteral("DVD-0007"));
+    frm.btn_Cancel->click();
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 7);
+    EXPECT_EQ(added.Field(fMedia_Label), QString());
+    frm.Load(added, TMovieInfoFrm::Mode::Add);
+    frm.Ok();
+    EXPECT_EQ(added.Field(fMedia_Label), QStringLiteral("DVD-0007"));
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 7) << "advanced by the catalog when the row is stored";
+    AutoNumberState.AutoNumber = false;
+    frm.Load(added, TMovieInfoFrm::Mode::Edit);
+    EXPECT_EQ(static_cast<QLineEdit *>(frm.Control(fMedia_Label))->text(), QStringLiteral("DVD-0007"));
+    AutoNumberState = kept;
 }
 
 TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
