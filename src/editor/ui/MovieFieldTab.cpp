@@ -54,7 +54,7 @@ const QString kMarkClear = QStringLiteral("0");
 TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *parent)
     : QWidget(parent), m_lists(lists)
 {
-    auto *form = new QFormLayout(this);
+    auto *form = m_form = new QFormLayout(this);
     for (const TFieldBinding &b : MovieFieldBindings()) {
         if (b.Tab != tab || b.Kind == FieldControl::Picture)
             continue;
@@ -245,4 +245,23 @@ void TMovieFieldTab::GetValues(TFieldValues &values) const
             break;
         }
     }
+}
+
+void TMovieFieldTab::SetCaption(int id, const QString &caption)
+{
+    QWidget *w = m_controls.value(id);
+    if (auto *check = qobject_cast<QCheckBox *>(w))
+        check->setText(caption);
+    else if (auto *label = w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr)
+        label->setText(caption);
+}
+
+QString TMovieFieldTab::Caption(int id) const
+{
+    QWidget *w = m_controls.value(id);
+    if (auto *check = qobject_cast<QCheckBox *>(w))
+        return check->text();
+    if (auto *label = w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr)
+        return label->text();
+    return QString();
 }

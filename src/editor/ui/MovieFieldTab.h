@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QWidget>
 
+class QFormLayout;
+
 namespace editor {
 class TDropDownLists;
 }
@@ -22,6 +24,11 @@ public:
     // The control of a field id of this tab, or null.
     QWidget *Control(int id) const { return m_controls.value(id); }
     QList<int> Ids() const { return m_controls.keys(); }
+
+    // The caption of a field's control (a mark's text or the label beside
+    // the control).
+    void SetCaption(int id, const QString &caption);
+    QString Caption(int id) const;
 
     // Refills the drop-down boxes from the lists, keeping their texts.
     void FillBoxes();
@@ -41,6 +48,7 @@ private:
     void EditList(int id);
 
     editor::TDropDownLists *m_lists;
+    QFormLayout *m_form;
     QHash<int, QWidget *> m_controls;
     QHash<int, editor::FieldControl> m_kinds;
     QHash<int, DropList> m_boxLists;

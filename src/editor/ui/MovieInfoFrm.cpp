@@ -116,6 +116,27 @@ QWidget *TMovieInfoFrm::Placeholder(const char *text)
     return page;
 }
 
+void TMovieInfoFrm::ApplyUserCaptions(const TMovieUserCaptions &captions)
+{
+    for (TMovieFieldTab *tab : m_fieldTabs) {
+        for (int n = 0; n < 5; ++n) {
+            const int id = fUser1_Seen + n;
+            if (QWidget *mark = tab->Control(id)) {
+                tab->SetCaption(id, captions.Seen.value(n));
+                mark->setEnabled(captions.SeenEnabled.value(n, true));
+            }
+        }
+        const std::pair<int, QString> texts[] = {
+            { fUserLookUp1, captions.Lookup1 }, { fUserLookUp2, captions.Lookup2 },
+            { fUserText1, captions.Text1 },     { fUserText2, captions.Text2 },
+        };
+        for (const auto &[id, text] : texts) {
+            if (tab->Control(id))
+                tab->SetCaption(id, text);
+        }
+    }
+}
+
 QWidget *TMovieInfoFrm::Control(int id) const
 {
     for (TMovieFieldTab *tab : m_fieldTabs)

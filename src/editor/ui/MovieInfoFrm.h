@@ -3,6 +3,7 @@
 #include "editor/MovieFields.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,15 @@ namespace editor {
 class TDropDownLists;
 }
 
+// The captions of the user fields (Options/Users): the five seen marks with
+// whether each is offered, and the two lookup and two text fields.
+struct TMovieUserCaptions
+{
+    QStringList Seen;          // five names
+    QList<bool> SeenEnabled;   // five marks
+    QString Lookup1, Lookup2, Text1, Text2;
+};
+
 // The movie editor window: eight tabs over one movie, OK and Cancel. It is
 // built once and kept; each showing loads every control from the movie.
 // OK writes the controls back into the movie and hands it to the save
@@ -38,6 +48,8 @@ public:
     explicit TMovieInfoFrm(editor::TDropDownLists *lists, QWidget *parent = nullptr);
 
     void SetSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+    // Applied at every showing and after the options dialog.
+    void ApplyUserCaptions(const TMovieUserCaptions &captions);
 
     // Loads every control from `movie` and clears the changed marks; OK
     // writes back into the same movie, which must outlive the showing.

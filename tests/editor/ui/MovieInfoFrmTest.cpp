@@ -3,11 +3,13 @@
 #include "editor/MovieFields.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
+#include "editor/ui/MovieFieldTab.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,21 @@ TEST_F(MovieInfoFrmTest, AddModeShowsTheNextLabelAndLeavesTheNumber)
     frm.Load(added, TMovieInfoFrm::Mode::Edit);
     EXPECT_EQ(static_cast<QLineEdit *>(frm.Control(fMedia_Label))->text(), QStringLiteral("DVD-0007"));
     AutoNumberState = kept;
+}
+
+TEST_F(MovieInfoFrmTest, UserCaptionsNameTheMarksAndFields)
+{
+    frm.ApplyUserCaptions({ { "Ann", "Bob", "Cid", "Dan", "Eve" }, { true, false, true, true, true }, "Shelf", "Box",
+                            "Note", "Owner" });
+    auto *second = static_cast<QCheckBox *>(frm.Control(fUser2_Seen));
+    EXPECT_EQ(second->text(), QStringLiteral("Bob"));
+    EXPECT_FALSE(second->isEnabled());
+    EXPECT_TRUE(frm.Control(fUser1_Seen)->isEnabled());
+    auto *personel = static_cast<TMovieFieldTab *>(frm.Tabs()->widget(int(MovieTab::Personel)));
+    EXPECT_EQ(personel->Caption(fUserLookUp2), QStringLiteral("Box"));
+    EXPECT_EQ(personel->Caption(fUserText1), QStringLiteral("Note"));
+    frm.Ok();
+    ExpectUnchanged();
 }
 
 TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
