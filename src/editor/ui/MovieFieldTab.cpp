@@ -265,3 +265,9 @@ QString TMovieFieldTab::Caption(int id) const
         return label->text();
     return QString();
 }
+
+QLabel *TMovieFieldTab::CaptionLabel(int id) const
+{
+    QWidget *w = m_controls.value(id);
+    return w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr;
+}

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QFormLayout;
+class QLabel;
 
 namespace editor {
 class TDropDownLists;
@@ -29,6 +30,8 @@ public:
     // the control).
     void SetCaption(int id, const QString &caption);
     QString Caption(int id) const;
+    // The label beside a field's control, or null.
+    QLabel *CaptionLabel(int id) const;
 
     // Refills the drop-down boxes from the lists, keeping their texts.
     void FillBoxes();

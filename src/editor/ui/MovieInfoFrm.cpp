@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,11 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
 
+    m_labelCaption = m_fieldTabs.first()->CaptionLabel(fMedia_Label);
+    if (m_labelCaption)
+        m_labelCaption->installEventFilter(this);
+    ShowHold();
+
     auto *releaseDate = qobject_cast<QLineEdit *>(Control(fRelease_Date));
     auto *year = qobject_cast<QLabel *>(Control(fYear));
     if (releaseDate && year) {
@@ -114,6 +120,30 @@ QWidget *TMovieInfoFrm::Placeholder(const char *text)
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label);
     return page;
+}
+
+bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_labelCaption && event->type() == QEvent::MouseButtonRelease) {
+        ToggleHold();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMovieInfoFrm::ToggleHold()
+{
+    AutoNumberState.Suspended = !AutoNumberState.Suspended;
+    ShowHold();
+}
+
+void TMovieInfoFrm::ShowHold()
+{
+    const bool held = AutoNumberState.Suspended;
+    if (m_labelCaption)
+        m_labelCaption->setStyleSheet(held ? QStringLiteral("color: red;") : QString());
+    if (QWidget *label = Control(fMedia_Label))
+        label->setEnabled(!held);
 }
 
 void TMovieInfoFrm::ApplyUserCaptions(const TMovieUserCaptions &captions)
@@ -168,6 +198,7 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
         if (auto *label = qobject_cast<QLineEdit *>(Control(fMedia_Label)))
             label->setText(AutoNumberState.MakeLabel());
     }
+    ShowHold();
     m_cast->SetText(m_loaded.value(fCast));
     m_soundtracks->SetText(m_loaded.value(fSoundTracks));
     m_links->SetText(m_loaded.value(fLinks));

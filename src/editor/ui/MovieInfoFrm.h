@@ -63,6 +63,10 @@ public:
 
     // The OK button: Store, the save handler, accept.
     void Ok();
+    // A click on the caption of the media label: holds the numbering (a new
+    // movie gets the label without advancing the number) or releases it.
+    // While held the caption is red and the media label box disabled.
+    void ToggleHold();
 
     QTabWidget *Tabs() const { return m_tabs; }
     QWidget *Control(int id) const;
@@ -73,8 +77,12 @@ public:
     QPushButton *btn_Cancel = nullptr;
     QLabel *lb_LastModified = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *Placeholder(const char *text);
+    void ShowHold();
 
     QTabWidget *m_tabs;
     QList<TMovieFieldTab *> m_fieldTabs;
@@ -85,4 +93,5 @@ private:
     Mode m_mode = Mode::Edit;
     editor::TFieldValues m_loaded;
     SaveHandler m_save;
+    QLabel *m_labelCaption = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,24 @@ TEST_F(MovieInfoFrmTest, UserCaptionsNameTheMarksAndFields)
     EXPECT_EQ(personel->Caption(fUserText1), QStringLiteral("Note"));
     frm.Ok();
     ExpectUnchanged();
+}
+
+TEST_F(MovieInfoFrmTest, ClickOnTheLabelCaptionHoldsTheNumbering)
+{
+    const bool kept = AutoNumberState.Suspended;
+    AutoNumberState.Suspended = false;
+    auto *info = static_cast<TMovieFieldTab *>(frm.Tabs()->widget(int(MovieTab::MovieInfo)));
+    QLabel *caption = info->CaptionLabel(fMedia_Label);
+    ASSERT_TRUE(caption);
+    frm.show();
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(AutoNumberState.Suspended);
+    EXPECT_FALSE(frm.Control(fMedia_Label)->isEnabled());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(AutoNumberState.Suspended);
+    EXPECT_TRUE(frm.Control(fMedia_Label)->isEnabled());
+    frm.hide();
+    AutoNumberState.Suspended = kept;
 }
 
 TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
