@@ -13,6 +13,7 @@
 #include "settings/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTimer>
 
@@ -39,7 +40,9 @@ int registerOrRemoveFileType(StartAction action)
 
 int main(int argc, char *argv[])
 {
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
     QApplication app(argc, argv);
+    app.setProperty("startMs", startMs); // for ORVIK_STARTUP_TIMING
     QApplication::setApplicationName(QStringLiteral("OrvikMovieCatalog"));
     InitAppFolder();
     Translation::setLocaleFolder(AppFolder() + QStringLiteral("locale"));

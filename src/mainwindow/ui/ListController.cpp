@@ -5,8 +5,11 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QMenu>
+
+#include <cstdio>
 
 namespace mainwindow {
 
@@ -82,10 +85,30 @@ ListController::ListController(QWidget *parent)
         m_model->setSelectedViewRow(selectedRow());
         if (onCurrentChanged)
             onCurrentChanged();
+        reportStartupTime();
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_settle.start(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_settle.start(); });
+}
+
+void ListController::reportStartupTime()
+{
+    // ORVIK_STARTUP_TIMING=1: the time from the start of main (the program
+    // keeps it in the application's "startMs" property) to the first movie
+    // on screen, once, after the paint that shows it.
+    static bool reported = false;
+    if (reported || selectedRow() < 0 || qEnvironmentVariable("ORVIK_STARTUP_TIMING") != QLatin1String("1"))
+        return;
+    reported = true;
+    const QVariant start = QCoreApplication::instance()->property("startMs");
+    if (!start.isValid())
+        return;
+    QTimer::singleShot(0, this, [start] {
+        const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start.toLongLong();
+        fprintf(stderr, "startup: first movie shown after %lld ms\n", static_cast<long long>(elapsed));
+        fflush(stderr);
+    });
 }
 
 int ListController::selectedRow() const

@@ -65,6 +65,7 @@ public:
 private:
     void headerMenu(const QPoint &pos);
     void headerClicked(int section);
+    void reportStartupTime();
 
     MovieTableView *m_view;
     MovieListModel *m_model;
