@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,8 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
                 [year](const QString &text) { year->setText(ReleaseYearText(text)); });
     }
     if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
+        m_titleEdit = title->lineEdit();
+        m_titleEdit->installEventFilter(this);
         connect(title, &QComboBox::editTextChanged, this, [this](const QString &text) {
             setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
                                                 : QStringLiteral("MovieInfo Edit - [ %1 ]"))
@@ -127,6 +130,16 @@ bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_labelCaption && event->type() == QEvent::MouseButtonRelease) {
         ToggleHold();
         return true;
+    }
+    if (watched == m_titleEdit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Ctrl+Enter is OK; a plain Enter is kept for the search of the
+            // information scripts and never closes the window.
+            if (key->modifiers() & Qt::ControlModifier)
+                Ok();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

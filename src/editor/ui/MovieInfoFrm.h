@@ -94,4 +94,5 @@ private:
     editor::TFieldValues m_loaded;
     SaveHandler m_save;
     QLabel *m_labelCaption = nullptr;
+    QWidget *m_titleEdit = nullptr;
 };

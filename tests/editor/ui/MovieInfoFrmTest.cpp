@@ -216,6 +216,40 @@ TEST_F(MovieInfoFrmTest, ClickOnTheLabelCaptionHoldsTheNumbering)
     AutoNumberState.Suspended = kept;
 }
 
+TEST_F(MovieInfoFrmTest, EnterInTheTitleKeepsTheWindowCtrlEnterIsOk)
+{
+    auto *title = static_cast<QComboBox *>(frm.Control(fOriginal_Title));
+    frm.show();
+    title->setEditText("Typed");
+    QTest::keyClick(title->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(movie.Field(fOriginal_Title), original.Field(fOriginal_Title));
+    QTest::keyClick(title->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+    // Leave no Ctrl held for the tests that follow.
+    QTest::keyRelease(title->lineEdit(), Qt::Key_Control);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(movie.Field(fOriginal_Title), QStringLiteral("Typed"));
+}
+
+TEST_F(MovieInfoFrmTest, ListCommandsNeedASelectedRow)
+{
+    TCastTab *cast = frm.CastTab();
+    auto state = [cast] {
+        return QList<bool> { cast->bEdit->isEnabled(), cast->bDelete->isEnabled(), cast->bUp->isEnabled(),
+                             cast->bDown->isEnabled() };
+    };
+    cast->List()->clearSelection();
+    EXPECT_EQ(state(), (QList<bool> { false, false, false, false }));
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(0));
+    EXPECT_EQ(state(), (QList<bool> { true, true, false, true }));
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(2));
+    EXPECT_EQ(state(), (QList<bool> { true, true, true, false }));
+    cast->SetText("Only (One)");
+    cast->List()->setCurrentItem(cast->List()->topLevelItem(0));
+    EXPECT_EQ(state(), (QList<bool> { true, true, false, false }));
+}
+
 TEST_F(MovieInfoFrmTest, CastAddEditMoveDelete)
 {
     TCastTab *cast = frm.CastTab();
