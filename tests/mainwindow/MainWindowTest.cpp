@@ -4,6 +4,8 @@
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/MovieEditorLink.h"
+#include "editor/ui/MovieInfoFrm.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FileDialog.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -308,3 +311,44 @@ TEST_F(MainWindowTest, EmptyCatalogHasNoRowsAndNoRowCommands)
 }
 
 } // namespace
+
+// Add and Edit run the movie editor window; OK stores the movie, Cancel leaves
+// the catalog as it was.
+TEST_F(MainWindowTest, AddAndEditGoThroughTheMovieEditor)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    MovieEditorLink link(window, *settings);
+    link.install();
+    ASSERT_TRUE(window.startUp());
+    window.updateActions(); // the window's idle timer does this in the program
+    MovieListModel *model = window.list()->model();
+    ASSERT_TRUE(window.actions().add->isEnabled());
+
+    auto answerEditor = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(QApplication::activeModalWidget());
+            ASSERT_NE(editorWindow, nullptr);
+            if (ok)
+                editorWindow->Ok();
+            else
+                editorWindow->reject();
+        });
+    };
+
+    answerEditor(false);
+    window.actions().add->trigger();
+    EXPECT_EQ(model->totalCount(), 13);
+
+    answerEditor(true);
+    window.actions().add->trigger();
+    EXPECT_EQ(model->totalCount(), 14);
+
+    // Editing without changes keeps the movie's values.
+    const qint64 id = model->idAt(0);
+    const QString title = model->recordAt(0)->ORIGINAL_TITLE;
+    window.list()->selectMovie(id);
+    answerEditor(true);
+    window.actions().edit->trigger();
+    EXPECT_EQ(model->totalCount(), 14);
+    EXPECT_EQ(model->recordAt(model->viewRowOfId(id))->ORIGINAL_TITLE, title);
+}

@@ -1,4 +1,5 @@
 // The catalog program: command line, single instance, settings, main window.
+#include "mainwindow/ui/MovieEditorLink.h"
 #include "mainwindow/ui/SplashWindow.h"
 
 #include "mainwindow/CatalogHandoff.h"
@@ -74,6 +75,8 @@ int main(int argc, char *argv[])
                                  "Creating Common Forms", "Loading Class Types", "Loading Options"})
             splash->step(Tr(text));
         TOrvikMainFrm window(settings, args.catalog);
+        MovieEditorLink movieEditor(window, settings);
+        movieEditor.install();
         QObject::connect(&instance, &SingleInstance::handoffReceived, &window, &TOrvikMainFrm::receiveHandoff);
         ShutdownSignals signalsToExit;
         // Close as Exit does (the window stores its settings), then end the

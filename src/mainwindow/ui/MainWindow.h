@@ -79,6 +79,7 @@ public:
     const QString &cardTemplatePath() const { return m_templatePath; }
     bool catalogOpen() const { return m_catalogOpen; }
     catalog::TMM &dataModule() { return m_mm; }
+    TDropFieldSettings &dropFields() { return *m_dropFields; }
     catalog::TMovieSQL &movieSql() { return m_sql; }
     ListController *list() const { return m_list; }
     CardView *card() const { return m_card; }

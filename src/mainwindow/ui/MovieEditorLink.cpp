@@ -1,0 +1,63 @@
+#include "mainwindow/ui/MovieEditorLink.h"
+
+#include "catalog/MovieStore.h"
+#include "editor/DropDownLists.h"
+#include "editor/ui/MovieInfoFrm.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "settings/OptionSettings.h"
+#include "settings/ProgramSettings.h"
+
+namespace mainwindow {
+
+MovieEditorLink::MovieEditorLink(TOrvikMainFrm &window, TOrvikMcSettings &settings)
+    : m_window(window)
+    , m_settings(settings)
+{
+}
+
+MovieEditorLink::~MovieEditorLink() = default;
+
+void MovieEditorLink::install()
+{
+    m_window.movieEditor = [this](int mode) { return run(mode); };
+    m_window.updateActions();
+}
+
+bool MovieEditorLink::run(int mode)
+{
+    catalog::TMM &mm = m_window.dataModule();
+    if (!m_editor) {
+        m_lists = std::make_unique<editor::TDropDownLists>(m_window.dropFields());
+        m_editor = new TMovieInfoFrm(m_lists.get(), &m_window);
+    }
+    TSettingsUsers &users = *m_settings.Options().Users;
+    TMovieUserCaptions captions;
+    for (int n = 1; n <= 5; ++n) {
+        captions.Seen << users.UserName(n);
+        captions.SeenEnabled << users.UserEnabled(n);
+    }
+    captions.Lookup1 = users.UserLookup1();
+    captions.Lookup2 = users.UserLookup2();
+    captions.Text1 = users.UserText1();
+    captions.Text2 = users.UserText2();
+    m_editor->ApplyUserCaptions(captions);
+
+    const bool add = mode == 0;
+    if (add) {
+        mm.QArchive.Append();
+        m_movie.Clear();
+    } else {
+        catalog::LoadMovieFromArchive(mm, m_movie);
+    }
+    // Discs and screenshots are not edited yet: their rows stay as they are.
+    catalog::MovieSaveParts parts = catalog::MovieSaveParts::all();
+    parts.Thumbs = false;
+    m_editor->SetSaveHandler([&mm, parts](catalog::TMovie &movie) { catalog::SaveMovie(mm, movie, parts); });
+    m_editor->Load(m_movie, add ? TMovieInfoFrm::Mode::Add : TMovieInfoFrm::Mode::Edit);
+    const bool ok = m_editor->exec() == QDialog::Accepted;
+    if (!ok && add && mm.QArchive.GetState() == catalog::TDataSet::State::Insert)
+        mm.QArchive.Cancel();
+    return ok;
+}
+
+} // namespace mainwindow
