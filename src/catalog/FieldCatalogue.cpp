@@ -186,9 +186,15 @@ QString SqlTypeName(QStringView declaredType)
 
 QString FormatRating(double value, const QLocale &locale)
 {
-    // Round on the decimal digit, halves away from zero, so 7.25 gives 7.3.
-    const double scaled = std::round(value * 10.0 + (value >= 0 ? 1e-9 : -1e-9));
-    return locale.toString(scaled / 10.0, 'f', 1);
+    // Two significant digits (halves away from zero on the decimal value, so
+    // 7.25 gives 7.3), then written with one decimal (10 gives 10.0).
+    long double v = value;
+    if (v != 0) {
+        const int magnitude = int(std::floor(std::log10(std::fabs(value))));
+        const long double scale = std::pow(10.0L, 1 - magnitude);
+        v = std::round(v * scale) / scale;
+    }
+    return locale.toString(double(v), 'f', 1);
 }
 
 QString FormatFileSizeMB(qint64 megabytes, const QLocale &locale)

@@ -72,8 +72,9 @@ extern const FieldSet TOOL_FIELDS;      // placeholders in external tool paramet
 QString SqlTypeName(QStringView declaredType);
 
 // Display rules:
-// a floating-point value with one decimal in the given number format
-// (7.25 -> "7.3", 10 -> "10.0"); halves round away from zero.
+// a floating-point value in fixed notation with two significant digits and one
+// decimal in the given number format (7.25 -> "7.3", 10 -> "10.0", 12.34 ->
+// "12.0"); halves round away from zero.
 QString FormatRating(double value, const QLocale &locale);
 // a video file size stored in megabytes: "1.50 GB" from 1024 MB up, else "700 MB".
 QString FormatFileSizeMB(qint64 megabytes, const QLocale &locale);

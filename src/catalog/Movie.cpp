@@ -1,5 +1,7 @@
 #include "catalog/Movie.h"
 
+#include "catalog/FieldCatalogue.h"
+
 #include "catalog/CatalogError.h"
 #include "catalog/Formats.h"
 #include "settings/Translation.h"
@@ -85,15 +87,7 @@ QString NormaliseVotes(const QString &text)
 
 QString RatingText(double value)
 {
-    // Fixed notation with two significant digits and one decimal; halves are
-    // rounded away from zero on the decimal value (7.25 gives 7.3).
-    long double v = value;
-    if (v != 0) {
-        const int magnitude = int(std::floor(std::log10(std::fabs(double(v)))));
-        const long double scale = std::pow(10.0L, 1 - magnitude);
-        v = std::round(v * scale) / scale;
-    }
-    return NormaliseRating(userNumberLocale().toString(double(v), 'f', 1));
+    return NormaliseRating(FormatRating(value, userNumberLocale()));
 }
 
 bool TMovie::GetField(int id, QString &text) const

@@ -82,6 +82,8 @@ TEST(FieldCatalogue, DisplayFormats)
     EXPECT_EQ(FormatRating(7.25, c), QStringLiteral("7.3"));
     EXPECT_EQ(FormatRating(10, c), QStringLiteral("10.0"));
     EXPECT_EQ(FormatRating(0, c), QStringLiteral("0.0"));
+    EXPECT_EQ(FormatRating(12.34, c), QStringLiteral("12.0")); // two significant digits
+    EXPECT_EQ(FormatRating(0.25, c), QStringLiteral("0.3"));
     EXPECT_EQ(FormatRating(7.25, QLocale(QLocale::German)), QStringLiteral("7,3"));
 
     EXPECT_EQ(FormatFileSizeMB(1023, c), QStringLiteral("1023 MB"));
