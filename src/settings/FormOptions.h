@@ -97,7 +97,8 @@ protected:
 
 #define ORVIK_MOVIEINFO_OPTION_KEYS(X)                                                                       \
     X(TEXT, CurrentFormat, "")                                                                               \
-    X(TEXT, CurrentMedia, "")
+    X(TEXT, CurrentMedia, "")                                                                                \
+    X(TEXT, ImdbSite, "https://www.imdb.com")
 
 class TSettingsMovieInfoOptions : public TSettingsBase
 {

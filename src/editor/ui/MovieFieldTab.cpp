@@ -6,11 +6,17 @@
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
 #include "editor/ui/EntryDialogRunner.h"
+#include "catalog/Formats.h"
 #include "settings/Translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,12 +55,43 @@ const QHash<int, const char *> &Captions()
 const QString kMarkSet = QStringLiteral("-1");
 const QString kMarkClear = QStringLiteral("0");
 
+// Where a field sits on its tab: the full-width rows on top, then two
+// columns. Fields not listed take the full width.
+enum class Place { Top, Left, Right };
+Place PlaceOf(int id)
+{
+    using namespace catalog;
+    static const QHash<int, Place> places {
+        { fMedia_Label, Place::Left },      { fMedia_format, Place::Left },     { fMedia, Place::Left },
+        { fDirector, Place::Left },         { fWriter, Place::Left },           { fOriginal_Music, Place::Left },
+        { fCinematography, Place::Left },   { fRelease_Date, Place::Right },    { fYear, Place::Right },
+        { fGenre, Place::Right },           { fRunning_Time, Place::Right },    { fSubtitles, Place::Right },
+        { fRating, Place::Right },          { fVotes, Place::Right },           { fPersonel_Rating, Place::Left },
+        { fRelease_Group, Place::Left },    { fRelease_Type, Place::Left },     { fDub, Place::Left },
+        { fCovers, Place::Left },           { fCountry, Place::Left },          { fLanguage, Place::Left },
+        { fSource, Place::Left },           { fTag, Place::Left },              { fEntry_Date, Place::Right },
+        { fProducer, Place::Right },        { fUserLookUp1, Place::Right },     { fUserLookUp2, Place::Right },
+        { fUserText1, Place::Right },       { fUserText2, Place::Right },       { fUser1_Seen, Place::Right },
+        { fUser2_Seen, Place::Right },      { fUser3_Seen, Place::Right },      { fUser4_Seen, Place::Right },
+        { fUser5_Seen, Place::Right },
+    };
+    return places.value(id, Place::Top);
+}
+
 } // namespace
 
 TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *parent)
     : QWidget(parent), m_lists(lists)
 {
-    auto *form = m_form = new QFormLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout;
+    QFormLayout *forms[3] = { new QFormLayout, new QFormLayout, new QFormLayout };
+    m_form = forms[0];
+    layout->addLayout(forms[0], 1);
+    layout->addLayout(columns);
+    columns->addLayout(forms[1], 1);
+    columns->addSpacing(12);
+    columns->addLayout(forms[2], 1);
     for (const TFieldBinding &b : MovieFieldBindings()) {
         if (b.Tab != tab || b.Kind == FieldControl::Picture)
             continue;
@@ -62,15 +99,56 @@ TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *par
         control->setObjectName(QString::fromLatin1(b.Control));
         m_controls.insert(b.Id, control);
         m_kinds.insert(b.Id, b.Kind);
+        QFormLayout *form = forms[int(PlaceOf(b.Id))];
+        m_forms.insert(b.Id, form);
         const char *caption = Captions().value(b.Id, b.Control);
         if (b.Kind == FieldControl::Check) {
             static_cast<QCheckBox *>(control)->setText(Tr(caption));
             form->addRow(control);
         } else {
-            form->addRow(Tr(caption), control);
+            form->addRow(Tr(caption), WithButton(b.Id, control));
         }
     }
+    // Multi-line texts take the height; otherwise the rows stay on top.
+    const bool memos = m_kinds.values().contains(FieldControl::Memo);
+    layout->setStretch(0, memos ? 1 : 0);
+    layout->addStretch(memos ? 0 : 1);
     FillBoxes();
+}
+
+QWidget *TMovieFieldTab::WithButton(int id, QWidget *control)
+{
+    QAbstractButton *button = nullptr;
+    if (id == catalog::fMedia_Label) {
+        button = new QToolButton(this);
+        button->setText(QStringLiteral("..."));
+        button->setToolTip(Tr("Auto Number"));
+        button->setObjectName(QStringLiteral("btnAutoNumber"));
+    } else if (id == catalog::fRelease_Date) {
+        button = new QPushButton(Tr("Today"), this);
+        button->setObjectName(QStringLiteral("btnToday"));
+        // Today in the user's short date format; the year follows the text.
+        connect(button, &QAbstractButton::clicked, this, [this, control, id] {
+            static_cast<QLineEdit *>(control)->setText(catalog::formatShortDate(QDate::currentDate()));
+            Q_EMIT Changed(id);
+        });
+    } else if (id == catalog::fWebsite) {
+        button = new QToolButton(this);
+        button->setText(Tr("Open"));
+        button->setToolTip(Tr("Open URL"));
+        button->setObjectName(QStringLiteral("btnOpenWebsite"));
+    }
+    if (!button)
+        return control;
+    m_buttons.insert(id, button);
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(control, 1);
+    layout->addWidget(button);
+    // The caption label still belongs to the control.
+    row->setFocusProxy(control);
+    return row;
 }
 
 QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
@@ -115,6 +193,16 @@ QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
     }
     case FieldControl::Display:
         return new QLabel(this);
+    case FieldControl::Date: {
+        auto *date = new QDateEdit(this);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(catalog::userShortDateFormat());
+        connect(date, &QDateEdit::dateChanged, this, [this, id = b.Id] {
+            m_dateEdited.insert(id, true);
+            Q_EMIT Changed(id);
+        });
+        return date;
+    }
     default: {
         auto *edit = new QLineEdit(this);
         if (width > 0)
@@ -138,9 +226,12 @@ void TMovieFieldTab::FillBox(int id)
     const QSignalBlocker block(box);
     box->clear();
     if (m_lists) {
-        const TPictureValues items = m_lists->BoxItems(m_boxLists.value(id));
+        const DropList list = m_boxLists.value(id);
+        const bool pictures = DropListInfo(list).Pictures;
+        const QList<QIcon> icons = pictures && m_icons ? m_icons() : QList<QIcon>();
+        const TPictureValues items = m_lists->BoxItems(list);
         for (const TPictureValue &v : items)
-            box->addItem(v.Text);
+            box->addItem(icons.value(v.Picture), v.Text);
         // The separator cannot be chosen.
         if (items.size() > 1) {
             if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
@@ -158,6 +249,8 @@ void TMovieFieldTab::EditList(int id)
     const TDropListInfo &info = DropListInfo(list);
     TCustomWin dialog(this, int(info.Pictures ? EntryPage::ExDropDown : EntryPage::DropdownValues),
                       Tr(info.AddCaption));
+    if (info.Pictures && m_icons)
+        dialog.DropValues->SetPictures(m_icons());
     dialog.DropValues->SetRows(m_lists->PictureValues(list));
     if (RunEntryDialog(dialog)) {
         if (info.Pictures)
@@ -183,11 +276,18 @@ void TMovieFieldTab::EditList(int id)
 
 void TMovieFieldTab::SetValues(const TFieldValues &values)
 {
-    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
-        const QString value = values.value(it.key());
-        QWidget *w = it.value();
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+        SetValue(it.key(), values.value(it.key()));
+}
+
+void TMovieFieldTab::SetValue(int id, const QString &value)
+{
+    QWidget *w = m_controls.value(id);
+    if (!w)
+        return;
+    {
         const QSignalBlocker block(w);
-        switch (m_kinds.value(it.key())) {
+        switch (m_kinds.value(id)) {
         case FieldControl::TitleBox:
         case FieldControl::DropBox:
         case FieldControl::PictureBox: {
@@ -195,7 +295,7 @@ void TMovieFieldTab::SetValues(const TFieldValues &values)
             const int index = box->findText(value, Qt::MatchFixedString);
             box->setCurrentIndex(index > 1 && box->itemText(index) == value ? index : -1);
             box->setEditText(value);
-            m_boxTexts.insert(it.key(), value);
+            m_boxTexts.insert(id, value);
             break;
         }
         case FieldControl::Memo:
@@ -203,7 +303,7 @@ void TMovieFieldTab::SetValues(const TFieldValues &values)
             // back as it was loaded, with its own line breaks.
             static_cast<QPlainTextEdit *>(w)->setPlainText(value);
             static_cast<QPlainTextEdit *>(w)->document()->setModified(false);
-            m_loaded.insert(it.key(), value);
+            m_loaded.insert(id, value);
             break;
         case FieldControl::Check:
             static_cast<QCheckBox *>(w)->setChecked(value == kMarkSet);
@@ -211,6 +311,15 @@ void TMovieFieldTab::SetValues(const TFieldValues &values)
         case FieldControl::Display:
             static_cast<QLabel *>(w)->setText(value);
             break;
+        case FieldControl::Date: {
+            // A text that is no date shows today and is given back as it
+            // was unless a date is chosen.
+            const QDate date = catalog::parseShortDate(value);
+            static_cast<QDateEdit *>(w)->setDate(date.isValid() ? date : QDate::currentDate());
+            m_loaded.insert(id, value);
+            m_dateEdited.insert(id, false);
+            break;
+        }
         default:
             static_cast<QLineEdit *>(w)->setText(value);
             break;
@@ -240,6 +349,11 @@ void TMovieFieldTab::GetValues(TFieldValues &values) const
         case FieldControl::Display:
             values.insert(it.key(), static_cast<QLabel *>(w)->text());
             break;
+        case FieldControl::Date:
+            values.insert(it.key(), m_dateEdited.value(it.key())
+                                        ? catalog::formatShortDate(static_cast<QDateEdit *>(w)->date())
+                                        : m_loaded.value(it.key()));
+            break;
         default:
             values.insert(it.key(), static_cast<QLineEdit *>(w)->text());
             break;
@@ -252,7 +366,7 @@ void TMovieFieldTab::SetCaption(int id, const QString &caption)
     QWidget *w = m_controls.value(id);
     if (auto *check = qobject_cast<QCheckBox *>(w))
         check->setText(caption);
-    else if (auto *label = w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr)
+    else if (auto *label = w ? qobject_cast<QLabel *>(m_forms.value(id)->labelForField(FieldWidget(id))) : nullptr)
         label->setText(caption);
 }
 
@@ -261,7 +375,7 @@ QString TMovieFieldTab::Caption(int id) const
     QWidget *w = m_controls.value(id);
     if (auto *check = qobject_cast<QCheckBox *>(w))
         return check->text();
-    if (auto *label = w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr)
+    if (auto *label = w ? qobject_cast<QLabel *>(m_forms.value(id)->labelForField(FieldWidget(id))) : nullptr)
         return label->text();
     return QString();
 }
@@ -269,5 +383,54 @@ QString TMovieFieldTab::Caption(int id) const
 QLabel *TMovieFieldTab::CaptionLabel(int id) const
 {
     QWidget *w = m_controls.value(id);
-    return w ? qobject_cast<QLabel *>(m_form->labelForField(w)) : nullptr;
+    return w ? qobject_cast<QLabel *>(m_forms.value(id)->labelForField(FieldWidget(id))) : nullptr;
+}
+
+void TMovieFieldTab::ReplaceRows(const QList<int> &ids, QWidget *replacement)
+{
+    QFormLayout *target = nullptr;
+    int targetRow = -1;
+    for (int id : ids) {
+        QFormLayout *form = m_forms.value(id);
+        if (!form)
+            continue;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(FieldWidget(id), &row, &role);
+        if (row < 0)
+            continue;
+        const QFormLayout::TakeRowResult taken = form->takeRow(row);
+        if (taken.labelItem) {
+            delete taken.labelItem->widget();
+            delete taken.labelItem;
+        }
+        delete taken.fieldItem;
+        if (!target) {
+            target = form;
+            targetRow = row;
+        }
+    }
+    (target ? target : m_form)->insertRow(target ? targetRow : m_form->rowCount(), replacement);
+}
+
+void TMovieFieldTab::InsertTopRow(QWidget *widget)
+{
+    m_form->insertRow(0, widget);
+}
+
+void TMovieFieldTab::SetRowVisible(int id, bool visible)
+{
+    if (QFormLayout *form = m_forms.value(id))
+        form->setRowVisible(FieldWidget(id), visible);
+}
+
+void TMovieFieldTab::SetMediaIcons(TMediaIconSet icons)
+{
+    m_icons = std::move(icons);
+    FillBoxes();
+}
+
+QWidget *TMovieFieldTab::FieldWidget(int id) const
+{
+    return m_buttons.contains(id) ? m_buttons.value(id)->parentWidget() : m_controls.value(id);
 }

@@ -3,14 +3,21 @@
 #include "editor/MovieFields.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractButton;
 class QFormLayout;
 class QLabel;
 
 namespace editor {
 class TDropDownLists;
 }
+
+// The media icon set the Format and Media boxes show: picture n is icons[n].
+using TMediaIconSet = std::function<QList<QIcon>()>;
 
 // A tab of the movie editor made of plain field controls (texts, drop-down
 // boxes, multi-line texts, numbers, marks), built from the field table for
@@ -32,10 +39,26 @@ public:
     QString Caption(int id) const;
     // The label beside a field's control, or null.
     QLabel *CaptionLabel(int id) const;
+    // The button beside a field's control (media label: auto-numbering,
+    // release date: "Today", website: open), or null.
+    QAbstractButton *Button(int id) const { return m_buttons.value(id); }
+
+    // Layout changes of the window: the rows of some fields replaced by one
+    // widget at the place of the first (their controls stay the fields'
+    // controls; the replacement holds them), a full-width row put first, a
+    // field's row shown or hidden.
+    void ReplaceRows(const QList<int> &ids, QWidget *replacement);
+    void InsertTopRow(QWidget *widget);
+    void SetRowVisible(int id, bool visible);
+
+    // The pictures of the Format and Media boxes and their list page.
+    void SetMediaIcons(TMediaIconSet icons);
 
     // Refills the drop-down boxes from the lists, keeping their texts.
     void FillBoxes();
     void SetValues(const editor::TFieldValues &values);
+    // One field's control (nothing when the tab has no control for it).
+    void SetValue(int id, const QString &value);
     void GetValues(editor::TFieldValues &values) const;
 
 Q_SIGNALS:
@@ -45,16 +68,25 @@ Q_SIGNALS:
 
 private:
     QWidget *MakeControl(const editor::TFieldBinding &binding);
+    // The control with its button, when the field has one.
+    QWidget *WithButton(int id, QWidget *control);
+    // The widget of the field's form row (the control, or its row with the
+    // button).
+    QWidget *FieldWidget(int id) const;
     void FillBox(int id);
     // The add entry of a box: the list's values in the entry dialog; on OK
     // the list is stored and the box refilled, showing its text again.
     void EditList(int id);
 
     editor::TDropDownLists *m_lists;
-    QFormLayout *m_form;
+    QFormLayout *m_form; // the full-width rows
+    QHash<int, QFormLayout *> m_forms; // the form of each field
     QHash<int, QWidget *> m_controls;
     QHash<int, editor::FieldControl> m_kinds;
     QHash<int, DropList> m_boxLists;
     QHash<int, QString> m_boxTexts; // box texts apart from the add entry
-    QHash<int, QString> m_loaded; // multi-line texts as last loaded
+    QHash<int, QString> m_loaded; // multi-line texts and dates as last loaded
+    QHash<int, QAbstractButton *> m_buttons;
+    QHash<int, bool> m_dateEdited;
+    TMediaIconSet m_icons;
 };

@@ -5,6 +5,7 @@
 #include "editor/ReleaseYear.h"
 #include "editor/ui/MovieFieldTab.h"
 #include "editor/ui/MovieListTab.h"
+#include "editor/ui/RatingDisplay.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
@@ -84,8 +85,13 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
     connect(btn_OK, &QPushButton::clicked, this, &TMovieInfoFrm::Ok);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Btn_MovieSetting = new QPushButton(Tr("Settings"), this);
+    Btn_MovieSetting->setObjectName(QStringLiteral("Btn_MovieSetting"));
+    Btn_MovieSetting->setEnabled(false);
+    connect(Btn_MovieSetting, &QPushButton::clicked, this, &TMovieInfoFrm::OpenOptions);
 
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Btn_MovieSetting);
     bottom->addWidget(lb_LastModified, 1);
     bottom->addWidget(buttons);
     auto *layout = new QVBoxLayout(this);
@@ -106,12 +112,19 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
         m_titleEdit = title->lineEdit();
         m_titleEdit->installEventFilter(this);
-        connect(title, &QComboBox::editTextChanged, this, [this](const QString &text) {
-            setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
-                                                : QStringLiteral("MovieInfo Edit - [ %1 ]"))
-                               .arg(text));
-        });
+        connect(title, &QComboBox::editTextChanged, this, &TMovieInfoFrm::RefreshTitle);
+        connect(title, &QComboBox::currentTextChanged, this, &TMovieInfoFrm::RefreshTitle);
     }
+    BuildExtras();
+}
+
+void TMovieInfoFrm::RefreshTitle()
+{
+    auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title));
+    const QString text = title ? title->currentText() : QString();
+    setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
+                                        : QStringLiteral("MovieInfo Edit - [ %1 ]"))
+                       .arg(text));
 }
 
 QWidget *TMovieInfoFrm::Placeholder(const char *text)
@@ -210,7 +223,11 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
             AutoNumberState.Format = DefaultLabelFormat;
         if (auto *label = qobject_cast<QLineEdit *>(Control(fMedia_Label)))
             label->setText(AutoNumberState.MakeLabel());
+        ApplyLastMedia();
     }
+    LoadTitle(m_loaded.value(fOriginal_Title));
+    if (m_rating)
+        m_rating->ShowDisplay();
     ShowHold();
     m_cast->SetText(m_loaded.value(fCast));
     m_soundtracks->SetText(m_loaded.value(fSoundTracks));
@@ -219,11 +236,10 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
         list->ClearChanged();
     lb_LastModified->setText(Tr("Last Modified : %s").replace(QStringLiteral("%s"), movie.Field(fModified_Date)));
     m_tabs->setCurrentIndex(int(MovieTab::MovieInfo));
-    if (QWidget *title = Control(fOriginal_Title)) {
+    if (QWidget *title = Control(fOriginal_Title))
         title->setFocus();
-        if (auto *box = qobject_cast<QComboBox *>(title))
-            Q_EMIT box->editTextChanged(box->currentText());
-    }
+    RefreshTitle();
+    m_firstActivation = true;
 }
 
 TFieldValues TMovieInfoFrm::Values() const

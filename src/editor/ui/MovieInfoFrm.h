@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/MovieFields.h"
+#include "editor/ui/MovieFieldTab.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -12,7 +13,9 @@ class QPushButton;
 class QTabWidget;
 class TCastTab;
 class TLinksTab;
-class TMovieFieldTab;
+class TOrvikMcSettings;
+class TPlotPanel;
+class TRatingDisplay;
 class TSoundtrackTab;
 
 namespace catalog {
@@ -48,6 +51,32 @@ public:
     explicit TMovieInfoFrm(editor::TDropDownLists *lists, QWidget *parent = nullptr);
 
     void SetSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+
+    // The program settings: the numbering (Options/General), the window's
+    // placement and last Format and Media (Forms/MovieInfof) and the site
+    // of the cast search. The placement is applied at once. May be null.
+    void SetSettings(TOrvikMcSettings *settings);
+    // The media icon set of the Format and Media boxes and their list page.
+    void SetMediaIcons(TMediaIconSet icons);
+    // Called after the Format or Media list was edited and stored (the main
+    // window refreshes its media icon data).
+    void SetMediaListsChanged(std::function<void()> changed) { m_mediaListsChanged = std::move(changed); }
+    // The options dialog on a page; while none is set the settings button
+    // stays disabled.
+    enum class OptionsPage { General, Picture, Personel };
+    void SetOptionsHandler(std::function<void(OptionsPage)> handler);
+    // The disc-adding run: takes the video files of the dropped files.
+    using DiscFilesHook = std::function<void(const QStringList &videos)>;
+    void SetDiscFilesHook(DiscFilesHook hook) { m_discFiles = std::move(hook); }
+
+    // Files for new discs (the process-wide dropped files): taken at the
+    // first activation after a showing, then emptied.
+    void SetDroppedFiles(const QStringList &files) { m_dropped = files; }
+    const QStringList &DroppedFiles() const { return m_dropped; }
+    // Files dropped on the window: more than 150 are refused with a warning;
+    // otherwise they replace the dropped files and their video files go to
+    // the disc-adding run.
+    void DropFiles(const QStringList &paths);
     // Applied at every showing and after the options dialog.
     void ApplyUserCaptions(const TMovieUserCaptions &captions);
 
@@ -67,22 +96,48 @@ public:
     // movie gets the label without advancing the number) or releases it.
     // While held the caption is red and the media label box disabled.
     void ToggleHold();
+    // The media label's button: the numbering settings.
+    void EditNumbering();
+    // The website box's button: opens the address in the browser.
+    void OpenWebsite();
+    // The settings button: the options dialog on the page of the active tab.
+    void OpenOptions();
 
     QTabWidget *Tabs() const { return m_tabs; }
     QWidget *Control(int id) const;
     TCastTab *CastTab() const { return m_cast; }
     TSoundtrackTab *SoundtrackTab() const { return m_soundtracks; }
     TLinksTab *LinksTab() const { return m_links; }
+    TRatingDisplay *RatingDisplay() const { return m_rating; }
+    TPlotPanel *PlotPanel() const { return m_plot; }
+    TMovieFieldTab *FieldTab(editor::MovieTab tab) const;
+    QPushButton *Btn_MovieSetting = nullptr;
     QPushButton *btn_OK = nullptr;
     QPushButton *btn_Cancel = nullptr;
     QLabel *lb_LastModified = nullptr;
 
+    // Close (OK or Cancel): Format and Media and the placement are kept.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QWidget *Placeholder(const char *text);
     void ShowHold();
+    void BuildExtras();
+    void LoadTitle(const QString &title);
+    void RefreshTitle();
+    // Step 3 of a showing in add mode: Format and Media as last used.
+    void ApplyLastMedia();
+    void RestorePlacement();
+    void StoreOnClose();
+    // Hands the video files of the dropped files to the disc-adding run and
+    // empties the list.
+    void TakeDroppedFiles();
 
     QTabWidget *m_tabs;
     QList<TMovieFieldTab *> m_fieldTabs;
@@ -95,4 +150,12 @@ private:
     SaveHandler m_save;
     QLabel *m_labelCaption = nullptr;
     QWidget *m_titleEdit = nullptr;
+    TRatingDisplay *m_rating = nullptr;
+    TPlotPanel *m_plot = nullptr;
+    TOrvikMcSettings *m_settings = nullptr;
+    std::function<void()> m_mediaListsChanged;
+    std::function<void(OptionsPage)> m_options;
+    DiscFilesHook m_discFiles;
+    QStringList m_dropped;
+    bool m_firstActivation = false;
 };

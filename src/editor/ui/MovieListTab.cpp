@@ -4,8 +4,13 @@
 #include "editor/MultiValue.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
+#include "editor/EditorTexts.h"
+#include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QStyledItemDelegate>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,17 +23,36 @@
 
 using namespace editor;
 
+namespace {
+
+// Even rows, counted from 0, on light grey; odd rows on the window colour.
+class TStripeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() % 2 == 0)
+            option->backgroundBrush = kEvenRowColor;
+    }
+};
+
+} // namespace
+
 TMovieListTab::TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidget *parent)
     : QWidget(parent), m_list(new QTreeWidget(this)), m_columns(columns), m_confirmDelete(confirmDelete)
 {
     m_list->setColumnCount(columns);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
-    m_list->setAlternatingRowColors(true);
+    m_list->setItemDelegate(new TStripeDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setStretchLastSection(true);
 
-    auto *buttons = new QVBoxLayout;
+    auto *buttons = m_buttons = new QVBoxLayout;
     bAdd = new QPushButton(Tr("Add"), this);
     bEdit = new QPushButton(Tr("Edit"), this);
     bDelete = new QPushButton(Tr("Delete"), this);
@@ -86,6 +110,12 @@ void TMovieListTab::AppendRow(const QStringList &texts)
     m_list->clearSelection();
     m_list->setCurrentItem(item);
     item->setSelected(true);
+}
+
+void TMovieListTab::AddButton(QPushButton *button)
+{
+    // Below the other commands, above the stretch.
+    m_buttons->insertWidget(m_buttons->count() - 1, button);
 }
 
 QTreeWidgetItem *TMovieListTab::Selected() const
@@ -158,6 +188,27 @@ void TCastTab::SetText(const QString &text)
     for (const TCastEntry &e : ParseCast(text))
         rows << QStringList { e.Actor, e.Character };
     SetRows(rows);
+}
+
+TCastTab::TCastTab(QWidget *parent) : TMovieListTab(2, true, true, parent)
+{
+    bSearch = new QPushButton(Tr("Search"), this);
+    bSearch->setObjectName(QStringLiteral("bSearch"));
+    // Below the other commands, above the stretch.
+    AddButton(bSearch);
+    connect(bSearch, &QPushButton::clicked, this, &TCastTab::Search);
+    connect(List(), &QTreeWidget::itemSelectionChanged, this, [this] { bSearch->setEnabled(Selected()); });
+    bSearch->setEnabled(false);
+}
+
+void TCastTab::Search()
+{
+    QTreeWidgetItem *item = Selected();
+    if (!item)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenDocument(CastSearchAddress(m_site, item->text(0)));
+    QApplication::restoreOverrideCursor();
 }
 
 void TCastTab::Open(bool edit)

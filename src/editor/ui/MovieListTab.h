@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 
 class QPushButton;
+class QVBoxLayout;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCustomWin;
+
+// The background of the even rows (counted from 0) of the list tabs.
+inline const QColor kEvenRowColor { 0xF0, 0xF0, 0xF0 };
 
 // A list tab of the movie editor (cast, soundtracks, links): rows of one or
 // two texts with Add, Edit, Delete, Up and Down. The rows are read from and
@@ -48,6 +53,7 @@ protected:
     // Appends a row and selects it.
     void AppendRow(const QStringList &texts);
     QTreeWidgetItem *Selected() const;
+    void AddButton(QPushButton *button);
     void MarkChanged();
     void UpdateButtons();
 
@@ -55,6 +61,7 @@ private:
     void Move(int step);
 
     QTreeWidget *m_list;
+    QVBoxLayout *m_buttons = nullptr;
     int m_columns;
     bool m_confirmDelete;
     bool m_changed = false;
@@ -65,14 +72,22 @@ class TCastTab : public TMovieListTab
 {
     Q_OBJECT
 public:
-    explicit TCastTab(QWidget *parent = nullptr) : TMovieListTab(2, true, true, parent) {}
+    explicit TCastTab(QWidget *parent = nullptr);
     QString Text() const override;
     void SetText(const QString &text) override;
     void Add() override { Open(false); }
     void Edit() override { Open(true); }
 
+    // The selected actor in the site's name search, in the browser (only
+    // with a selected row).
+    QPushButton *bSearch = nullptr;
+    void Search();
+    // The address of the site searched (the IMDb site).
+    void SetSearchSite(const QString &site) { m_site = site; }
+
 private:
     void Open(bool edit);
+    QString m_site;
 };
 
 // Soundtracks: one text per row, SOUNDTRACKS format.
