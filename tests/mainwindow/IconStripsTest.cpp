@@ -169,3 +169,68 @@ TEST_F(ToolbarStripTest, WindowActionsTakeTheChosenIconSet)
     EXPECT_EQ(iconImage(actions.add->icon(), 24).pixel(12, 12), QColor::fromHsv(add * 40, 200, 200).rgb());
     EXPECT_TRUE(actions.columns->icon().isNull()); // actions without a picture keep none
 }
+
+#include "mainwindow/FlagStrip.h"
+
+namespace {
+
+bool sameImage(const QIcon &a, const QIcon &b, int size)
+{
+    const QImage x = iconImage(a, size).convertToFormat(QImage::Format_ARGB32);
+    const QImage y = iconImage(b, size).convertToFormat(QImage::Format_ARGB32);
+    return !x.isNull() && x == y;
+}
+
+} // namespace
+
+// The flag strip: the 44 flags of the flag list, each its own drawing, then
+// the neutral globe; the magenta key colour becomes transparent.
+TEST(FlagStripTest, FortyFourDistinctFlagsAndTheNeutralIcon)
+{
+    const QImage strip = builtInFlagStrip();
+    ASSERT_EQ(strip.size(), QSize(kFlagSize * (kFlagCount + 1), kFlagSize));
+    EXPECT_EQ(strip.pixel(0, 0), qRgb(255, 0, 255));
+    ASSERT_EQ(flagCodes().size(), kFlagCount);
+    EXPECT_EQ(QSet<QString>(flagCodes().begin(), flagCodes().end()).size(), kFlagCount);
+
+    const QList<QIcon> &icons = flagIcons();
+    ASSERT_EQ(icons.size(), kFlagCount + 1);
+    QSet<QByteArray> drawings;
+    for (int i = 0; i < icons.size(); ++i) {
+        const QImage image = iconImage(icons.at(i), kFlagSize).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_TRUE(hasVisiblePixels(image)) << i;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << i; // the rows above the flag are transparent
+        drawings.insert(pngOf(image));
+    }
+    EXPECT_EQ(drawings.size(), kFlagCount + 1) << "two cells look alike";
+}
+
+TEST(FlagStripTest, LanguageCodesFindTheirFlag)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"en", 0}, {"DE", 1}, {"fr", 2}, {"tr", 8}, {"pt_BR", 39}, {"pt-br", 39}, {"de_AT", 1},
+        {"zh_TW", 40}, {"xx", -1}, {"", -1},
+    };
+    for (const auto &[code, index] : cases)
+        EXPECT_EQ(flagIndex(QString::fromLatin1(code)), index) << code;
+    EXPECT_EQ(flagCodes().value(39), QStringLiteral("PT_BR"));
+    EXPECT_TRUE(sameImage(flagIcon(QStringLiteral("de")), flagIcons().at(1), kFlagSize));
+    EXPECT_TRUE(sameImage(flagIcon(QStringLiteral("xx")), flagIcons().at(kNeutralFlagIcon), kFlagSize));
+}
+
+// Icon 0 of the media strip is the flag strip's icon 44, for the drawn strip
+// and for a user's strip alike; the other icons stay the strip's own.
+TEST_F(ToolbarStripTest, MediaIconZeroIsFlagIconFortyFour)
+{
+    const QIcon neutral = flagIcons().at(kNeutralFlagIcon);
+    const QList<QIcon> drawn = mediaIcons(appFolder());
+    ASSERT_EQ(drawn.size(), 48);
+    EXPECT_TRUE(sameImage(drawn.at(0), neutral, 16));
+    EXPECT_FALSE(sameImage(drawn.at(1), neutral, 16));
+
+    dir.write(QStringLiteral("Toolbars/MediaIcons.png"), pngOf(userStrip(16, 5)));
+    const QList<QIcon> user = mediaIcons(appFolder());
+    ASSERT_EQ(user.size(), 5);
+    EXPECT_TRUE(sameImage(user.at(0), neutral, 16));
+    EXPECT_EQ(iconImage(user.at(2), 16).pixel(8, 8), QColor::fromHsv(80, 200, 200).rgb());
+}

@@ -7,7 +7,10 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
 
@@ -35,11 +38,37 @@ void CardView::setTemplateFolder(const QString &folder)
 void CardView::showPage(const QString &html)
 {
     Q_EMIT renderProgress(0);
-    if (html.isEmpty())
+    if (html.isEmpty()) {
         clear();
-    else
-        setHtml(html);
+        Q_EMIT renderProgress(100);
+        return;
+    }
+    setHtml(html);
+    // The page is parsed: a tenth of the way. The rest is the images, loaded
+    // here one by one (the document keeps them for its layout and painting).
+    const QStringList images = imageSources();
+    Q_EMIT renderProgress(10);
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        document()->resource(QTextDocument::ImageResource, QUrl(images.at(i)));
+        if (i + 1 < images.size())
+            Q_EMIT renderProgress(10 + int(90 * (i + 1) / images.size()));
+    }
     Q_EMIT renderProgress(100);
+}
+
+QStringList CardView::imageSources() const
+{
+    QStringList sources;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QString name = format.toImageFormat().name();
+                if (!name.isEmpty() && !sources.contains(name))
+                    sources.append(name);
+            }
+        }
+    return sources;
 }
 
 QVariant CardView::loadResource(int type, const QUrl &name)
@@ -66,19 +95,31 @@ void CardView::contextMenuEvent(QContextMenuEvent *event)
         QTextBrowser::contextMenuEvent(event);
 }
 
+QString CardView::imageAt(const QPoint &pos) const
+{
+    const QPoint inDocument = pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QString name = document()->documentLayout()->imageAt(inDocument);
+    if (name.isEmpty())
+        return {};
+    // Only a picture that was loaded counts as a picture to click on.
+    const QVariant loaded = document()->resource(QTextDocument::ImageResource, QUrl(name));
+    return loaded.isValid() && !loaded.isNull() ? name : QString();
+}
+
 void CardView::mouseReleaseEvent(QMouseEvent *event)
 {
+    QString image;
+    if (event->button() == Qt::LeftButton && onImageClicked)
+        image = imageAt(event->position().toPoint());
+    m_linkTaken = !image.isEmpty() && onImageClicked(image);
     QTextBrowser::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !onImageClicked)
-        return;
-    const QTextCursor cursor = cursorForPosition(event->position().toPoint());
-    const QTextCharFormat format = cursor.charFormat();
-    if (format.isImageFormat())
-        onImageClicked(format.toImageFormat().name());
+    m_linkTaken = false;
 }
 
 void CardView::linkClicked(const QUrl &url)
 {
+    if (m_linkTaken)
+        return;
     const LinkAction action = classifyLink(url, m_folder);
     if (onOpenLink) {
         onOpenLink(url, action);

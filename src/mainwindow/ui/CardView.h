@@ -26,15 +26,23 @@ public:
     // Shows a rendered page; an empty page clears the view.
     void showPage(const QString &html);
 
-    // Hooks of the main window: the context menu and a left click on an image.
+    // Hooks of the main window: the context menu, and a left click on an
+    // image that has been loaded (its source as the page names it). When the
+    // image hook takes the click (returns true), a link around the image is
+    // not followed.
     std::function<void(const QPoint &globalPos)> onContextMenu;
-    std::function<void(const QString &source)> onImageClicked;
+    std::function<bool(const QString &source)> onImageClicked;
     // Receives the link targets this view opens (tests); when unset they go
     // to the desktop.
     std::function<void(const QUrl &url, LinkAction action)> onOpenLink;
 
+    // The sources of the images a page shows, in page order, each once.
+    QStringList imageSources() const;
+
 Q_SIGNALS:
-    void renderProgress(int percent); // 0 at start, 100 at the end
+    // 0 when a page starts, then rising as the page is laid out and each of
+    // its images is loaded, 100 at the end.
+    void renderProgress(int percent);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
@@ -43,8 +51,10 @@ protected:
 
 private:
     void linkClicked(const QUrl &url);
+    QString imageAt(const QPoint &pos) const;
 
     QString m_folder;
+    bool m_linkTaken = false;
 };
 
 } // namespace mainwindow

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/IconStrips.h"
 
+#include "mainwindow/FlagStrip.h"
+
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,10 +225,36 @@ const ToolDrawing toolDrawings[] = {
      }},
 };
 
-QList<QIcon> &currentToolIcons()
+// The icons of the current icon set: the coloured pictures, the icons menus
+// use and the icons of toolbar buttons.
+struct ToolIcons
 {
-    static QList<QIcon> icons;
-    return icons;
+    QList<QImage> images;
+    QList<QIcon> icons, toolbar;
+    ToolbarColorType colorType = ToolbarColorType::Coloured;
+};
+
+ToolIcons &currentToolIcons()
+{
+    static ToolIcons current;
+    if (current.images.isEmpty()) {
+        current.images = cutStripImages(builtInToolbarStrip());
+        for (const QImage &image : current.images) {
+            current.icons.append(QIcon(QPixmap::fromImage(image)));
+            current.toolbar.append(current.icons.last());
+        }
+    }
+    return current;
+}
+
+QImage loadToolbarStrip(const QString &appFolder, const QString &iconSet)
+{
+    const QString path = toolbarStripPath(appFolder, iconSet);
+    QImage strip;
+    if (path.isEmpty() || !QFileInfo::exists(path) || !strip.load(path) || strip.height() <= 0
+        || strip.width() < strip.height())
+        strip = builtInToolbarStrip();
+    return strip;
 }
 
 } // namespace
@@ -252,11 +280,28 @@ int toolIconIndex(ToolIcon icon)
 
 QIcon toolIcon(ToolIcon icon)
 {
-    QList<QIcon> &icons = currentToolIcons();
-    if (icons.isEmpty())
-        icons = cutIconStrip(builtInToolbarStrip());
+    const QList<QIcon> &icons = currentToolIcons().icons;
     const int index = toolIconIndex(icon);
     return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
+}
+
+QIcon toolbarIcon(ToolIcon icon)
+{
+    const QList<QIcon> &icons = currentToolIcons().toolbar;
+    const int index = toolIconIndex(icon);
+    return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
+}
+
+QIcon toolbarModeIcon(const QImage &coloured, ToolbarColorType colorType)
+{
+    const QPixmap hot = QPixmap::fromImage(coloured);
+    if (colorType == ToolbarColorType::Coloured)
+        return QIcon(hot);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(derivedToolbarImage(coloured, colorType)), QIcon::Normal);
+    icon.addPixmap(hot, QIcon::Active);
+    icon.addPixmap(hot, QIcon::Selected);
+    return icon;
 }
 
 QImage builtInToolbarStrip()
@@ -287,25 +332,33 @@ QString toolbarStripPath(const QString &appFolder, const QString &iconSet)
 
 QList<QIcon> toolbarIcons(const QString &appFolder, const QString &iconSet)
 {
-    const QString path = toolbarStripPath(appFolder, iconSet);
-    QImage strip;
-    if (path.isEmpty() || !QFileInfo::exists(path) || !strip.load(path) || strip.height() <= 0
-        || strip.width() < strip.height())
-        strip = builtInToolbarStrip();
-    return cutIconStrip(strip);
+    return cutIconStrip(loadToolbarStrip(appFolder, iconSet));
 }
 
-void setToolbarIconSet(const QString &appFolder, const QString &iconSet)
+void setToolbarIconSet(const QString &appFolder, const QString &iconSet, ToolbarColorType colorType)
 {
-    currentToolIcons() = toolbarIcons(appFolder, iconSet);
+    ToolIcons fresh;
+    fresh.colorType = colorType;
+    fresh.images = cutStripImages(loadToolbarStrip(appFolder, iconSet));
+    for (const QImage &image : fresh.images) {
+        fresh.icons.append(QIcon(QPixmap::fromImage(image)));
+        fresh.toolbar.append(colorType == ToolbarColorType::Coloured ? fresh.icons.last()
+                                                                     : toolbarModeIcon(image, colorType));
+    }
+    currentToolIcons() = fresh;
 }
 
-QList<QIcon> cutIconStrip(const QImage &strip)
+ToolbarColorType currentToolbarColorType()
 {
-    QList<QIcon> icons;
+    return currentToolIcons().colorType;
+}
+
+QList<QImage> cutStripImages(const QImage &strip)
+{
+    QList<QImage> images;
     const int size = strip.height();
     if (size <= 0)
-        return icons;
+        return images;
     QImage image = strip.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y) {
@@ -315,7 +368,15 @@ QList<QIcon> cutIconStrip(const QImage &strip)
                 line[x] = qRgba(0, 0, 0, 0);
     }
     for (int x = 0; x + size <= image.width(); x += size)
-        icons.append(QIcon(QPixmap::fromImage(image.copy(x, 0, size, size))));
+        images.append(image.copy(x, 0, size, size));
+    return images;
+}
+
+QList<QIcon> cutIconStrip(const QImage &strip)
+{
+    QList<QIcon> icons;
+    for (const QImage &image : cutStripImages(strip))
+        icons.append(QIcon(QPixmap::fromImage(image)));
     return icons;
 }
 
@@ -358,85 +419,24 @@ QList<QIcon> mediaIcons(const QString &appFolder)
 {
     const QString user = appFolder + QStringLiteral("Toolbars/MediaIcons.png");
     QImage strip;
-    if (!QFileInfo::exists(user) || !strip.load(user))
+    if (!QFileInfo::exists(user) || !strip.load(user) || strip.height() <= 0)
         strip = builtInMediaStrip();
-    return cutIconStrip(strip);
+    QList<QIcon> icons = cutIconStrip(strip);
+    if (!icons.isEmpty())
+        icons[0] = flagIcons().value(kNeutralFlagIcon);
+    return icons;
 }
 
-namespace {
-
-struct Flag
+const QList<QIcon> &flagIcons()
 {
-    const char *code;
-    char kind; // 'h' horizontal stripes, 'v' vertical stripes, 'n' Nordic cross
-    QRgb colours[3];
-};
-
-const Flag flags[] = {
-    {"de", 'h', {0x000000, 0xDD0000, 0xFFCE00}}, {"fr", 'v', {0x0055A4, 0xFFFFFF, 0xEF4135}},
-    {"it", 'v', {0x009246, 0xFFFFFF, 0xCE2B37}}, {"nl", 'h', {0xAE1C28, 0xFFFFFF, 0x21468B}},
-    {"ru", 'h', {0xFFFFFF, 0x0039A6, 0xD52B1E}}, {"es", 'h', {0xAA151B, 0xF1BF00, 0xAA151B}},
-    {"hu", 'h', {0xCD2A3E, 0xFFFFFF, 0x436F4D}}, {"ro", 'v', {0x002B7F, 0xFCD116, 0xCE1126}},
-    {"bg", 'h', {0xFFFFFF, 0x00966E, 0xD62612}}, {"et", 'h', {0x0072CE, 0x000000, 0xFFFFFF}},
-    {"lt", 'h', {0xFDB913, 0x006A44, 0xC1272D}}, {"ga", 'v', {0x169B62, 0xFFFFFF, 0xFF883E}},
-    {"pl", 'h', {0xFFFFFF, 0xDC143C, 0xDC143C}}, {"uk", 'h', {0x0057B7, 0xFFD700, 0xFFD700}},
-    {"pt", 'v', {0x006600, 0xFF0000, 0xFF0000}}, {"tr", 'h', {0xE30A17, 0xE30A17, 0xE30A17}},
-    {"sv", 'n', {0x006AA7, 0xFECC00, 0}}, {"da", 'n', {0xC8102E, 0xFFFFFF, 0}},
-    {"fi", 'n', {0xFFFFFF, 0x002F6C, 0}}, {"no", 'n', {0xBA0C2F, 0xFFFFFF, 0}},
-    {"is", 'n', {0x02529C, 0xFFFFFF, 0}},
-};
-
-} // namespace
+    static const QList<QIcon> icons = cutIconStrip(builtInFlagStrip());
+    return icons;
+}
 
 QIcon flagIcon(const QString &languageCode)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const QRect r(0, 2, 16, 11);
-    const QString code = languageCode.toLower();
-    bool drawn = false;
-    if (code == QLatin1String("en")) {
-        p.fillRect(r, QColor(0x01, 0x21, 0x69));
-        p.setPen(QPen(Qt::white, 3));
-        p.drawLine(r.topLeft(), r.bottomRight());
-        p.drawLine(r.bottomLeft(), r.topRight());
-        p.fillRect(QRect(6, 2, 4, 11), Qt::white);
-        p.fillRect(QRect(0, 6, 16, 3), Qt::white);
-        p.fillRect(QRect(7, 2, 2, 11), QColor(0xC8, 0x10, 0x2E));
-        p.fillRect(QRect(0, 7, 16, 1), QColor(0xC8, 0x10, 0x2E));
-        drawn = true;
-    }
-    for (const Flag &f : flags) {
-        if (drawn || code != QLatin1String(f.code))
-            continue;
-        if (f.kind == 'n') {
-            p.fillRect(r, QColor(f.colours[0]));
-            p.fillRect(QRect(4, 2, 2, 11), QColor(f.colours[1]));
-            p.fillRect(QRect(0, 6, 16, 3), QColor(f.colours[1]));
-        } else {
-            for (int i = 0; i < 3; ++i) {
-                const QRect stripe = f.kind == 'h' ? QRect(0, 2 + i * 11 / 3, 16, (i + 1) * 11 / 3 - i * 11 / 3)
-                                                   : QRect(i * 16 / 3, 2, (i + 1) * 16 / 3 - i * 16 / 3, 11);
-                p.fillRect(stripe, QColor(f.colours[i]));
-            }
-        }
-        drawn = true;
-    }
-    if (!drawn) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-        p.setBrush(QColor(0xD8, 0xD8, 0xD8));
-        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-        p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
-        p.drawEllipse(QRectF(5.5, 2.5, 5, 11));
-    } else {
-        p.setPen(QColor(0x60, 0x60, 0x60));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    p.end();
-    return QIcon(pm);
+    const int index = flagIndex(languageCode);
+    return flagIcons().value(index >= 0 ? index : kNeutralFlagIcon);
 }
 
 QIcon programIcon()

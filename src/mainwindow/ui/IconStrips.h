@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mainwindow/ToolbarLook.h"
+
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -9,9 +12,13 @@
 // icon set (AppFolder + "Toolbars/" + name + ".png", square cells as wide as
 // the strip is high), falling back to the drawn strip when that file is
 // missing or unreadable.
+// With a colour type other than coloured, the toolbars show a derived copy
+// of each icon and the coloured one under the mouse (QIcon's Normal and
+// Active modes); menus keep the coloured icons.
 // The media icons of the list rows are a strip of 16 x 16 pictures: the
 // user's AppFolder + "Toolbars/MediaIcons.png" when it loads, else a strip
-// drawn by the program; the top-left pixel's colour is transparent.
+// drawn by the program; the top-left pixel's colour is transparent, and icon
+// 0 is the flag strip's neutral icon 44.
 
 namespace mainwindow {
 
@@ -20,8 +27,13 @@ enum class ToolIcon { None, New, Open, SaveAs, Print, Exit, Add, Edit, Delete, F
 // The cell of each command in the toolbar strip.
 int toolIconIndex(ToolIcon icon);
 
-// The icon of a command in the current toolbar strip.
+// The icon of a command in the current toolbar strip (menus and actions).
 QIcon toolIcon(ToolIcon icon);
+
+// The icon of a command on a toolbar button: the derived image as the normal
+// one and the coloured image as the hot one, or the coloured icon alone with
+// the coloured type.
+QIcon toolbarIcon(ToolIcon icon);
 
 constexpr int kToolbarIconSize = 24;
 constexpr int kToolbarIconCount = 100;
@@ -37,11 +49,18 @@ QString toolbarStripPath(const QString &appFolder, const QString &iconSet);
 // The icons of an icon set: the named strip when it loads, else the drawn one.
 QList<QIcon> toolbarIcons(const QString &appFolder, const QString &iconSet);
 
-// Makes toolIcon() use the given icon set from now on.
-void setToolbarIconSet(const QString &appFolder, const QString &iconSet);
+// Makes toolIcon() and toolbarIcon() use the given icon set and colour type
+// from now on.
+void setToolbarIconSet(const QString &appFolder, const QString &iconSet,
+                       ToolbarColorType colorType = ToolbarColorType::Coloured);
+ToolbarColorType currentToolbarColorType();
 
-// Cuts a strip into square icons as high as the strip, the top-left pixel's
-// colour made transparent.
+// A toolbar icon made of one coloured picture (see toolbarIcon()).
+QIcon toolbarModeIcon(const QImage &coloured, ToolbarColorType colorType);
+
+// Cuts a strip into square pictures as high as the strip, the top-left
+// pixel's colour made transparent (ARGB32).
+QList<QImage> cutStripImages(const QImage &strip);
 QList<QIcon> cutIconStrip(const QImage &strip);
 
 // The built-in media icon strip (drawn, 48 icons).
@@ -49,9 +68,11 @@ QImage builtInMediaStrip();
 
 QList<QIcon> mediaIcons(const QString &appFolder);
 
-// A small flag for a language of the Language menu (drawn: striped flags,
-// a cross for the Nordic languages, a simplified Union flag for English);
-// a grey globe for languages without one.
+// The flag strip cut into icons (kFlagCount flags and the neutral globe).
+const QList<QIcon> &flagIcons();
+
+// The flag of a language for the Language menu; the neutral globe (icon 44)
+// for languages without one.
 QIcon flagIcon(const QString &languageCode);
 
 // The program's own icon (a film reel), also used for the file type.

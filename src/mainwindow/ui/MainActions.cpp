@@ -18,7 +18,10 @@ namespace mainwindow {
 namespace {
 
 const char *kCaption = "orvikCaption";
-const char *kToolIcon = "orvikToolIcon";
+const char *kHint = "orvikHint";
+const char *kToolIcon = "orvikToolIcon";       // icon for menus and actions
+const char *kToolbarIcon = "orvikToolbarIcon"; // icon for toolbar buttons
+const char *kCommand = "orvikCommand";         // the command a button action stands for
 
 QAction *action(QObject *owner, const char *caption, ToolIcon icon = ToolIcon::None,
                 const QKeySequence &shortcut = {})
@@ -48,6 +51,83 @@ QAction *later(MainActions &a, QAction *action)
     return action;
 }
 
+// Puts a command on a toolbar through its own button action (see
+// toolbarAction()); the command keeps its shortcut to itself.
+void addToToolbar(QToolBar *bar, QAction *command)
+{
+    auto *button = new QAction(bar);
+    button->setProperty(kCommand, QVariant::fromValue(static_cast<QObject *>(command)));
+    const QVariant icon = command->property(kToolIcon);
+    if (icon.isValid()) {
+        button->setProperty(kToolbarIcon, icon);
+        button->setIcon(toolbarIcon(ToolIcon(icon.toInt())));
+    }
+    auto follow = [button, command] {
+        button->setText(command->text());
+        button->setIconText(command->iconText());
+        button->setToolTip(command->toolTip());
+        button->setStatusTip(command->statusTip());
+        button->setCheckable(command->isCheckable());
+        button->setChecked(command->isChecked());
+        button->setEnabled(command->isEnabled());
+        button->setVisible(command->isVisible());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, button, follow);
+    QObject::connect(button, &QAction::triggered, command, [command] { command->trigger(); });
+    bar->addAction(button);
+}
+
+// The hints of the commands (status bar texts while the mouse is on them).
+struct Hint
+{
+    QAction *MainActions::*action;
+    const char *hint;
+};
+
+const Hint hints[] = {
+    {&MainActions::fileNew, TrNoop("Create a new catalog file")},
+    {&MainActions::fileOpen, TrNoop("Open a catalog file")},
+    {&MainActions::fileSaveAs, TrNoop("Save a copy of the catalog with its pictures")},
+    {&MainActions::fileImport, TrNoop("Import movies from other files")},
+    {&MainActions::fileExport, TrNoop("Export the movies to other files")},
+    {&MainActions::statistics, TrNoop("Show statistics of the catalog")},
+    {&MainActions::printTemplates, TrNoop("Print the movies with a report template")},
+    {&MainActions::compact, TrNoop("Compact and repair the catalog file")},
+    {&MainActions::exit, TrNoop("Close the program")},
+    {&MainActions::add, TrNoop("Add a new movie")},
+    {&MainActions::scanDrive, TrNoop("Scan a drive or folder for movie files")},
+    {&MainActions::edit, TrNoop("Edit the selected movie")},
+    {&MainActions::del, TrNoop("Delete the selected or checked movies")},
+    {&MainActions::find, TrNoop("Search the catalog")},
+    {&MainActions::tasks, TrNoop("Open the task list")},
+    {&MainActions::checkAll, TrNoop("Check every movie of the list")},
+    {&MainActions::uncheckAll, TrNoop("Clear every check mark of the list")},
+    {&MainActions::showAll, TrNoop("Show every movie of the catalog")},
+    {&MainActions::refresh, TrNoop("Read the movie list again")},
+    {&MainActions::columns, TrNoop("Choose the columns of the movie list")},
+    {&MainActions::viewStdToolbar, TrNoop("Show or hide the standard toolbar")},
+    {&MainActions::viewQuickFind, TrNoop("Show or hide the quick find toolbar")},
+    {&MainActions::viewStatusBar, TrNoop("Show or hide the status bar")},
+    {&MainActions::viewList, TrNoop("Show or hide the movie list")},
+    {&MainActions::viewCard, TrNoop("Show or hide the movie card")},
+    {&MainActions::viewFilter, TrNoop("Show or hide the filter panel")},
+    {&MainActions::options, TrNoop("Change the program options")},
+    {&MainActions::top250, TrNoop("Compare the catalog with the top 250 list")},
+    {&MainActions::multiUpdate, TrNoop("Update many movies with a web script")},
+    {&MainActions::loans, TrNoop("Lend movies and see who has them")},
+    {&MainActions::scriptEditor, TrNoop("Edit the web information scripts")},
+    {&MainActions::configureTools, TrNoop("Add or change the programs of the Tools menu")},
+    {&MainActions::help, TrNoop("Show the help page")},
+    {&MainActions::homepage, TrNoop("Open the program's web page")},
+    {&MainActions::feedback, TrNoop("Send us your remarks")},
+    {&MainActions::checkUpdates, TrNoop("Look for a new version of the program")},
+    {&MainActions::about, TrNoop("Show the program's version")},
+    {&MainActions::copyCard, TrNoop("Copy the selected text, or the movie's title")},
+    {&MainActions::openWebsite, TrNoop("Open the movie's web address")},
+    {&MainActions::findNow, TrNoop("Show the movies whose field holds the search text")},
+};
+
 } // namespace
 
 void setCaption(QAction *action, const char *caption)
@@ -61,12 +141,21 @@ void setCaption(QMenu *menu, const char *caption)
     setCaption(menu->menuAction(), caption);
 }
 
+void setHint(QAction *action, const char *hint)
+{
+    action->setProperty(kHint, QByteArray(hint));
+    action->setStatusTip(Tr(hint));
+}
+
 void retranslateActions(QMainWindow *window)
 {
     for (QAction *a : window->findChildren<QAction *>()) {
         const QByteArray caption = a->property(kCaption).toByteArray();
         if (!caption.isEmpty())
             a->setText(Tr(caption.constData()));
+        const QByteArray hint = a->property(kHint).toByteArray();
+        if (!hint.isEmpty())
+            a->setStatusTip(Tr(hint.constData()));
     }
     for (QToolBar *bar : window->findChildren<QToolBar *>()) {
         const QByteArray caption = bar->property(kCaption).toByteArray();
@@ -81,7 +170,28 @@ void refreshToolIcons(QMainWindow *window)
         const QVariant icon = a->property(kToolIcon);
         if (icon.isValid())
             a->setIcon(toolIcon(ToolIcon(icon.toInt())));
+        const QVariant toolbar = a->property(kToolbarIcon);
+        if (toolbar.isValid())
+            a->setIcon(toolbarIcon(ToolIcon(toolbar.toInt())));
     }
+}
+
+void applyToolbarTheme(QMainWindow *window, const QString &theme)
+{
+    const QString sheet = toolbarThemeStyleSheet(theme);
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        bar->setStyleSheet(sheet);
+    window->menuBar()->setStyleSheet(sheet);
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        menu->setStyleSheet(sheet);
+}
+
+QAction *toolbarAction(QToolBar *bar, QAction *command)
+{
+    for (QAction *a : bar->actions())
+        if (a == command || a->property(kCommand).value<QObject *>() == command)
+            return a;
+    return nullptr;
 }
 
 MainActions buildMainActions(QMainWindow *w)
@@ -217,9 +327,9 @@ MainActions buildMainActions(QMainWindow *w)
     a.navigation->setProperty(kCaption, QByteArray(TrNoop("Standard Toolbar")));
     a.navigation->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (QAction *x : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates})
-        a.navigation->addAction(x);
+        addToToolbar(a.navigation, x);
     a.navigation->addSeparator();
-    a.navigation->addAction(a.exit);
+    addToToolbar(a.navigation, a.exit);
     w->addToolBar(Qt::TopToolBarArea, a.navigation);
 
     a.quickFindBar = new QToolBar(w);
@@ -233,13 +343,17 @@ MainActions buildMainActions(QMainWindow *w)
     a.searchText->setMaxLength(20);
     a.searchText->setMaximumWidth(160);
     a.quickFindBar->addWidget(a.searchText);
-    a.findNow = action(w, TrNoop("Find"), ToolIcon::Find);
+    a.findNow = action(w, TrNoop("Find")); // only on the toolbar: it takes the toolbar icon
+    a.findNow->setProperty(kToolbarIcon, int(ToolIcon::Find));
+    a.findNow->setIcon(toolbarIcon(ToolIcon::Find));
     a.quickFindBar->addAction(a.findNow);
     a.searchField = new QComboBox(a.quickFindBar);
     a.searchField->setObjectName(QStringLiteral("SpTBXComboBox1"));
     a.searchField->setMaxVisibleItems(15);
     a.quickFindBar->addWidget(a.searchField);
     w->addToolBar(Qt::TopToolBarArea, a.quickFindBar);
+    for (const Hint &h : hints)
+        setHint(a.*h.action, h.hint);
     retranslateActions(w);
     return a;
 }

@@ -50,11 +50,26 @@ MainActions buildMainActions(QMainWindow *window);
 void retranslateActions(QMainWindow *window);
 
 // Gives every action its icon from the current toolbar strip again, after
-// setToolbarIconSet() chose another icon set.
+// setToolbarIconSet() chose another icon set or colour type; toolbar buttons
+// get their toolbar icons (see toolbarIcon()).
 void refreshToolIcons(QMainWindow *window);
+
+// Gives the window's toolbars, menu bar and menus the look of a theme
+// (toolbarThemeStyleSheet()).
+void applyToolbarTheme(QMainWindow *window, const QString &theme);
+
+// The navigation toolbar shows its own button action for each command, so
+// that the button can have its toolbar icon while the menus keep the coloured
+// one. It mirrors the command's text, hint and state and triggers it; this
+// finds it (nullptr when the bar has none for the command).
+QAction *toolbarAction(QToolBar *bar, QAction *command);
 
 // A caption kept for retranslation.
 void setCaption(QAction *action, const char *caption);
 void setCaption(QMenu *menu, const char *caption);
+
+// The hint shown in the status bar while the mouse is on the item (the
+// action's status tip), kept for retranslation.
+void setHint(QAction *action, const char *hint);
 
 } // namespace mainwindow

@@ -4,6 +4,7 @@
 #include "mainwindow/LayoutSettings.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MediaIconLookup.h"
+#include "mainwindow/ToolbarLook.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ColumnChooser.h"
 #include "mainwindow/ui/IconStrips.h"
@@ -32,6 +33,7 @@
 #include <QUrl>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 namespace mainwindow {
@@ -118,14 +120,23 @@ void TOrvikMainFrm::buildDocks()
     connect(m_list->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_actions.listMenu->exec(m_list->view()->viewport()->mapToGlobal(pos)); });
     connect(m_list->view(), &QAbstractItemView::doubleClicked, m_actions.edit, &QAction::trigger);
+    // Type-ahead: "Search: " on the first character, "Searching for: " while
+    // it goes on, nothing once it ends.
     connect(m_list->view(), &MovieTableView::searchText, this, [this](const QString &typed) {
-        m_panels[1]->setText(typed.isEmpty() ? QString() : QLatin1Char(' ') + Tr("Search: ") + typed);
+        if (typed.isEmpty())
+            m_panels[1]->clear();
+        else
+            m_panels[1]->setText((m_typeAhead ? Tr("Searching for: ") : Tr("Search: ")) + typed);
+        m_typeAhead = !typed.isEmpty();
     });
     m_list->onCurrentChanged = [this] { ShowCurrentMovie(); };
     m_card->onContextMenu = [this](const QPoint &pos) { m_actions.cardMenu->exec(pos); };
+    m_card->onImageClicked = [this](const QString &source) { return coverPictureClicked(source); };
     connect(m_card, &CardView::renderProgress, this, [this](int percent) {
         m_cardProgress->setValue(percent);
         m_cardProgress->setVisible(percent < 100);
+        if (percent < 100)
+            m_cardProgress->repaint();
     });
 }
 
@@ -140,6 +151,7 @@ void TOrvikMainFrm::buildStatusBar()
         statusBar()->addWidget(m_panels[i], widths[i] == 0 ? 1 : 0);
     }
     m_cardProgress = new QProgressBar(m_panels[0]);
+    m_cardProgress->setObjectName(QStringLiteral("CardProgress"));
     m_cardProgress->setRange(0, 100);
     m_cardProgress->setGeometry(2, 2, 104, 14);
     m_cardProgress->hide();
@@ -156,6 +168,18 @@ bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TOrvikMainFrm::event(QEvent *event)
+{
+    // Hints of menu items and toolbar buttons go to panel 1; the status bar's
+    // own message area would hide the panels.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        m_panels[1]->setText(tip.isEmpty() ? QString() : QLatin1Char(' ') + tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 QString TOrvikMainFrm::statusText(int panel) const
@@ -351,8 +375,14 @@ void TOrvikMainFrm::SaveMainSettings()
 void TOrvikMainFrm::ApplyDisplayOptions()
 {
     TSettingsDisplay &display = *m_settings.Options().Display;
-    setToolbarIconSet(AppFolder(), display.ToolbarIconSet());
+    if (display.ToolbarIconSet() == QLatin1String("?"))
+        display.SetToolbarIconSet(QString());
+    setToolbarIconSet(AppFolder(), display.ToolbarIconSet(), toolbarColorType(display.ToolbarColorType()));
     refreshToolIcons(this);
+    const QString theme = validToolbarTheme(display.ToolbarTheme());
+    if (theme != display.ToolbarTheme())
+        display.SetToolbarTheme(theme);
+    applyToolbarTheme(this, theme);
     MovieListModel *model = m_list->model();
     QList<QIcon> icons = mediaIcons(AppFolder());
     model->setIcons(icons);

@@ -74,6 +74,12 @@ public:
     // Edit stay disabled. mode 0 adds, 1 edits; true when it closed with OK.
     std::function<bool(int mode)> movieEditor;
 
+    // The picture preview window comes with its own window; a left click on
+    // the movie's cover picture on the card hands it the picture file and the
+    // caption ("%s (%d)" with title and year, or the title alone). Unset, the
+    // click does nothing.
+    std::function<void(const QString &picturePath, const QString &caption)> picturePreview;
+
     // State, for tests and other windows.
     const QString &currentCatalogPath() const { return m_catalogPath; }
     const QString &cardTemplatePath() const { return m_templatePath; }
@@ -91,6 +97,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +121,7 @@ private:
     void openCatalogDialog();
     void showAbout();
     void runQuickFind();
+    bool coverPictureClicked(const QString &source);
 
     TOrvikMcSettings &m_settings;
     std::unique_ptr<TDropFieldSettings> m_dropFields;
@@ -138,6 +146,7 @@ private:
     bool m_compactDone = false;
     bool m_templatesListed = false;
     bool m_closing = false;
+    bool m_typeAhead = false;
     int m_quickFindField = 4;
     int m_languageListener = -1;
 };

@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
+#include <QUrl>
 
 namespace mainwindow {
 
@@ -110,6 +112,29 @@ void TOrvikMainFrm::fillTemplatesMenu()
     menu->addSeparator();
     QAction *open = menu->addAction(Tr("Open Template Path..."));
     connect(open, &QAction::triggered, this, [] { OpenDocument(cardTemplateRoot(AppFolder())); });
+}
+
+bool TOrvikMainFrm::coverPictureClicked(const QString &source)
+{
+    // Only the focused movie's own picture file opens the preview; any other
+    // image (stars, logos, pictures of web addresses) is left alone.
+    const int row = m_catalogOpen ? m_list->selectedRow() : -1;
+    const TMovieRec *rec = row >= 0 ? m_list->model()->recordAt(row) : nullptr;
+    if (!picturePreview || !rec || rec->PICTURE.isEmpty())
+        return false;
+    const QUrl url(source);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : source;
+    const QString picture = m_mm.PicturesFolder() + rec->PICTURE;
+    if (path.compare(picture, Qt::CaseInsensitive) != 0 || !QFileInfo(picture).isFile())
+        return false;
+    const QString caption = rec->YEAR > 0 ? QStringLiteral("%1 (%2)").arg(rec->ORIGINAL_TITLE).arg(rec->YEAR)
+                                          : rec->ORIGINAL_TITLE;
+    // After the click has been handled: the preview runs modally.
+    QTimer::singleShot(0, this, [this, picture, caption] {
+        if (picturePreview)
+            picturePreview(picture, caption);
+    });
+    return true;
 }
 
 void TOrvikMainFrm::copyFromCard()
