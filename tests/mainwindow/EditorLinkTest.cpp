@@ -1,2 +1,209 @@
-// Add and Edit through the movie editor window, driven from the main window.
+// Add and Edit through the movie editor window, driven from the main window:
+// the numbering of media labels, the media icons of the Format and Media
+// boxes, and screenshots of the tabs.
+#include "catalog/AutoNumber.h"
+#include "catalog/FieldIds.h"
+#include "editor/MovieFields.h"
+#include "editor/ui/MovieInfoFrm.h"
+#include "mainwindow/MovieListModel.h"
+#include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainActions.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/MovieEditorLink.h"
+#include "settings/AppInfo.h"
+#include "settings/OptionSettings.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Translation.h"
+#include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+using namespace mainwindow;
+
+namespace {
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+void settle(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class EditorLinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MessageBox::setNonInteractive(true);
+        MessageBox::clearShownTexts();
+        FileDialog::setNonInteractive(true);
+        keptState = catalog::AutoNumberState;
+        appFolder = dir.path() + QStringLiteral("/app/");
+        SetAppFolder(appFolder);
+        copyFolder(testsupport::binPath(QStringLiteral("Templates/Movie/Default")),
+                   appFolder + QStringLiteral("Templates/Movie/Default"));
+        copyFolder(testsupport::binPath(QStringLiteral("Data")), dir.path() + QStringLiteral("/data"));
+        QFile::copy(testsupport::binPath(QStringLiteral("DropFields.xml")), appFolder + QStringLiteral("DropFields.xml"));
+        catalogPath = dir.path() + QStringLiteral("/data/Sample.ovk");
+        ASSERT_TRUE(QFileInfo::exists(catalogPath)) << "the sample catalog is built with the program";
+        settings = std::make_unique<TOrvikMcSettings>(appFolder + QStringLiteral("OrvikMovieCatalog.xml"), appFolder);
+        TSettingsGeneral &general = *settings->Options().General;
+        general.SetAutoNumber(true);
+        general.SetReadyNumber(7);
+        general.SetFormat(QStringLiteral("DVD-%.4d"));
+        window = std::make_unique<TOrvikMainFrm>(*settings, catalogPath);
+        link = std::make_unique<MovieEditorLink>(*window, *settings);
+        link->install();
+        ASSERT_TRUE(window->startUp());
+        window->updateActions();
+    }
+    void TearDown() override
+    {
+        link.reset();
+        window.reset();
+        SetAppFolder(QString());
+        catalog::AutoNumberState = keptState;
+        MessageBox::setNonInteractive(false);
+    }
+
+    // Runs Add or Edit; `inEditor` sees the shown editor and answers it.
+    bool runEditor(QAction *action, std::function<bool(TMovieInfoFrm &)> inEditor)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(QApplication::activeModalWidget());
+            ASSERT_NE(editorWindow, nullptr);
+            ran = true;
+            if (inEditor(*editorWindow))
+                editorWindow->Ok();
+            else
+                editorWindow->reject();
+        });
+        action->trigger();
+        return ran;
+    }
+    static QString label(TMovieInfoFrm &frm)
+    {
+        return qobject_cast<QLineEdit *>(frm.Control(catalog::fMedia_Label))->text();
+    }
+    int readyInSettings() const { return settings->Options().General->ReadyNumber(); }
+
+    testsupport::TempDir dir;
+    QString appFolder, catalogPath;
+    std::unique_ptr<TOrvikMcSettings> settings;
+    std::unique_ptr<TOrvikMainFrm> window;
+    std::unique_ptr<MovieEditorLink> link;
+    catalog::TAutoNumberState keptState;
+};
+
+TEST_F(EditorLinkTest, AddNumbersTheLabelAndOkAdvancesTheReadyNumber)
+{
+    MovieListModel *model = window->list()->model();
+    const int before = model->totalCount();
+    QString shown;
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        shown = label(frm);
+        return false;
+    }));
+    EXPECT_EQ(shown, QStringLiteral("DVD-0007"));
+    EXPECT_EQ(readyInSettings(), 7) << "Cancel leaves the number";
+    EXPECT_EQ(catalog::AutoNumberState.ReadyNumber, 7);
+    EXPECT_EQ(model->totalCount(), before);
+
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        shown = label(frm);
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Numbered"));
+        return true;
+    }));
+    EXPECT_EQ(shown, QStringLiteral("DVD-0007"));
+    EXPECT_EQ(readyInSettings(), 8);
+    EXPECT_EQ(catalog::AutoNumberState.ReadyNumber, 8);
+    EXPECT_EQ(model->totalCount(), before + 1);
+    bool stored = false;
+    for (int row = 0; row < model->visibleCount(); ++row) {
+        const auto *rec = model->recordAt(row);
+        if (rec->ORIGINAL_TITLE == QStringLiteral("Numbered"))
+            stored = rec->MEDIA_LABEL == QStringLiteral("DVD-0007");
+    }
+    EXPECT_TRUE(stored) << "the new movie keeps its label";
+
+    // Held: the next movie gets the same label and the number stays.
+    link->editor()->ToggleHold();
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+            shown = label(frm);
+            return true;
+        }));
+        EXPECT_EQ(shown, QStringLiteral("DVD-0008"));
+        EXPECT_EQ(readyInSettings(), 8);
+        EXPECT_EQ(catalog::AutoNumberState.ReadyNumber, 8);
+    }
+    link->editor()->ToggleHold();
+    EXPECT_EQ(model->totalCount(), before + 3);
+}
+
+TEST_F(EditorLinkTest, FormatAndMediaBoxesShowTheMainWindowsMediaIcons)
+{
+    int withIcon = 0, items = 0;
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        for (int id : { catalog::fMedia_format, catalog::fMedia }) {
+            auto *box = qobject_cast<QComboBox *>(frm.Control(id));
+            for (int i = 2; i < box->count(); ++i, ++items)
+                withIcon += box->itemIcon(i).isNull() ? 0 : 1;
+        }
+        return false;
+    }));
+    ASSERT_GT(items, 0) << "the shipped drop-down values fill both boxes";
+    EXPECT_EQ(withIcon, items) << "every shipped value has its media picture";
+}
+
+// With ORVIK_SCREENSHOT_DIR set, the editor on the first sample movie is
+// photographed tab by tab (movie-editor-<n>.png).
+TEST_F(EditorLinkTest, ScreenshotsOfEveryTab)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    window->show();
+    window->list()->selectMovie(window->list()->model()->idAt(0));
+    settle(200);
+    QStringList written;
+    ASSERT_TRUE(runEditor(window->actions().edit, [&](TMovieInfoFrm &frm) {
+        for (int tab = 0; tab < frm.Tabs()->count(); ++tab) {
+            frm.Tabs()->setCurrentIndex(tab);
+            settle(250);
+            const QString file = QStringLiteral("%1/movie-editor-%2.png").arg(folder).arg(tab);
+            if (frm.grab().save(file))
+                written << file;
+        }
+        return false;
+    }));
+    EXPECT_EQ(written.size(), editor::kMovieTabCount);
+}
+
+} // namespace

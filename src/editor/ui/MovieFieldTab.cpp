@@ -93,7 +93,8 @@ TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *par
     columns->addSpacing(12);
     columns->addLayout(forms[2], 1);
     for (const TFieldBinding &b : MovieFieldBindings()) {
-        if (b.Tab != tab || b.Kind == FieldControl::Picture)
+        // The modification date is shown by the window beside its buttons.
+        if (b.Tab != tab || b.Kind == FieldControl::Picture || b.Id == catalog::fModified_Date)
             continue;
         QWidget *control = MakeControl(b);
         control->setObjectName(QString::fromLatin1(b.Control));
@@ -295,6 +296,8 @@ void TMovieFieldTab::SetValue(int id, const QString &value)
             const int index = box->findText(value, Qt::MatchFixedString);
             box->setCurrentIndex(index > 1 && box->itemText(index) == value ? index : -1);
             box->setEditText(value);
+            // A long text shows its beginning.
+            box->lineEdit()->setCursorPosition(0);
             m_boxTexts.insert(id, value);
             break;
         }
@@ -322,6 +325,7 @@ void TMovieFieldTab::SetValue(int id, const QString &value)
         }
         default:
             static_cast<QLineEdit *>(w)->setText(value);
+            static_cast<QLineEdit *>(w)->setCursorPosition(0);
             break;
         }
     }

@@ -45,6 +45,9 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     setObjectName(QStringLiteral("MovieInfof"));
     setModal(true);
     resize(607, 430);
+    // Every tab caption in sight: the window is at least as wide as the
+    // tab bar.
+    m_tabs->setUsesScrollButtons(false);
     for (const TMovieTabInfo &info : MovieTabs()) {
         QWidget *page = nullptr;
         switch (info.Tab) {
