@@ -1,5 +1,6 @@
 #include "catalog/CatalogGenerator.h"
 #include "catalog/DataModule.h"
+#include "catalog/FieldCatalogue.h"
 #include "catalog/FieldIds.h"
 #include "catalog/MovieRec.h"
 #include "catalog/MovieSQL.h"
@@ -7,7 +8,9 @@
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MovieCardSource.h"
 #include "mainwindow/MovieListModel.h"
+#include "mainwindow/MovieListSort.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -176,18 +179,86 @@ void BM_MainWindow_SortByColumn100k(benchmark::State &state)
 }
 BENCHMARK(BM_MainWindow_SortByColumn100k)->Arg(4)->Arg(6)->Arg(11)->Arg(17)->Arg(27)->Unit(benchmark::kMillisecond);
 
-// A first sort on a column (its keys made): Original Title and Cast in turn.
-// Sorting the same column again (the other direction) reuses its keys.
+// Every record of the generated catalog, for sorts outside the model.
+const std::vector<TMovieRec> &allRecords()
+{
+    static const std::vector<TMovieRec> recs = [] {
+        SqlConnection db;
+        db.open(benchCatalog());
+        return LoadMovieRecs(db);
+    }();
+    return recs;
+}
+
+// A first sort by a field: its keys made (a new sorter each time), then the
+// sort, as the list does on a header click (Title and Cast are list columns,
+// the plot a long memo text like the cast, the year a number, the entry date
+// a date).
 void BM_MainWindow_FirstSort100k(benchmark::State &state)
 {
-    MovieListModel &model = openList().model;
-    bool title = true;
+    const std::vector<TMovieRec> &recs = allRecords();
+    const int field = int(state.range(0));
+    std::vector<int> list(recs.size());
+    bool ascending = true;
     for (auto _ : state) {
-        model.sort(title ? 4 : 11, Qt::AscendingOrder);
-        title = !title;
+        state.PauseTiming();
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = int(i);
+        MovieListSort sorter;
+        state.ResumeTiming();
+        sorter.sortByField(recs, list, field, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        benchmark::DoNotOptimize(list.data());
+        ascending = !ascending;
+        state.PauseTiming();
+        sorter = MovieListSort(); // its keys freed outside the timing
+        state.ResumeTiming();
     }
+    state.SetLabel(FieldColumn(field).toStdString());
 }
-BENCHMARK(BM_MainWindow_FirstSort100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindow_FirstSort100k)
+    ->Arg(fOriginal_Title)
+    ->Arg(fCast)
+    ->Arg(fPlot_Original)
+    ->Arg(fYear)
+    ->Arg(fEntry_Date)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening with a saved sort column: the rows come at once in id order
+// (arg 0: the first screen shown), and take the sort order when the
+// background load and its sort end (arg 1: waiting for that).
+void BM_MainWindow_OpenSorted100k(benchmark::State &state)
+{
+    benchCatalog();
+    const bool all = state.range(0) != 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AnonPeak sampler;
+        state.ResumeTiming();
+        TMM mm;
+        mm.OpenCatalog(benchCatalog());
+        MovieListModel model;
+        model.setSortState(11, Qt::AscendingOrder); // Cast, the costliest text column
+        model.loadRecords(mm.Connection());
+        for (int r = 0; r < 40; ++r)
+            for (int c = 1; c < kListColumnCount; ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+        if (all) {
+            QEventLoop wait;
+            QObject::connect(&model, &MovieListModel::recordsLoaded, &wait, &QEventLoop::quit);
+            if (model.isLoading())
+                wait.exec();
+        }
+        state.counters["rows"] = model.rowCount();
+        state.PauseTiming();
+        peak = std::max(peak, sampler.stop());
+        model.clear();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetLabel(all ? "sorted rows in" : "first screen");
+}
+BENCHMARK(BM_MainWindow_OpenSorted100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MainWindow_QuickFind100k(benchmark::State &state)
 {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <latch>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -208,72 +209,97 @@ QString recordColumns()
 
 namespace {
 
-void readRecs(SqlConnection &db, const QString &text, const QVariantList &params, size_t expected,
-              std::vector<TMovieRec> &recs, const std::atomic<bool> *cancel = nullptr)
+// Where the record columns stand in a statement's result (-1: absent).
+struct RecColumns
+{
+    explicit RecColumns(sqlite3_stmt *h)
+    {
+        const int n = sqlite3_column_count(h);
+        auto find = [&](const char *name) {
+            for (int i = 0; i < n; ++i)
+                if (qstricmp(sqlite3_column_name(h, i), name) == 0)
+                    return i;
+            return -1;
+        };
+        for (const TextColumn &c : textColumns)
+            if (const int i = find(c.column); i >= 0)
+                texts.emplace_back(i, &c);
+        for (const MemoColumn &c : memoColumns)
+            if (const int i = find(c.column); i >= 0)
+                memos.emplace_back(i, &c);
+        id = find("ARCHIVEID"), year = find("YEAR"), run = find("RUNNING_TIME"), rating = find("RATING");
+        votes = find("VOTES"), pers = find("PERSONEL_RATING"), entry = find("ENTRY_DATE");
+    }
+    std::vector<std::pair<int, const TextColumn *>> texts;
+    std::vector<std::pair<int, const MemoColumn *>> memos;
+    int id, year, run, rating, votes, pers, entry;
+};
+
+// Fills a record (left as made by TMovieRec()) from the statement's current row.
+void fillRec(sqlite3_stmt *h, const RecColumns &cols, StringPool &pool, TMovieRec &r)
+{
+    for (const auto &[i, c] : cols.memos) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
+        const int len = sqlite3_column_bytes(h, i);
+        if (p && len > 0)
+            r.*(c->member) = TMemoText::fromUtf8(p, len);
+    }
+    for (const auto &[i, c] : cols.texts) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
+        const int len = sqlite3_column_bytes(h, i);
+        if (!p || len == 0)
+            continue;
+        r.*(c->member) = c->shared ? pool.get(p, len) : QString::fromUtf8(p, len);
+    }
+    if (cols.id >= 0)
+        r.ARCHIVEID = sqlite3_column_int(h, cols.id);
+    if (cols.year >= 0)
+        r.YEAR = sqlite3_column_int(h, cols.year);
+    if (cols.votes >= 0)
+        r.VOTES = sqlite3_column_int(h, cols.votes);
+    if (cols.rating >= 0)
+        r.RATING = scaledRating(sqlite3_column_double(h, cols.rating));
+    if (cols.pers >= 0)
+        r.PERSONEL_RATING = scaledRating(sqlite3_column_double(h, cols.pers));
+    if (cols.run >= 0 && sqlite3_column_type(h, cols.run) != SQLITE_NULL) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, cols.run));
+        r.RUNNING_TIME = runningMinutes(p, sqlite3_column_bytes(h, cols.run));
+    }
+    if (cols.entry >= 0) {
+        const int type = sqlite3_column_type(h, cols.entry);
+        if (type == SQLITE_TEXT)
+            r.ENTRY_DATE = oleDateOfText(reinterpret_cast<const char *>(sqlite3_column_text(h, cols.entry)),
+                                         sqlite3_column_bytes(h, cols.entry));
+        else if (type != SQLITE_NULL)
+            r.ENTRY_DATE = sqlite3_column_double(h, cols.entry);
+    }
+}
+
+// Reads the rows of a query into the records place(id) hands out (nullptr:
+// the row is skipped); a set cancel flag ends the read early.
+template <typename Place>
+void readRows(SqlConnection &db, const QString &text, const QVariantList &params, Place place,
+              const std::atomic<bool> *cancel)
 {
     SqlStatement st = db.prepare(text);
     st.bindAll(params);
     sqlite3_stmt *h = st.handle();
-    const int n = st.columnCount();
-    auto find = [&](const char *name) {
-        for (int i = 0; i < n; ++i)
-            if (qstricmp(sqlite3_column_name(h, i), name) == 0)
-                return i;
-        return -1;
-    };
-    std::vector<std::pair<int, const TextColumn *>> texts;
-    for (const TextColumn &c : textColumns)
-        if (const int i = find(c.column); i >= 0)
-            texts.emplace_back(i, &c);
-    std::vector<std::pair<int, const MemoColumn *>> memos;
-    for (const MemoColumn &c : memoColumns)
-        if (const int i = find(c.column); i >= 0)
-            memos.emplace_back(i, &c);
-    const int cId = find("ARCHIVEID"), cYear = find("YEAR"), cRun = find("RUNNING_TIME"), cRating = find("RATING"),
-              cVotes = find("VOTES"), cPers = find("PERSONEL_RATING"), cEntry = find("ENTRY_DATE");
+    const RecColumns cols(h);
     StringPool pool;
+    for (size_t rows = 0; st.step(); ++rows) {
+        if (cancel && (rows & 511) == 0 && cancel->load(std::memory_order_relaxed))
+            return;
+        if (TMovieRec *r = place(cols.id >= 0 ? sqlite3_column_int(h, cols.id) : 0))
+            fillRec(h, cols, pool, *r);
+    }
+}
+
+void readRecs(SqlConnection &db, const QString &text, const QVariantList &params, size_t expected,
+              std::vector<TMovieRec> &recs, const std::atomic<bool> *cancel = nullptr)
+{
     // One allocation for all records: no moves while growing.
     recs.reserve(expected);
-    while (st.step()) {
-        if (cancel && (recs.size() & 511) == 0 && cancel->load(std::memory_order_relaxed))
-            return;
-        TMovieRec &r = recs.emplace_back();
-        for (const auto &[i, c] : memos) {
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
-            const int len = sqlite3_column_bytes(h, i);
-            if (p && len > 0)
-                r.*(c->member) = TMemoText::fromUtf8(p, len);
-        }
-        for (const auto &[i, c] : texts) {
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, i));
-            const int len = sqlite3_column_bytes(h, i);
-            if (!p || len == 0)
-                continue;
-            r.*(c->member) = c->shared ? pool.get(p, len) : QString::fromUtf8(p, len);
-        }
-        if (cId >= 0)
-            r.ARCHIVEID = sqlite3_column_int(h, cId);
-        if (cYear >= 0)
-            r.YEAR = sqlite3_column_int(h, cYear);
-        if (cVotes >= 0)
-            r.VOTES = sqlite3_column_int(h, cVotes);
-        if (cRating >= 0)
-            r.RATING = scaledRating(sqlite3_column_double(h, cRating));
-        if (cPers >= 0)
-            r.PERSONEL_RATING = scaledRating(sqlite3_column_double(h, cPers));
-        if (cRun >= 0 && sqlite3_column_type(h, cRun) != SQLITE_NULL) {
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(h, cRun));
-            r.RUNNING_TIME = runningMinutes(p, sqlite3_column_bytes(h, cRun));
-        }
-        if (cEntry >= 0) {
-            const int type = sqlite3_column_type(h, cEntry);
-            if (type == SQLITE_TEXT)
-                r.ENTRY_DATE = oleDateOfText(reinterpret_cast<const char *>(sqlite3_column_text(h, cEntry)),
-                                             sqlite3_column_bytes(h, cEntry));
-            else if (type != SQLITE_NULL)
-                r.ENTRY_DATE = sqlite3_column_double(h, cEntry);
-        }
-    }
+    readRows(db, text, params, [&](qint32) { return &recs.emplace_back(); }, cancel);
 }
 
 } // namespace
@@ -315,37 +341,92 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
         readRecs(db, columns, {}, size_t(count), recs, cancel);
         return recs;
     }
-    const QString slice = columns + QStringLiteral(" WHERE ARCHIVEID >= :LOW AND ARCHIVEID < :HIGH ORDER BY ARCHIVEID");
-    std::vector<std::vector<TMovieRec>> parts{size_t(threads)};
-    std::vector<std::exception_ptr> errors{size_t(threads)};
+    // Each slice counts its rows and reads them in one read transaction (one
+    // snapshot of the file), so the counts place every slice in the result
+    // before a record is read, and each reader fills its own range of it in
+    // place: no slice is ever held beside the result.
+    const QString range = QStringLiteral(" WHERE ARCHIVEID >= :LOW AND ARCHIVEID < :HIGH");
+    const QString slice = columns + range + QStringLiteral(" ORDER BY ARCHIVEID");
+    const QString sliceCount = QStringLiteral("SELECT COUNT(*) FROM ARCHIVE") + range;
+    const size_t n = size_t(threads);
+    std::vector<size_t> counts(n, 0), filled(n, 0), offsets(n, 0);
+    std::vector<std::exception_ptr> errors(n);
+    std::latch counted(threads), placed(1);
+    std::atomic<bool> abandon{false};
     std::vector<std::thread> workers;
     const qint64 step = (high - low) / threads + 1;
-    for (int t = 0; t < threads; ++t) {
-        const qint64 from = low + t * step;
-        const qint64 to = t == threads - 1 ? high + 1 : from + step;
-        workers.emplace_back([&, t, from, to] {
+    for (size_t s = 0; s < n; ++s) {
+        const qint64 from = low + qint64(s) * step;
+        const qint64 to = s == n - 1 ? high + 1 : from + step;
+        workers.emplace_back([&, s, from, to] {
+            bool countedDown = false;
             try {
                 SqlConnection reader;
                 reader.open(db.path());
                 // Pages mapped instead of copied by read calls: the slice reads most of the table.
                 reader.executeNative(QStringLiteral("PRAGMA mmap_size=1073741824"));
-                readRecs(reader, slice, {from, to}, size_t(count / threads + 16), parts[size_t(t)], cancel);
+                reader.executeNative(QStringLiteral("BEGIN"));
+                {
+                    SqlStatement st = reader.prepare(sliceCount);
+                    st.bindAll({from, to});
+                    if (st.step())
+                        counts[s] = size_t(std::max<qint64>(0, st.int64(0)));
+                }
+                counted.count_down();
+                countedDown = true;
+                placed.wait();
+                if (!abandon.load()) {
+                    TMovieRec *out = recs.data() + offsets[s];
+                    readRows(reader, slice, {from, to},
+                             [&, out](qint32) { return filled[s] < counts[s] ? &out[filled[s]++] : nullptr; }, cancel);
+                }
+                reader.executeNative(QStringLiteral("COMMIT"));
             } catch (...) {
-                errors[size_t(t)] = std::current_exception();
+                errors[s] = std::current_exception();
+                if (!countedDown)
+                    counted.count_down();
             }
         });
     }
-    for (std::thread &w : workers)
-        w.join();
+    auto joinAll = [&] {
+        for (std::thread &w : workers)
+            w.join();
+    };
+    counted.wait();
+    try {
+        size_t total = 0;
+        for (size_t s = 0; s < n; ++s) {
+            offsets[s] = total;
+            total += counts[s];
+        }
+        recs.resize(total);
+    } catch (...) {
+        abandon.store(true);
+        placed.count_down();
+        joinAll();
+        throw;
+    }
+    placed.count_down();
+    joinAll();
     for (const std::exception_ptr &e : errors)
         if (e)
             std::rethrow_exception(e);
-    recs.reserve(size_t(count));
-    for (auto &part : parts) {
-        std::move(part.begin(), part.end(), std::back_inserter(recs));
-        part = {};
-    }
+    // Cancelled: the records read so far, closed up.
+    size_t kept = 0;
+    for (size_t s = 0; s < n; ++s)
+        for (size_t k = 0; k < filled[s]; ++k, ++kept)
+            if (kept != offsets[s] + k)
+                recs[kept] = std::move(recs[offsets[s] + k]);
+    recs.resize(kept);
     return recs;
+}
+
+void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high, const std::function<TMovieRec *(qint32)> &place,
+                       const std::atomic<bool> *cancel)
+{
+    const QString sql = QStringLiteral("SELECT ") + recordColumns() +
+                        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
+    readRows(db, sql, {low, high}, place, cancel);
 }
 
 void FillMovieRec(TDataSet &a, TMovieRec &r)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace catalog {
@@ -64,6 +65,12 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql = QSt
 
 // The records with low <= ARCHIVEID <= high, in ARCHIVEID order.
 std::vector<TMovieRec> LoadMovieRecRange(SqlConnection &db, qint64 low, qint64 high);
+
+// Reads the records with low <= ARCHIVEID <= high, in ARCHIVEID order, each
+// into the record place(id) gives for its ARCHIVEID (nullptr skips the row).
+// A set cancel flag ends the read early.
+void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high, const std::function<TMovieRec *(qint32 id)> &place,
+                       const std::atomic<bool> *cancel = nullptr);
 
 // Fills one record from a dataset's current ARCHIVE row.
 void FillMovieRec(TDataSet &archive, TMovieRec &rec);

@@ -27,7 +27,7 @@ std::vector<TMovieRec> inIdOrder(const std::vector<qint32> &ids, size_t from, si
 
 } // namespace
 
-TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDone)
+TMovieRecLoader::TMovieRecLoader(const QString &path, DoneHandler onDone)
 {
     m_front.open(path);
     m_front.executeNative(QString::fromLatin1(kReaderMap));
@@ -44,34 +44,41 @@ TMovieRecLoader::TMovieRecLoader(const QString &path, std::function<void()> onDo
         }
         m_done.store(true);
         if (onDone && !m_cancel.load())
-            onDone();
+            onDone(m_all);
     });
 }
 
 void TMovieRecLoader::readAll(const QString &path)
 {
     // The records go straight to their places: slices of the ids, one per
-    // core, each read in chunks on a connection of its own, so beside the
-    // whole set only one chunk per slice is ever held twice.
-    constexpr size_t Chunk = 1024;
+    // core, each read on a connection of its own into its own range of the
+    // result, so nothing is held beside the finished set. A movie gone since
+    // the ids were read keeps a record with only its id.
     const size_t n = m_ids.size();
     std::vector<TMovieRec> all(n);
+    for (size_t i = 0; i < n; ++i)
+        all[i].ARCHIVEID = m_ids[i];
     const size_t slices = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::exception_ptr> errors(slices);
     std::vector<std::thread> readers;
     for (size_t s = 0; s < slices; ++s) {
         const size_t from = n * s / slices, to = n * (s + 1) / slices;
+        if (from == to)
+            continue;
         readers.emplace_back([&, s, from, to] {
             try {
                 SqlConnection db;
                 db.open(path);
                 db.executeNative(QString::fromLatin1(kReaderMap));
-                for (size_t at = from; at < to && !m_cancel.load(); at += Chunk) {
-                    const size_t end = std::min(to, at + Chunk);
-                    std::vector<TMovieRec> part =
-                        inIdOrder(m_ids, at, end, LoadMovieRecRange(db, m_ids[at], m_ids[end - 1]));
-                    std::move(part.begin(), part.end(), all.begin() + std::ptrdiff_t(at));
-                }
+                size_t k = from;
+                ReadMovieRecRange(
+                    db, m_ids[from], m_ids[to - 1],
+                    [&](qint32 id) -> TMovieRec * {
+                        while (k < to && m_ids[k] < id)
+                            ++k;
+                        return k < to && m_ids[k] == id ? &all[k++] : nullptr;
+                    },
+                    &m_cancel);
             } catch (...) {
                 errors[s] = std::current_exception();
             }

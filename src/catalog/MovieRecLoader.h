@@ -23,8 +23,10 @@ class TMovieRecLoader
 {
 public:
     // onDone runs on the background thread when every record is read (or
-    // the read failed); it must not touch the loader's records.
-    TMovieRecLoader(const QString &path, std::function<void()> onDone = {});
+    // the read failed: then with no records), with the records take() hands
+    // over; it may read them (to sort them, say) but not change them.
+    using DoneHandler = std::function<void(const std::vector<TMovieRec> &records)>;
+    TMovieRecLoader(const QString &path, DoneHandler onDone = {});
     ~TMovieRecLoader();
     TMovieRecLoader(const TMovieRecLoader &) = delete;
     TMovieRecLoader &operator=(const TMovieRecLoader &) = delete;

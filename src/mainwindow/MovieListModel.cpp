@@ -50,6 +50,7 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
 {
     beginResetModel();
     m_loader.reset();
+    m_presort.reset();
     dropSortKeys();
     m_pending.clear();
     m_records = std::move(records);
@@ -71,12 +72,22 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
 
 void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
 {
-    // A sorted list needs every record before its first row anyway.
-    if (m_sortColumn > 0 || db.path().isEmpty() || db.inTransaction()) {
+    if (db.path().isEmpty() || db.inTransaction()) {
         setRecords(LoadMovieRecs(db));
         return;
     }
-    auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this] {
+    // A sorted list shows its rows in id order at first: the loader's thread
+    // sorts the records when it has them all, before the rows take them.
+    auto presort = std::make_shared<Presort>();
+    presort->column = m_sortColumn;
+    presort->order = m_direction;
+    auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this, presort](const std::vector<TMovieRec> &all) {
+        if (presort->column > 0 && !all.empty()) {
+            presort->list.resize(all.size());
+            for (size_t i = 0; i < all.size(); ++i)
+                presort->list[i] = int(i);
+            presort->sort.sort(all, presort->list, presort->column, presort->order);
+        }
         QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
     });
     // The ids tell the size (counting rows would read the table once more).
@@ -87,6 +98,7 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     beginResetModel();
     dropSortKeys();
     m_loader = std::move(loader);
+    m_presort = std::move(presort);
     const size_t n = m_loader->ids().size();
     m_records = {};
     m_pending.clear();
@@ -128,10 +140,10 @@ const TMovieRec &MovieListModel::record(int recordIndex) const
     return it->second;
 }
 
-void MovieListModel::waitForRecords()
+bool MovieListModel::takeRecords()
 {
     if (!m_loader)
-        return;
+        return false;
     std::vector<TMovieRec> all;
     try {
         all = m_loader->take();
@@ -159,6 +171,50 @@ void MovieListModel::waitForRecords()
     m_records = std::move(all);
     dropSortKeys();
     m_loader.reset();
+    const std::shared_ptr<Presort> presort = std::move(m_presort);
+    if (m_sortColumn <= 0)
+        return false;
+    // The list is still in load order here: the order made in the background
+    // holds when it is for this column and direction.
+    if (presort && presort->column == m_sortColumn && presort->order == m_direction &&
+        presort->list.size() == m_list.size()) {
+        m_list = std::move(presort->list);
+        m_sort = std::move(presort->sort);
+    } else {
+        m_sort.sort(m_records, m_list, m_sortColumn, m_direction);
+    }
+    return true;
+}
+
+void MovieListModel::waitForRecords()
+{
+    if (!m_loader)
+        return;
+    if (m_sortColumn <= 0) {
+        takeRecords();
+        return;
+    }
+    // The rows change places: views keep their current row and selection on
+    // the same movies.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> records;
+    records.reserve(size_t(before.size()));
+    for (const QModelIndex &i : before)
+        records.push_back(i.row() < visibleCount() ? m_visible[size_t(i.row())] : -1);
+    takeRecords();
+    rebuildVisible();
+    std::vector<int> rowOf(recordCount(), -1);
+    for (size_t r = 0; r < m_visible.size(); ++r)
+        rowOf[size_t(m_visible[r])] = int(r);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        const int rec = records[size_t(k)];
+        after.append(rec >= 0 && rowOf[size_t(rec)] >= 0 ? index(rowOf[size_t(rec)], before[k].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void MovieListModel::finishLoading()
@@ -210,8 +266,8 @@ void MovieListModel::sort(int column, Qt::SortOrder order)
 
 void MovieListModel::sortOrderOnly()
 {
-    waitForRecords();
-    m_sort.sort(m_records, m_list, m_sortColumn, m_direction);
+    if (!takeRecords())
+        m_sort.sort(m_records, m_list, m_sortColumn, m_direction);
 }
 
 void MovieListModel::dropSortKeys()
@@ -237,7 +293,7 @@ void MovieListModel::quickFind(const QString &text, QuickFindMode mode, int fiel
     beginResetModel();
     std::fill(m_hidden.begin(), m_hidden.end(), char(1));
     if (mode == QuickFindMode::Text && isQuickFindTextField(fieldId)) {
-        waitForRecords();
+        takeRecords();
         for (int i : QuickFindMovieRecs(m_records, fieldId, text))
             m_hidden[size_t(i)] = 0;
     } else if (mode == QuickFindMode::Ids) {
@@ -333,8 +389,8 @@ void MovieListModel::updateRecord(const TMovieRec &rec)
 
 int MovieListModel::appendRecord(const TMovieRec &rec)
 {
-    waitForRecords();
     beginResetModel();
+    takeRecords();
     dropSortKeys();
     m_records.push_back(rec);
     computeIcon(m_records.back());
@@ -350,8 +406,8 @@ int MovieListModel::appendRecord(const TMovieRec &rec)
 
 void MovieListModel::removeIds(const QSet<qint64> &ids)
 {
-    waitForRecords();
     beginResetModel();
+    takeRecords();
     std::vector<int> newIndex(m_records.size(), -1);
     std::vector<TMovieRec> records;
     std::vector<char> hidden, checked;

@@ -56,13 +56,17 @@ public:
     void setRecords(std::vector<catalog::TMovieRec> records);
     void clear() { setRecords({}); }
     // Replaces every row with the movies of the catalog's ARCHIVE. From
-    // backgroundFrom movies on (file catalogs outside a transaction, list
-    // unsorted), the rows come at once with only their ids; a row's record is
+    // backgroundFrom movies on (file catalogs outside a transaction), the
+    // rows come at once with only their ids, in id order; a row's record is
     // read the first time it is shown while the rest load in the background.
-    // Sorting, quick find and changes wait for the remaining records.
+    // With a sort column set, the background thread also sorts them once all
+    // are in, and the rows take that order when the load ends (rows keep
+    // their movies: selection and current row follow them). Sorting by
+    // another column, quick find and changes wait for the remaining records.
     void loadRecords(catalog::SqlConnection &db, int backgroundFrom = 20000);
     bool isLoading() const { return m_loader != nullptr; }
-    // Waits for the records still loading (nothing when all are in).
+    // Waits for the records still loading (nothing when all are in), and
+    // puts the rows into the sort column's order.
     void waitForRecords();
 
     int totalCount() const { return int(recordCount()); }
@@ -144,7 +148,17 @@ private:
         const MovieListModel &m;
     };
 
+    // The order the background thread made for the sort column of the load.
+    struct Presort
+    {
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        std::vector<int> list;
+        MovieListSort sort; // with its keys
+    };
+
     void sortOrderOnly();
+    bool takeRecords(); // true when it took them and put the list in sorted order
     void rebuildVisible();
     void computeIcon(catalog::TMovieRec &rec) const;
     void placeSorted(int recordIndex);
@@ -164,6 +178,7 @@ private:
     std::vector<catalog::TMovieRec> m_records;
     mutable std::unordered_map<int, catalog::TMovieRec> m_pending;
     std::unique_ptr<catalog::TMovieRecLoader> m_loader;
+    std::shared_ptr<Presort> m_presort; // filled by the loader's thread before it ends
     std::vector<int> m_list;    // every record, list order
     std::vector<int> m_visible; // view row -> record
     std::vector<char> m_hidden, m_checked;

@@ -1,11 +1,12 @@
 #include "mainwindow/MovieListSort.h"
 
-#include "catalog/FieldCatalogue.h"
+#include "catalog/FieldIds.h"
 #include "mainwindow/ListColumns.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <exception>
+#include <iterator>
+#include <thread>
 
 namespace mainwindow {
 
@@ -13,24 +14,211 @@ using namespace catalog;
 
 namespace {
 
-// Eight units of a folded key (from "from"), one byte each, as one number that
-// orders like the keys. A unit above 0xFE becomes 0xFF and ends the number
-// (the rest stays zero; cut tells), so keys that differ only from there on tie and are
-// compared whole.
-quint64 textPrefix(const QString &text, int from = 0, bool *cut = nullptr)
+constexpr int kKeyBytes = MovieListSort::kKeyWords * 8;
+// From this many records on, keys are made and sorted on two threads.
+constexpr size_t kParallelFrom = 20000;
+constexpr size_t kKeptFields = 4;
+
+inline int foldAscii(int u) { return (u >= 'A' && u <= 'Z') ? u + 32 : u; }
+
+// Hands out the second unit of a folded character outside the 16-bit range.
+class SurrogateSplit
 {
-    quint64 key = 0;
-    int used = 0;
-    while (used < 8 && from + used < text.size()) {
-        const char16_t unit = text.at(from + used).unicode();
-        if (unit >= 0xFF && cut)
-            *cut = true;
-        key = (key << 8) | (unit >= 0xFF ? 0xFF : unit);
-        ++used;
-        if (unit >= 0xFF)
-            break;
+protected:
+    int split(char32_t folded)
+    {
+        if (folded <= 0xFFFF)
+            return int(folded);
+        m_pending = QChar::lowSurrogate(folded);
+        return QChar::highSurrogate(folded);
     }
-    return used < 8 ? key << (8 * (8 - used)) : key;
+    bool takePending(int &unit)
+    {
+        if (!m_pending)
+            return false;
+        unit = m_pending;
+        m_pending = 0;
+        return true;
+    }
+
+private:
+    int m_pending = 0;
+};
+
+// The folded UTF-16 units of a text, one at a time (-1 at the end): the units
+// of QString::toCaseFolded(), which folds each code point on its own.
+class Utf16Units : SurrogateSplit
+{
+public:
+    explicit Utf16Units(QStringView s) : m_p(s.utf16()), m_end(s.utf16() + s.size()) {}
+    bool bad() const { return false; }
+    int next()
+    {
+        if (int u; takePending(u))
+            return u;
+        if (m_p == m_end)
+            return -1;
+        const char16_t u = *m_p++;
+        if (u < 0x80)
+            return foldAscii(u);
+        if (QChar::isHighSurrogate(u) && m_p != m_end && QChar::isLowSurrogate(*m_p))
+            return split(QChar::toCaseFolded(QChar::surrogateToUcs4(u, *m_p++)));
+        return int(QChar::toCaseFolded(char32_t(u)));
+    }
+
+private:
+    const char16_t *m_p, *m_end;
+};
+
+// The same over UTF-8 bytes (memo texts), decoded as QString::fromUtf8 does
+// for valid text (a leading byte order mark is skipped). bad(): the bytes are
+// not valid UTF-8 (the units end there); the caller then decodes them with
+// QString::fromUtf8, which replaces what it cannot read.
+class Utf8Units : SurrogateSplit
+{
+public:
+    explicit Utf8Units(const QByteArray &utf8)
+        : m_p(reinterpret_cast<const uchar *>(utf8.constData())), m_end(m_p + utf8.size())
+    {
+        if (m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
+            m_p += 3;
+    }
+    bool bad() const { return m_bad; }
+    int next()
+    {
+        if (int u; takePending(u))
+            return u;
+        if (m_p == m_end)
+            return -1;
+        const uchar b = *m_p;
+        if (b < 0x80) {
+            ++m_p;
+            return foldAscii(b);
+        }
+        int len;
+        char32_t cp, least;
+        if ((b & 0xE0) == 0xC0) {
+            len = 2, cp = b & 0x1F, least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3, cp = b & 0x0F, least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4, cp = b & 0x07, least = 0x10000;
+        } else {
+            return fail();
+        }
+        if (m_end - m_p < len)
+            return fail();
+        for (int k = 1; k < len; ++k) {
+            if ((m_p[k] & 0xC0) != 0x80)
+                return fail();
+            cp = (cp << 6) | (m_p[k] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+            return fail();
+        m_p += len;
+        return split(QChar::toCaseFolded(cp));
+    }
+
+private:
+    int fail()
+    {
+        m_bad = true;
+        m_p = m_end;
+        return -1;
+    }
+    const uchar *m_p, *m_end;
+    bool m_bad = false;
+};
+
+// Units written in one (below 0x80), two (below 0x800) or three bytes, as
+// UTF-8 writes code points: byte order then follows unit order, and a key cut
+// anywhere still orders like its texts or ties with them.
+template <typename Units>
+MovieListSort::TextKey keyOf(Units &units)
+{
+    uchar bytes[kKeyBytes] = {};
+    int n = 0;
+    MovieListSort::TextKey key;
+    auto put = [&](int b) {
+        if (n < kKeyBytes)
+            bytes[n++] = uchar(b);
+        else
+            key.complete = false;
+    };
+    for (int u = units.next(); u >= 0 && key.complete; u = units.next()) {
+        if (n == kKeyBytes || u == 0) { // more than fits, or a unit that reads as the padding
+            key.complete = false;
+            break;
+        }
+        if (u < 0x80) {
+            put(u);
+        } else if (u < 0x800) {
+            put(0xC0 | (u >> 6));
+            put(0x80 | (u & 0x3F));
+        } else {
+            put(0xE0 | (u >> 12));
+            put(0x80 | ((u >> 6) & 0x3F));
+            put(0x80 | (u & 0x3F));
+        }
+    }
+    for (int w = 0; w < MovieListSort::kKeyWords; ++w) {
+        quint64 v = 0;
+        for (int b = 0; b < 8; ++b)
+            v = (v << 8) | bytes[w * 8 + b];
+        key.words[size_t(w)] = v;
+    }
+    return key;
+}
+
+template <typename A, typename B>
+int compareUnits(A &a, B &b)
+{
+    for (;;) {
+        const int x = a.next(), y = b.next();
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x < 0)
+            return 0;
+    }
+}
+
+// Where a text field lives in a record; none for numbers and dates.
+struct TextSource
+{
+    QString TMovieRec::*text = nullptr;
+    TMemoText TMovieRec::*memo = nullptr;
+    explicit operator bool() const { return text || memo; }
+};
+
+TextSource textSource(int fieldId)
+{
+    switch (fieldId) {
+    case fMedia_Label: return {&TMovieRec::MEDIA_LABEL};
+    case fMedia_format: return {&TMovieRec::MEDIA_FORMAT};
+    case fMedia: return {&TMovieRec::MEDIA};
+    case fOriginal_Title: return {&TMovieRec::ORIGINAL_TITLE};
+    case fTranslated_Title: return {&TMovieRec::TRANSLATED_TITLE};
+    case fDirector: return {&TMovieRec::DIRECTOR};
+    case fWriter: return {&TMovieRec::WRITER};
+    case fRelease_Date: return {&TMovieRec::RELEASE_DATE};
+    case fGenre: return {&TMovieRec::GENRE};
+    case fCountry: return {&TMovieRec::COUNTRY};
+    case fLanguage: return {&TMovieRec::LANGUAGE};
+    case fOriginal_Music: return {&TMovieRec::ORIGINAL_MUSIC};
+    case fCinematography: return {&TMovieRec::CINEMATOGRAPHY};
+    case fWebsite: return {&TMovieRec::WEBSITE};
+    case fPicture: return {&TMovieRec::PICTURE};
+    case fRelease_Group: return {&TMovieRec::RELEASE_GROUP};
+    case fRelease_Type: return {&TMovieRec::RELEASE_TYPE};
+    case fSubtitles: return {&TMovieRec::SUBTITLES};
+    case fDub: return {&TMovieRec::DUB};
+    case fSource: return {&TMovieRec::SOURCE};
+    case fTag: return {&TMovieRec::TAG};
+    case fPlot_Original: return {nullptr, &TMovieRec::PLOT_ORIGINAL};
+    case fPlot_Translated: return {nullptr, &TMovieRec::PLOT_TRANSLATED};
+    case fCast: return {nullptr, &TMovieRec::CAST};
+    default: return {};
+    }
 }
 
 double numberKey(const TMovieRec &r, int fieldId)
@@ -46,158 +234,191 @@ double numberKey(const TMovieRec &r, int fieldId)
     }
 }
 
-QString textOf(const TMovieRec &r, int fieldId)
+bool twoThreads(size_t n)
 {
-    switch (fieldId) {
-    case fMedia_Label: return r.MEDIA_LABEL;
-    case fMedia_format: return r.MEDIA_FORMAT;
-    case fMedia: return r.MEDIA;
-    case fOriginal_Title: return r.ORIGINAL_TITLE;
-    case fTranslated_Title: return r.TRANSLATED_TITLE;
-    case fDirector: return r.DIRECTOR;
-    case fWriter: return r.WRITER;
-    case fRelease_Date: return r.RELEASE_DATE;
-    case fGenre: return r.GENRE;
-    case fCast: return r.CAST.toString();
-    case fCountry: return r.COUNTRY;
-    case fLanguage: return r.LANGUAGE;
-    case fOriginal_Music: return r.ORIGINAL_MUSIC;
-    case fCinematography: return r.CINEMATOGRAPHY;
-    case fWebsite: return r.WEBSITE;
-    case fPicture: return r.PICTURE;
-    case fRelease_Group: return r.RELEASE_GROUP;
-    case fRelease_Type: return r.RELEASE_TYPE;
-    case fSubtitles: return r.SUBTITLES;
-    case fDub: return r.DUB;
-    case fSource: return r.SOURCE;
-    default: return r.TAG;
-    }
+    return n >= kParallelFrom && std::thread::hardware_concurrency() >= 2;
 }
 
-constexpr int kSortHead = 32;
-
-// The first kSortHead units of a text, case-folded. A long memo text is not
-// decoded whole.
-QString textHead(const TMovieRec &r, int fieldId)
+// Runs first on another thread and second on this one, and waits for both.
+template <typename First, typename Second>
+void sideBySide(First first, Second second)
 {
-    if (fieldId == fCast) {
-        // Decode only the bytes of the first kSortHead characters.
-        const QByteArray &utf8 = r.CAST.utf8();
-        const auto *bytes = reinterpret_cast<const uchar *>(utf8.constData());
-        qsizetype n = 0;
-        for (int units = 0; n < utf8.size() && units < kSortHead; ++units) {
-            const uchar b = bytes[n];
-            n += b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    std::exception_ptr error;
+    std::thread other([&] {
+        try {
+            first();
+        } catch (...) {
+            error = std::current_exception();
         }
-        return QString::fromUtf8(utf8.constData(), qMin(n, utf8.size())).left(kSortHead).toCaseFolded();
+    });
+    try {
+        second();
+    } catch (...) {
+        other.join();
+        throw;
     }
-    const QString text = textOf(r, fieldId);
-    return text.size() <= kSortHead ? text.toCaseFolded() : text.left(kSortHead).toCaseFolded();
+    other.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Runs work(from, to) over 0..n, in two halves side by side on big inputs.
+template <typename Work>
+void inHalves(size_t n, Work work)
+{
+    if (!twoThreads(n))
+        work(size_t(0), n);
+    else
+        sideBySide([&] { work(size_t(0), n / 2); }, [&] { work(n / 2, n); });
+}
+
+// A stable sort; on big inputs the halves are sorted side by side and merged
+// (a merge takes the first half's element of two equal ones: still stable).
+template <typename T, typename Less>
+void stableSort(std::vector<T> &v, Less less)
+{
+    if (!twoThreads(v.size())) {
+        std::stable_sort(v.begin(), v.end(), less);
+        return;
+    }
+    const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    sideBySide([&] { std::stable_sort(v.begin(), mid, less); }, [&] { std::stable_sort(mid, v.end(), less); });
+    std::vector<T> merged;
+    merged.reserve(v.size());
+    std::merge(v.begin(), mid, mid, v.end(), std::back_inserter(merged), less);
+    v.swap(merged);
 }
 
 } // namespace
 
+MovieListSort::TextKey MovieListSort::textKey(QStringView text)
+{
+    Utf16Units units(text);
+    return keyOf(units);
+}
+
+MovieListSort::TextKey MovieListSort::textKey(const QByteArray &utf8)
+{
+    // Bytes that are not UTF-8 inside the key: the key of the text as shown.
+    // Beyond it the key is incomplete and the full compare deals with them.
+    Utf8Units units(utf8);
+    const TextKey key = keyOf(units);
+    return units.bad() ? textKey(QString::fromUtf8(utf8)) : key;
+}
+
+int MovieListSort::compareFolded(QStringView a, QStringView b)
+{
+    Utf16Units x(a), y(b);
+    return compareUnits(x, y);
+}
+
+int MovieListSort::compareFolded(const QByteArray &a, const QByteArray &b)
+{
+    Utf8Units x(a), y(b);
+    const int order = compareUnits(x, y);
+    if (!x.bad() && !y.bad())
+        return order;
+    return compareFolded(QString::fromUtf8(a), QString::fromUtf8(b));
+}
+
 void MovieListSort::sort(const std::vector<TMovieRec> &records, std::vector<int> &list, int column,
                          Qt::SortOrder order)
 {
-    const ListColumn &c = listColumn(column);
-    const bool ascending = order == Qt::AscendingOrder;
-    if (c.sort == SortKind::Text) {
-        sortTexts(records, list, c.fieldId, ascending);
-        return;
-    }
+    sortByField(records, list, listColumn(column).fieldId, order);
+}
+
+void MovieListSort::sortByField(const std::vector<TMovieRec> &records, std::vector<int> &list, int fieldId,
+                                Qt::SortOrder order)
+{
+    if (textSource(fieldId))
+        sortTexts(records, list, fieldId, order == Qt::AscendingOrder);
+    else
+        sortNumbers(records, list, fieldId, order == Qt::AscendingOrder);
+}
+
+void MovieListSort::sortNumbers(const std::vector<TMovieRec> &records, std::vector<int> &list, int fieldId,
+                                bool ascending)
+{
     std::vector<std::pair<double, int>> keyed;
     keyed.reserve(list.size());
     for (int i : list)
-        keyed.emplace_back(numberKey(records[size_t(i)], c.fieldId), i);
+        keyed.emplace_back(numberKey(records[size_t(i)], fieldId), i);
     if (ascending)
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        stableSort(keyed, [](const auto &a, const auto &b) { return a.first < b.first; });
     else
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
+        stableSort(keyed, [](const auto &a, const auto &b) { return b.first < a.first; });
     for (size_t k = 0; k < keyed.size(); ++k)
         list[k] = keyed[k].second;
 }
 
-void MovieListSort::makeKeys(const std::vector<TMovieRec> &records, int fieldId)
+const MovieListSort::Keys &MovieListSort::keysFor(const std::vector<TMovieRec> &records, int fieldId)
 {
-    m_heads.assign(records.size(), QString());
-    m_prefixes.assign(records.size(), {0, 0});
-    // Texts repeated from movie to movie share one copy in the records:
-    // fold each copy once, and equal keys then share their data too.
-    QHash<const QChar *, QString> foldedCopies;
-    const bool sharedTexts =
-        !FieldSet{fMedia_Label, fOriginal_Title, fTranslated_Title, fCast, fWebsite, fPicture}.contains(fieldId);
-    for (size_t i = 0; i < records.size(); ++i) {
-        QString &head = m_heads[i];
-        if (!sharedTexts) {
-            head = textHead(records[i], fieldId);
+    for (const Keys &k : m_kept)
+        if (k.fieldId == fieldId && k.keys.size() == records.size())
+            return k;
+    if (m_kept.size() >= kKeptFields)
+        m_kept.erase(m_kept.begin());
+    Keys made;
+    made.fieldId = fieldId;
+    made.keys.resize(records.size());
+    const TextSource source = textSource(fieldId);
+    inHalves(records.size(), [&](size_t from, size_t to) {
+        if (source.text) {
+            for (size_t i = from; i < to; ++i)
+                made.keys[i] = textKey(QStringView(records[i].*(source.text)));
         } else {
-            const QString text = textOf(records[i], fieldId);
-            auto it = foldedCopies.find(text.constData());
-            if (it == foldedCopies.end())
-                it = foldedCopies.insert(text.constData(), textHead(records[i], fieldId));
-            head = it.value();
+            for (size_t i = from; i < to; ++i)
+                made.keys[i] = textKey((records[i].*(source.memo)).utf8());
         }
-        // The second eight units count only when the first eight are whole.
-        bool cut = false;
-        m_prefixes[i].first = textPrefix(head, 0, &cut);
-        m_prefixes[i].second = cut ? 0 : textPrefix(head, 8);
-    }
-    m_keyField = fieldId;
+    });
+    m_kept.push_back(std::move(made));
+    return m_kept.back();
 }
 
 void MovieListSort::sortTexts(const std::vector<TMovieRec> &records, std::vector<int> &list, int fieldId,
                               bool ascending)
 {
-    // Keys: the case-folded head of each text (its first 32 units), and its
-    // first sixteen units as two numbers, which settle most comparisons. Two
-    // equal heads of long texts compare their whole folded texts.
+    const std::vector<TextKey> &keys = keysFor(records, fieldId).keys;
     struct Keyed
     {
-        quint64 prefix, next; // units 0-7 and 8-15
+        std::array<quint64, kKeyWords> words;
         int index;
+        bool complete;
     };
-    if (m_keyField != fieldId || m_heads.size() != records.size())
-        makeKeys(records, fieldId);
-    std::vector<Keyed> keyed;
-    keyed.reserve(list.size());
-    for (int i : list)
-        keyed.push_back({m_prefixes[size_t(i)].first, m_prefixes[size_t(i)].second, i});
-    std::vector<QString> fullKeys; // whole folded texts, made on first need
-    auto full = [&](int i) -> const QString & {
-        if (fullKeys.empty())
-            fullKeys.resize(records.size());
-        QString &key = fullKeys[size_t(i)];
-        if (key.isNull())
-            key = textOf(records[size_t(i)], fieldId).toCaseFolded();
-        return key;
+    std::vector<Keyed> keyed(list.size());
+    for (size_t k = 0; k < list.size(); ++k) {
+        const TextKey &key = keys[size_t(list[k])];
+        keyed[k] = {key.words, list[k], key.complete};
+    }
+    const TextSource source = textSource(fieldId);
+    // Keys that tie and do not hold their whole texts: the texts decide.
+    auto full = [&](int a, int b) {
+        if (source.text) {
+            const QString &x = records[size_t(a)].*(source.text), &y = records[size_t(b)].*(source.text);
+            return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFolded(x, y);
+        }
+        const QByteArray &x = (records[size_t(a)].*(source.memo)).utf8();
+        const QByteArray &y = (records[size_t(b)].*(source.memo)).utf8();
+        return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFolded(x, y);
     };
     auto less = [&](const Keyed &a, const Keyed &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (a.next != b.next)
-            return a.next < b.next;
-        const QString &ha = m_heads[size_t(a.index)], &hb = m_heads[size_t(b.index)];
-        if (ha.constData() == hb.constData())
+        if (a.words != b.words)
+            return a.words < b.words;
+        if (a.complete && b.complete)
             return false;
-        const int order = ha.compare(hb);
-        if (order != 0 || ha.size() < kSortHead)
-            return order < 0;
-        return full(a.index) < full(b.index);
+        return full(a.index, b.index) < 0;
     };
     if (ascending)
-        std::stable_sort(keyed.begin(), keyed.end(), less);
+        stableSort(keyed, less);
     else
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) { return less(b, a); });
+        stableSort(keyed, [&](const Keyed &a, const Keyed &b) { return less(b, a); });
     for (size_t k = 0; k < keyed.size(); ++k)
         list[k] = keyed[k].index;
 }
 
 void MovieListSort::dropKeys()
 {
-    m_keyField = -1;
-    m_heads = {};
-    m_prefixes = {};
+    m_kept.clear();
 }
 
 } // namespace mainwindow

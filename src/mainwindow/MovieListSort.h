@@ -5,12 +5,15 @@
 #include <QString>
 #include <Qt>
 
-#include <utility>
+#include <array>
 #include <vector>
 
-// Sorting of the movie list: orders record indexes by one list column. Text
-// columns sort on case-folded keys that are kept per field between sorts (the
-// other direction, say) until the records change.
+// Sorting of the movie list: orders record indexes by one list column,
+// stable (equal keys keep the list order). Texts compare case-folded, unit by
+// unit. Each text gets a fixed-size key made of its first folded characters
+// (no string is made); only texts whose keys tie are compared in full, folded
+// as they are read. Keys are kept per field between sorts (the other
+// direction, another column and back) until the records change.
 
 namespace mainwindow {
 
@@ -21,19 +24,41 @@ public:
     // sortable list column (above 0).
     void sort(const std::vector<catalog::TMovieRec> &records, std::vector<int> &list, int column,
               Qt::SortOrder order);
+    // The same by a field id: texts (plots included), numbers and the entry date.
+    void sortByField(const std::vector<catalog::TMovieRec> &records, std::vector<int> &list, int fieldId,
+                     Qt::SortOrder order);
     // Forgets the kept keys (after the records change).
     void dropKeys();
 
+    // The first folded characters of a text, as bytes that order like the
+    // texts: the folded UTF-16 units, each written in one to three bytes so
+    // that byte order is unit order, cut after kKeyBytes and padded with
+    // zeros. complete: the whole text is in the key (no full compare needed).
+    static constexpr int kKeyWords = 3;
+    struct TextKey
+    {
+        std::array<quint64, kKeyWords> words{};
+        bool complete = true;
+    };
+    static TextKey textKey(QStringView text);
+    static TextKey textKey(const QByteArray &utf8);
+    // Case-folded order of two texts: negative, zero or positive.
+    static int compareFolded(QStringView a, QStringView b);
+    static int compareFolded(const QByteArray &utf8a, const QByteArray &utf8b);
+
 private:
+    struct Keys
+    {
+        int fieldId = -1;
+        std::vector<TextKey> keys; // by record index
+    };
+    const Keys &keysFor(const std::vector<catalog::TMovieRec> &records, int fieldId);
     void sortTexts(const std::vector<catalog::TMovieRec> &records, std::vector<int> &list, int fieldId,
                    bool ascending);
-    void makeKeys(const std::vector<catalog::TMovieRec> &records, int fieldId);
+    void sortNumbers(const std::vector<catalog::TMovieRec> &records, std::vector<int> &list, int fieldId,
+                     bool ascending);
 
-    // Folded heads of the texts of one field, and their first sixteen units
-    // packed in two numbers.
-    int m_keyField = -1;
-    std::vector<QString> m_heads;
-    std::vector<std::pair<quint64, quint64>> m_prefixes;
+    std::vector<Keys> m_kept; // the last few fields sorted, latest last
 };
 
 } // namespace mainwindow

@@ -494,17 +494,200 @@ TEST_F(BackgroundLoad, SortedTextsFollowTheirFoldedOrder)
     }
 }
 
-TEST_F(BackgroundLoad, SmallOrSortedListsLoadAtOnce)
+TEST_F(BackgroundLoad, SmallListsLoadAtOnce)
 {
     MovieListModel small;
     small.loadRecords(db); // fewer movies than the background threshold
     EXPECT_FALSE(small.isLoading());
+    EXPECT_EQ(idsOf(small), idsOf(plain));
+}
+
+// A saved sort column at open: the rows come at once in id order, and take
+// the sorted order when the last records are in; rows keep their movies.
+TEST_F(BackgroundLoad, SavedSortIsAppliedWhenTheRecordsAreIn)
+{
+    const struct
+    {
+        int column;
+        Qt::SortOrder order;
+    } sorts[] = {{4, Qt::AscendingOrder}, {11, Qt::DescendingOrder}, {6, Qt::AscendingOrder}, {22, Qt::DescendingOrder}};
+    for (const auto &s : sorts) {
+        MovieListModel sorted;
+        QAbstractItemModelTester tester(&sorted, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy loaded(&sorted, &MovieListModel::recordsLoaded);
+        sorted.setSortState(s.column, s.order);
+        sorted.loadRecords(db, 0);
+        ASSERT_TRUE(sorted.isLoading());
+        EXPECT_EQ(idsOf(sorted), idsOf(plain)) << s.column; // id order while loading
+        const qint64 movie = sorted.idAt(5);
+        const QPersistentModelIndex current = sorted.index(5, 4);
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_FALSE(sorted.isLoading());
+        EXPECT_EQ(sorted.sortColumn(), s.column);
+        MovieListModel fresh;
+        fresh.setRecords(catalog::LoadMovieRecs(db));
+        fresh.sort(s.column, s.order);
+        EXPECT_EQ(idsOf(sorted), idsOf(fresh)) << s.column;
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(sorted.idAt(current.row()), movie) << s.column;
+        EXPECT_EQ(current.column(), 4);
+    }
+}
+
+TEST_F(BackgroundLoad, OtherSortOrFindWhileASortedListLoads)
+{
+    MovieListModel fresh;
+    fresh.setRecords(catalog::LoadMovieRecs(db));
+    {
+        MovieListModel sorted;
+        sorted.setSortState(4, Qt::AscendingOrder);
+        sorted.loadRecords(db, 0);
+        sorted.sort(6, Qt::DescendingOrder); // before the background sort is taken
+        fresh.sort(6, Qt::DescendingOrder);
+        EXPECT_EQ(idsOf(sorted), idsOf(fresh));
+        QCoreApplication::processEvents(); // the late notice of the load changes nothing
+        EXPECT_EQ(idsOf(sorted), idsOf(fresh));
+    }
     MovieListModel sorted;
-    sorted.setSortState(4, Qt::AscendingOrder);
+    sorted.setSortState(11, Qt::AscendingOrder);
     sorted.loadRecords(db, 0);
-    EXPECT_FALSE(sorted.isLoading());
-    plain.sort(4, Qt::AscendingOrder);
-    EXPECT_EQ(idsOf(sorted), idsOf(plain));
+    sorted.quickFind(QStringLiteral("an"), QuickFindMode::Text, catalog::fOriginal_Title);
+    fresh.sort(11, Qt::AscendingOrder);
+    fresh.quickFind(QStringLiteral("an"), QuickFindMode::Text, catalog::fOriginal_Title);
+    EXPECT_GT(fresh.visibleCount(), 0);
+    EXPECT_EQ(idsOf(sorted), idsOf(fresh));
+    sorted.showAll();
+    fresh.showAll();
+    EXPECT_EQ(idsOf(sorted), idsOf(fresh));
+}
+
+} // namespace
+
+// The sort keys and the folded compare behind text sorting: the same order as
+// comparing QString::toCaseFolded() texts unit by unit, for texts in and
+// beyond the key, letters beyond Latin and beyond 16 bits, and memo texts
+// held as UTF-8 (valid or not). Texts hold no lone surrogates: they are
+// decoded from the catalog's UTF-8, where none can stand.
+#include "mainwindow/MovieListSort.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+const QStringList &foldSamples()
+{
+    static const QStringList samples = {
+        QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("ab"), QStringLiteral("Ab "),
+        QStringLiteral("abc"), QStringLiteral("["), QStringLiteral("_"), QStringLiteral("Zulu"),
+        QStringLiteral("\u00e9mile"), QStringLiteral("\u00c9MILE"), QStringLiteral("emile"), QStringLiteral("f"),
+        QStringLiteral("\u00df"), QStringLiteral("ss"), QStringLiteral("\u0130stanbul"), QStringLiteral("\u212a"),
+        QStringLiteral("k"), QStringLiteral("\u042d\u0442\u043e"), QStringLiteral("\u044d\u0422\u0410"),
+        QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1\u03c2"), QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1\u03c3"),
+        QStringLiteral("\ue000 private"), QStringLiteral("\uffef"), QStringLiteral("\u4e2d\u6587"),
+        QString::fromUcs4(U"\U00010400 deseret"), QString::fromUcs4(U"\U00010428 DESERET"),
+        QString::fromUcs4(U"\U0001F600 smile"), QStringLiteral("The Last Train From Somewhere Far Away"),
+        QStringLiteral("the last train from somewhere far away"), QStringLiteral("The Last Train From Somewhere Far"),
+        QStringLiteral("The Last Train From Somewhere Far Away, Again"),
+        QStringLiteral("\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4 b"),
+        QStringLiteral("\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4 A"),
+        QStringLiteral("\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"),
+        QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), QStringLiteral("ab") + QChar(0),
+        QStringLiteral("Anna Andersen (Bruno) , Clara Costa (Leon)"),
+        QStringLiteral("Anna Andersen (Bruno) , Clara Costa (leon) , Zoe"),
+    };
+    return samples;
+}
+
+TEST(TextSortKeys, OrderLikeTheFoldedTexts)
+{
+    const QStringList &texts = foldSamples();
+    for (const QString &a : texts) {
+        for (const QString &b : texts) {
+            const int expected = sign(a.toCaseFolded().compare(b.toCaseFolded()));
+            const std::string what = QString(a + QStringLiteral(" | ") + b).toStdString();
+            ASSERT_EQ(sign(MovieListSort::compareFolded(a, b)), expected) << what;
+            const MovieListSort::TextKey ka = MovieListSort::textKey(a), kb = MovieListSort::textKey(b);
+            if (expected < 0) {
+                ASSERT_LE(ka.words, kb.words) << what;
+            }
+            if (ka.words == kb.words && ka.complete && kb.complete) {
+                ASSERT_EQ(expected, 0) << what;
+            }
+            // The same texts as UTF-8 memo texts.
+            ASSERT_EQ(sign(MovieListSort::compareFolded(a.toUtf8(), b.toUtf8())),
+                      sign(QString::fromUtf8(a.toUtf8()).toCaseFolded().compare(QString::fromUtf8(b.toUtf8()).toCaseFolded())))
+                << what;
+        }
+        if (QString::fromUtf8(a.toUtf8()) == a) {
+            const MovieListSort::TextKey utf16 = MovieListSort::textKey(a), utf8 = MovieListSort::textKey(a.toUtf8());
+            EXPECT_EQ(utf16.words, utf8.words) << a.toStdString();
+            EXPECT_EQ(utf16.complete, utf8.complete) << a.toStdString();
+        }
+    }
+}
+
+TEST(TextSortKeys, MemoBytesThatAreNotUtf8CompareAsShown)
+{
+    const QByteArray bytes[] = {QByteArray("abc\xff"), QByteArray("abc\xc3"), QByteArray("ab\xc0\xafz"),
+                                QByteArray("\xed\xa0\x80x"), QByteArray("\xef\xbb\xbf" "Abc"), QByteArray("abd"),
+                                QByteArray("ABC"), QByteArray("x\xf4\x90\x80\x80"), QByteArray("long enough to pass the key \xfe")};
+    for (const QByteArray &a : bytes) {
+        for (const QByteArray &b : bytes) {
+            const QString sa = QString::fromUtf8(a).toCaseFolded(), sb = QString::fromUtf8(b).toCaseFolded();
+            EXPECT_EQ(sign(MovieListSort::compareFolded(a, b)), sign(sa.compare(sb))) << a.toHex().toStdString() << " "
+                                                                                      << b.toHex().toStdString();
+            if (sa < sb) {
+                EXPECT_LE(MovieListSort::textKey(a).words, MovieListSort::textKey(b).words);
+            }
+        }
+    }
+}
+
+// Many records, sorted as the list sorts them, against a plain stable sort on
+// folded texts; equal texts keep the list order, also on two threads.
+TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
+{
+    QRandomGenerator rng(11);
+    const QStringList &parts = foldSamples();
+    std::vector<TMovieRec> recs(25000);
+    for (size_t i = 0; i < recs.size(); ++i) {
+        recs[i].ARCHIVEID = int(i);
+        recs[i].ORIGINAL_TITLE = parts[int(rng.bounded(parts.size()))] + parts[int(rng.bounded(parts.size()))];
+        recs[i].CAST = catalog::TMemoText(parts[int(rng.bounded(parts.size()))] + QStringLiteral(" , ") +
+                                          parts[int(rng.bounded(parts.size()))]);
+        recs[i].YEAR = int(rng.bounded(5));
+    }
+    const struct
+    {
+        int fieldId;
+        Qt::SortOrder order;
+    } cases[] = {{catalog::fOriginal_Title, Qt::AscendingOrder}, {catalog::fOriginal_Title, Qt::DescendingOrder},
+                 {catalog::fCast, Qt::AscendingOrder}, {catalog::fCast, Qt::DescendingOrder},
+                 {catalog::fYear, Qt::DescendingOrder}};
+    MovieListSort sorter;
+    for (const auto &c : cases) {
+        std::vector<int> start(recs.size());
+        for (size_t i = 0; i < start.size(); ++i)
+            start[i] = int((i * 7919) % recs.size()); // a list order that is not the record order
+        std::vector<int> list = start;
+        sorter.sortByField(recs, list, c.fieldId, c.order);
+        auto key = [&](int i) {
+            return c.fieldId == catalog::fYear ? QString::number(recs[size_t(i)].YEAR)
+                                               : catalog::MovieRecText(recs[size_t(i)], c.fieldId).toCaseFolded();
+        };
+        std::vector<int> expected = start;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return c.order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
+        });
+        size_t differ = 0;
+        while (differ < list.size() && list[differ] == expected[differ])
+            ++differ;
+        ASSERT_EQ(differ, list.size()) << c.fieldId << " " << int(c.order) << ": "
+                                       << key(list[differ]).toStdString() << " | "
+                                       << key(expected[differ]).toStdString();
+    }
 }
 
 } // namespace

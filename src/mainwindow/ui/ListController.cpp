@@ -89,7 +89,26 @@ ListController::ListController(QWidget *parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_settle.start(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_settle.start(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_reselect = false;
+        m_settle.start();
+    });
+    connect(m_model, &MovieListModel::recordsLoaded, this, &ListController::recordsLoaded);
+}
+
+void ListController::recordsLoaded()
+{
+    // The rows have just taken the sort order; the selection stayed on its
+    // movie. The first row (or the movie asked for) is chosen again when the
+    // selection is still where selectMovie put it; a row the user chose
+    // meanwhile stays chosen and in sight.
+    if (!m_reselect)
+        return;
+    m_reselect = false;
+    if (selectedId() == m_reselectShown)
+        selectMovie(m_reselectId);
+    else if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
 }
 
 void ListController::reportStartupTime()
@@ -138,6 +157,9 @@ void ListController::selectMovie(qint64 id)
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(index);
     m_settle.start();
+    m_reselect = m_model->isLoading() && m_model->sortColumn() > 0;
+    m_reselectId = id;
+    m_reselectShown = selectedId();
 }
 
 void ListController::setSort(int column, bool ascending)

@@ -64,12 +64,18 @@ public:
 
 private:
     void headerMenu(const QPoint &pos);
+    void recordsLoaded();
     void headerClicked(int section);
     void reportStartupTime();
 
     MovieTableView *m_view;
     MovieListModel *m_model;
     QTimer m_settle;
+    // A movie chosen by selectMovie while a sorted list was still loading
+    // (its rows then in id order): chosen again once the rows are sorted,
+    // unless the selection moved meanwhile.
+    bool m_reselect = false;
+    qint64 m_reselectId = -1, m_reselectShown = -1;
 };
 
 } // namespace mainwindow
