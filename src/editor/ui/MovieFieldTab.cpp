@@ -6,6 +6,7 @@
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
 #include "editor/ui/EntryDialogRunner.h"
+#include "editor/ui/SeparatorLineDelegate.h"
 #include "catalog/Formats.h"
 #include "settings/Translation.h"
 
@@ -168,6 +169,8 @@ QWidget *TMovieFieldTab::MakeControl(const TFieldBinding &b)
         if (b.List == DropList::Count)
             return box;
         m_boxLists.insert(b.Id, b.List);
+        if (b.List == DropList::Genre)
+            box->setItemDelegate(new TSeparatorLineDelegate(box));
         // The text the box shows apart from its add entry, for the return
         // from the list editor.
         connect(box->lineEdit(), &QLineEdit::textEdited, this,

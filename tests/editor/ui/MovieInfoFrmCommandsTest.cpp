@@ -200,6 +200,26 @@ TEST_F(MovieInfoFrmCommandsTest, PictureBoxesShowTheMediaIconsAndTheirPageRefres
     EXPECT_EQ(refreshed, 1) << "plain lists have no icons to refresh";
 }
 
+TEST_F(MovieInfoFrmCommandsTest, GenreSeparatorIsDrawnAsALine)
+{
+    auto *genre = Field<QComboBox>(fGenre);
+    QAbstractItemDelegate *delegate = genre->itemDelegate();
+    ASSERT_EQ(genre->itemText(1), QStringLiteral("-"));
+    QImage image(60, 8, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = genre->palette();
+    {
+        QPainter painter(&image);
+        delegate->paint(&painter, option, genre->model()->index(1, 0));
+    }
+    EXPECT_EQ(image.pixel(30, 3), option.palette.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixel(30, 4), option.palette.color(QPalette::Light).rgb());
+    EXPECT_EQ(delegate->sizeHint(option, genre->model()->index(1, 0)).height(), 8);
+    EXPECT_GT(delegate->sizeHint(option, genre->model()->index(2, 0)).height(), 8) << "values keep their height";
+}
+
 TEST_F(MovieInfoFrmCommandsTest, TodayButtonSetsTheReleaseDateAndYear)
 {
     frm->Load(movie, TMovieInfoFrm::Mode::Edit);
