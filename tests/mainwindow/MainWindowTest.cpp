@@ -390,6 +390,9 @@ TEST_F(MainWindowTest, HintsOfMenuAndToolbarItemsGoToPanelOne)
 
     a.fileOpen->showStatusText(window.menuBar()); // a menu item under the mouse
     EXPECT_EQ(window.statusText(1), QLatin1Char(' ') + a.fileOpen->statusTip());
+    a.copyCard->showStatusText(a.cardMenu); // an item of a context menu
+    EXPECT_EQ(window.statusText(1), QLatin1Char(' ') + a.copyCard->statusTip());
+    EXPECT_FALSE(a.reopenMenu->menuAction()->statusTip().isEmpty());
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(button, &leave);
     EXPECT_TRUE(window.statusText(1).isEmpty());

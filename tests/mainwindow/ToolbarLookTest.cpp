@@ -189,6 +189,37 @@ TEST_F(ToolbarButtonsTest, ButtonFollowsItsCommand)
     EXPECT_EQ(button->text(), QStringLiteral("Bearbeiten"));
 }
 
+// The red of the drawn Delete icon: present only where the icon is coloured.
+int redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 110 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST_F(ToolbarButtonsTest, HoveringAThemedButtonShowsItsColours)
+{
+    for (const char *theme : {"OfficeXP", "Athen", "Dream", "Default"}) {
+        SCOPED_TRACE(theme);
+        QMainWindow window;
+        const MainActions a = buildMainActions(&window);
+        setToolbarIconSet(QString(), QString(), ToolbarColorType::Grey);
+        refreshToolIcons(&window);
+        applyToolbarTheme(&window, QString::fromLatin1(theme));
+        window.show();
+        QWidget *button = a.navigation->widgetForAction(toolbarAction(a.navigation, a.del));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        EXPECT_EQ(redPixels(button->grab().toImage()), 0);
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        EXPECT_GT(redPixels(button->grab().toImage()), 10);
+    }
+}
+
 TEST_F(ToolbarButtonsTest, ThemeReachesToolbarsMenuBarAndMenus)
 {
     QMainWindow window;

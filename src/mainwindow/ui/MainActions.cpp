@@ -354,6 +354,10 @@ MainActions buildMainActions(QMainWindow *w)
     w->addToolBar(Qt::TopToolBarArea, a.quickFindBar);
     for (const Hint &h : hints)
         setHint(a.*h.action, h.hint);
+    setHint(a.reopenMenu->menuAction(), TrNoop("Open one of the catalogs used last"));
+    setHint(a.templatesMenu->menuAction(), TrNoop("Choose the template of the movie card"));
+    setHint(a.sortedMenu->menuAction(), TrNoop("Choose the column the list is sorted by"));
+    setHint(a.languageMenu->menuAction(), TrNoop("Choose the language of the program"));
     retranslateActions(w);
     return a;
 }

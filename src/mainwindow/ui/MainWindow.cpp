@@ -131,6 +131,8 @@ void TOrvikMainFrm::buildDocks()
     });
     m_list->onCurrentChanged = [this] { ShowCurrentMovie(); };
     m_card->onContextMenu = [this](const QPoint &pos) { m_actions.cardMenu->exec(pos); };
+    for (QMenu *menu : {m_actions.listMenu, m_actions.cardMenu})
+        menu->installEventFilter(this);
     m_card->onImageClicked = [this](const QString &source) { return coverPictureClicked(source); };
     connect(m_card, &CardView::renderProgress, this, [this](int percent) {
         m_cardProgress->setValue(percent);
@@ -161,6 +163,11 @@ void TOrvikMainFrm::buildStatusBar()
 
 bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Context menus are windows of their own: their hints stop at the menu.
+    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu *>(watched)) {
+        showHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
     if (watched == m_panels[3] && event->type() == QEvent::MouseButtonDblClick) {
         const QString folder = QFileInfo(m_catalogPath).absolutePath();
         if (!m_catalogPath.isEmpty() && QFileInfo(folder).isDir())
@@ -170,13 +177,17 @@ bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TOrvikMainFrm::showHint(const QString &tip)
+{
+    m_panels[1]->setText(tip.isEmpty() ? QString() : QLatin1Char(' ') + tip);
+}
+
 bool TOrvikMainFrm::event(QEvent *event)
 {
     // Hints of menu items and toolbar buttons go to panel 1; the status bar's
     // own message area would hide the panels.
     if (event->type() == QEvent::StatusTip) {
-        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        m_panels[1]->setText(tip.isEmpty() ? QString() : QLatin1Char(' ') + tip);
+        showHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

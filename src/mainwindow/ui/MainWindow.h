@@ -122,6 +122,7 @@ private:
     void showAbout();
     void runQuickFind();
     bool coverPictureClicked(const QString &source);
+    void showHint(const QString &tip);
 
     TOrvikMcSettings &m_settings;
     std::unique_ptr<TDropFieldSettings> m_dropFields;
