@@ -8,6 +8,7 @@
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
 #include "editor/ui/EntryDialogRunner.h"
+#include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
 #include "editor/ui/PlotPanel.h"
@@ -141,6 +142,23 @@ TEST_F(MovieInfoFrmCommandsTest, NumberingButtonStoresTheSettingsAndTheRunningSt
     TMovie added;
     frm->Load(added, TMovieInfoFrm::Mode::Add);
     EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("DVD-0012"));
+}
+
+TEST_F(MovieInfoFrmCommandsTest, RunningNumberingFollowsTheSettingsBothWays)
+{
+    TSettingsGeneral &general = *settings.Options().General;
+    general.SetFormat(QStringLiteral("MOVIE-SHELF-A-%.5d"));
+    general.SetReadyNumber(41);
+    AutoNumberState.Suspended = true;
+    LoadLabelNumbering(general);
+    EXPECT_EQ(AutoNumberState.Format, QStringLiteral("MOVIE-SHELF-A-%"));
+    EXPECT_EQ(AutoNumberState.ReadyNumber, 41);
+    EXPECT_TRUE(AutoNumberState.Suspended) << "the hold mark lives only while the program runs";
+    AutoNumberState.Format.clear();
+    AutoNumberState.ReadyNumber = 42;
+    StoreLabelNumbering(general);
+    EXPECT_EQ(general.Format(), QStringLiteral("DVD-%.4d"));
+    EXPECT_EQ(general.ReadyNumber(), 42);
 }
 
 TEST_F(MovieInfoFrmCommandsTest, AddModeTakesTheLastFormatAndMediaAndCloseKeepsThem)
