@@ -106,11 +106,14 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
         EXPECT_EQ(model->visibleCount(), 13);
 
         if (const QByteArray shot = qgetenv("ORVIK_SCREENSHOT"); !shot.isEmpty()) {
+            MovieEditorLink editor(window, *settings); // Add and Edit enabled as in the program
+            editor.install();
             window.resize(1100, 620);
             window.showNormal();
             waitFor([] { return false; }, 400);
             window.list()->view()->horizontalScrollBar()->setValue(0); // the icon column in sight
             window.grab().save(QString::fromLocal8Bit(shot));
+            window.movieEditor = nullptr;
         }
         window.close();
     }

@@ -295,6 +295,8 @@ void TOrvikMainFrm::retranslate()
     if (auto *label = m_actions.quickFindBar->findChild<QLabel *>(QStringLiteral("SearchLabel")))
         label->setText(QLatin1Char(' ') + Tr("Search") + QLatin1Char(' '));
     m_panels[0]->setText(QLatin1Char(' ') + Tr(kTitle));
+    // The panel is 110 pixels wide, unless the caption needs more in this font.
+    m_panels[0]->setFixedWidth(qMax(110, m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + 12));
     m_panels[3]->setToolTip(Tr("Open directory"));
     m_list->model()->headerDataChanged(Qt::Horizontal, 0, kListColumnCount - 1);
     fillQuickFindFields();
