@@ -296,8 +296,10 @@ void TMovieFieldTab::SetValue(int id, const QString &value)
         case FieldControl::DropBox:
         case FieldControl::PictureBox: {
             auto *box = static_cast<QComboBox *>(w);
-            const int index = box->findText(value, Qt::MatchFixedString);
-            box->setCurrentIndex(index > 1 && box->itemText(index) == value ? index : -1);
+            // The item with the text, letter case ignored, is selected (its
+            // picture shows); the text itself stays as stored.
+            const int index = value.isEmpty() ? -1 : box->findText(value, Qt::MatchFixedString);
+            box->setCurrentIndex(index > 1 ? index : -1);
             box->setEditText(value);
             // A long text shows its beginning.
             box->lineEdit()->setCursorPosition(0);

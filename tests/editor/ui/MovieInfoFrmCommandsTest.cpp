@@ -193,6 +193,14 @@ TEST_F(MovieInfoFrmCommandsTest, PictureBoxesShowTheMediaIconsAndTheirPageRefres
     ASSERT_EQ(format->count(), 4); // add entry, separator, DVD, VHS
     EXPECT_EQ(format->itemIcon(2).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::blue));
     EXPECT_TRUE(format->itemIcon(3).isNull()) << "no picture number, no picture";
+    movie.SetField(fMedia_format, QStringLiteral("dvd"));
+    frm->Load(movie, TMovieInfoFrm::Mode::Edit);
+    EXPECT_EQ(format->currentIndex(), 2) << "the item is chosen, letter case ignored";
+    EXPECT_EQ(format->currentText(), QStringLiteral("dvd"));
+    frm->Ok();
+    EXPECT_EQ(movie.Field(fMedia_format), QStringLiteral("dvd")) << "the stored text stays as it was";
+    movie.SetField(fMedia_format, QStringLiteral("VHS"));
+    frm->Load(movie, TMovieInfoFrm::Mode::Edit);
 
     SetEntryDialogRunner([](TCustomWin &w) {
         EXPECT_EQ(w.Page(), EntryPage::ExDropDown);
