@@ -121,7 +121,14 @@ void TMovieInfoFrm::OpenOptions()
 
 void TMovieInfoFrm::EditNumbering()
 {
-    EditLabelNumbering(this, m_settings ? m_settings->Options().General.get() : nullptr);
+    if (!EditLabelNumbering(this, m_settings ? m_settings->Options().General.get() : nullptr))
+        return;
+    // A new movie shows the label of the numbering as it now stands, so the
+    // label stored matches the number that advances.
+    if (m_mode == Mode::Add && AutoNumberState.AutoNumber) {
+        if (auto *label = qobject_cast<QLineEdit *>(Control(fMedia_Label)))
+            label->setText(AutoNumberState.MakeLabel());
+    }
 }
 
 void TMovieInfoFrm::OpenWebsite()

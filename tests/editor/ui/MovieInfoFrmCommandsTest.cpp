@@ -142,6 +142,19 @@ TEST_F(MovieInfoFrmCommandsTest, NumberingButtonStoresTheSettingsAndTheRunningSt
     TMovie added;
     frm->Load(added, TMovieInfoFrm::Mode::Add);
     EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("DVD-0012"));
+
+    // While a new movie is entered its label follows the changed numbering.
+    SetEntryDialogRunner([](TCustomWin &w) {
+        w.seReadyNumber->setValue(30);
+        w.cbFormat->setEditText(QStringLiteral("BOX-%d"));
+        return true;
+    });
+    button->click();
+    EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("BOX-30"));
+    frm->Load(movie, TMovieInfoFrm::Mode::Edit);
+    Field<QLineEdit>(fMedia_Label)->setText(QStringLiteral("OWN"));
+    button->click();
+    EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("OWN")) << "an edited movie keeps its label";
 }
 
 TEST_F(MovieInfoFrmCommandsTest, RunningNumberingFollowsTheSettingsBothWays)
