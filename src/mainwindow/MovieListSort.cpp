@@ -24,6 +24,9 @@ inline int foldAscii(int u) { return (u >= 'A' && u <= 'Z') ? u + 32 : u; }
 // Hands out the second unit of a folded character outside the 16-bit range.
 class SurrogateSplit
 {
+public:
+    bool pending() const { return m_pending != 0; } // the second unit of a pair comes next
+
 protected:
     int split(char32_t folded)
     {
@@ -47,11 +50,16 @@ private:
 
 // The folded UTF-16 units of a text, one at a time (-1 at the end): the units
 // of QString::toCaseFolded(), which folds each code point on its own.
-class Utf16Units : SurrogateSplit
+class Utf16Units : public SurrogateSplit
 {
 public:
-    explicit Utf16Units(QStringView s) : m_p(s.utf16()), m_end(s.utf16() + s.size()) {}
+    // from: the unit to start at (a code point's first unit).
+    explicit Utf16Units(QStringView s, qsizetype from = 0)
+        : m_begin(s.utf16()), m_p(s.utf16() + std::min(from, s.size())), m_end(s.utf16() + s.size())
+    {
+    }
     bool bad() const { return false; }
+    qsizetype pos() const { return m_p - m_begin; } // where the next code point starts
     int next()
     {
         if (int u; takePending(u))
@@ -67,23 +75,26 @@ public:
     }
 
 private:
-    const char16_t *m_p, *m_end;
+    const char16_t *m_begin, *m_p, *m_end;
 };
 
 // The same over UTF-8 bytes (memo texts), decoded as QString::fromUtf8 does
 // for valid text (a leading byte order mark is skipped). bad(): the bytes are
 // not valid UTF-8 (the units end there); the caller then decodes them with
 // QString::fromUtf8, which replaces what it cannot read.
-class Utf8Units : SurrogateSplit
+class Utf8Units : public SurrogateSplit
 {
 public:
-    explicit Utf8Units(const QByteArray &utf8)
-        : m_p(reinterpret_cast<const uchar *>(utf8.constData())), m_end(m_p + utf8.size())
+    // from: the byte to start at (a code point's first byte; 0: the start).
+    explicit Utf8Units(const QByteArray &utf8, qsizetype from = 0)
+        : m_begin(reinterpret_cast<const uchar *>(utf8.constData())), m_p(m_begin + std::min(from, utf8.size())),
+          m_end(m_begin + utf8.size())
     {
-        if (m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
+        if (from == 0 && m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
             m_p += 3;
     }
     bool bad() const { return m_bad; }
+    qsizetype pos() const { return m_p - m_begin; }
     int next()
     {
         if (int u; takePending(u))
@@ -126,41 +137,50 @@ private:
         m_p = m_end;
         return -1;
     }
-    const uchar *m_p, *m_end;
+    const uchar *m_begin, *m_p, *m_end;
     bool m_bad = false;
 };
 
 // Units written in one (below 0x80), two (below 0x800) or three bytes, as
 // UTF-8 writes code points: byte order then follows unit order, and a key cut
-// anywhere still orders like its texts or ties with them.
+// anywhere still orders like its texts or ties with them. The key also tells
+// where in the text the first code point not wholly in it starts: two texts
+// with equal keys have the same folded units up to there.
 template <typename Units>
 MovieListSort::TextKey keyOf(Units &units)
 {
     uchar bytes[kKeyBytes] = {};
     int n = 0;
     MovieListSort::TextKey key;
-    auto put = [&](int b) {
-        if (n < kKeyBytes)
-            bytes[n++] = uchar(b);
-        else
+    qsizetype codePoint = units.pos();
+    for (;;) {
+        if (!units.pending())
+            codePoint = units.pos();
+        const int u = units.next();
+        if (u < 0)
+            break;
+        const int size = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        if (n + size > kKeyBytes || u == 0) { // more than fits, or a unit that reads as the padding
             key.complete = false;
-    };
-    for (int u = units.next(); u >= 0 && key.complete; u = units.next()) {
-        if (n == kKeyBytes || u == 0) { // more than fits, or a unit that reads as the padding
-            key.complete = false;
+            for (int b = 0; n < kKeyBytes && b < size; ++b) // the leading bytes that fit still order
+                bytes[n++] = uchar(size == 1 ? u : size == 2 ? (b == 0 ? 0xC0 | (u >> 6) : 0x80 | (u & 0x3F))
+                                                             : (b == 0   ? 0xE0 | (u >> 12)
+                                                                : b == 1 ? 0x80 | ((u >> 6) & 0x3F)
+                                                                         : 0x80 | (u & 0x3F)));
             break;
         }
-        if (u < 0x80) {
-            put(u);
-        } else if (u < 0x800) {
-            put(0xC0 | (u >> 6));
-            put(0x80 | (u & 0x3F));
+        if (size == 1) {
+            bytes[n++] = uchar(u);
+        } else if (size == 2) {
+            bytes[n++] = uchar(0xC0 | (u >> 6));
+            bytes[n++] = uchar(0x80 | (u & 0x3F));
         } else {
-            put(0xE0 | (u >> 12));
-            put(0x80 | ((u >> 6) & 0x3F));
-            put(0x80 | (u & 0x3F));
+            bytes[n++] = uchar(0xE0 | (u >> 12));
+            bytes[n++] = uchar(0x80 | ((u >> 6) & 0x3F));
+            bytes[n++] = uchar(0x80 | (u & 0x3F));
         }
     }
+    key.resume = quint32(codePoint);
     for (int w = 0; w < MovieListSort::kKeyWords; ++w) {
         quint64 v = 0;
         for (int b = 0; b < 8; ++b)
@@ -303,7 +323,11 @@ MovieListSort::TextKey MovieListSort::textKey(const QByteArray &utf8)
     // Beyond it the key is incomplete and the full compare deals with them.
     Utf8Units units(utf8);
     const TextKey key = keyOf(units);
-    return units.bad() ? textKey(QString::fromUtf8(utf8)) : key;
+    if (!units.bad())
+        return key;
+    TextKey shown = textKey(QString::fromUtf8(utf8));
+    shown.resume = 0; // places in the decoded text, not in the bytes: compare from the start
+    return shown;
 }
 
 int MovieListSort::compareFolded(QStringView a, QStringView b)
@@ -314,7 +338,18 @@ int MovieListSort::compareFolded(QStringView a, QStringView b)
 
 int MovieListSort::compareFolded(const QByteArray &a, const QByteArray &b)
 {
-    Utf8Units x(a), y(b);
+    return compareFoldedFrom(a, 0, b, 0);
+}
+
+int MovieListSort::compareFoldedFrom(QStringView a, qsizetype fromA, QStringView b, qsizetype fromB)
+{
+    Utf16Units x(a, fromA), y(b, fromB);
+    return compareUnits(x, y);
+}
+
+int MovieListSort::compareFoldedFrom(const QByteArray &a, qsizetype fromA, const QByteArray &b, qsizetype fromB)
+{
+    Utf8Units x(a, fromA), y(b, fromB);
     const int order = compareUnits(x, y);
     if (!x.bad() && !y.bad())
         return order;
@@ -362,13 +397,22 @@ const MovieListSort::Keys &MovieListSort::keysFor(const std::vector<TMovieRec> &
     made.fieldId = fieldId;
     made.keys.resize(records.size());
     const TextSource source = textSource(fieldId);
+    // The texts lie anywhere on the heap: each is asked for a few records
+    // ahead, so that waiting for memory overlaps.
+    constexpr size_t Ahead = 8;
     inHalves(records.size(), [&](size_t from, size_t to) {
         if (source.text) {
-            for (size_t i = from; i < to; ++i)
+            for (size_t i = from; i < to; ++i) {
+                if (i + Ahead < to)
+                    __builtin_prefetch((records[i + Ahead].*(source.text)).constData());
                 made.keys[i] = textKey(QStringView(records[i].*(source.text)));
+            }
         } else {
-            for (size_t i = from; i < to; ++i)
+            for (size_t i = from; i < to; ++i) {
+                if (i + Ahead < to)
+                    __builtin_prefetch((records[i + Ahead].*(source.memo)).utf8().constData());
                 made.keys[i] = textKey((records[i].*(source.memo)).utf8());
+            }
         }
     });
     m_kept.push_back(std::move(made));
@@ -391,19 +435,24 @@ void MovieListSort::sortTexts(const std::vector<TMovieRec> &records, std::vector
         keyed[k] = {key.words, list[k], key.complete};
     }
     const TextSource source = textSource(fieldId);
-    // Keys that tie and do not hold their whole texts: the texts decide.
+    // Keys that tie and do not hold both texts whole: the texts decide, read
+    // from where their keys end (from the start when a key cannot tell).
     auto full = [&](int a, int b) {
+        const TextKey &ka = keys[size_t(a)], &kb = keys[size_t(b)];
+        const bool resume = ka.resume != 0 && kb.resume != 0;
+        const qsizetype fromA = resume ? ka.resume : 0, fromB = resume ? kb.resume : 0;
         if (source.text) {
             const QString &x = records[size_t(a)].*(source.text), &y = records[size_t(b)].*(source.text);
-            return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFolded(x, y);
+            return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFoldedFrom(x, fromA, y, fromB);
         }
         const QByteArray &x = (records[size_t(a)].*(source.memo)).utf8();
         const QByteArray &y = (records[size_t(b)].*(source.memo)).utf8();
-        return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFolded(x, y);
+        return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFoldedFrom(x, fromA, y, fromB);
     };
     auto less = [&](const Keyed &a, const Keyed &b) {
-        if (a.words != b.words)
-            return a.words < b.words;
+        for (int w = 0; w < kKeyWords; ++w)
+            if (a.words[size_t(w)] != b.words[size_t(w)])
+                return a.words[size_t(w)] < b.words[size_t(w)];
         if (a.complete && b.complete)
             return false;
         return full(a.index, b.index) < 0;

@@ -38,6 +38,7 @@ public:
     struct TextKey
     {
         std::array<quint64, kKeyWords> words{};
+        quint32 resume = 0; // where the text goes on after the key (0: compare from the start)
         bool complete = true;
     };
     static TextKey textKey(QStringView text);
@@ -45,6 +46,9 @@ public:
     // Case-folded order of two texts: negative, zero or positive.
     static int compareFolded(QStringView a, QStringView b);
     static int compareFolded(const QByteArray &utf8a, const QByteArray &utf8b);
+    // The same from given places (where two equal keys end).
+    static int compareFoldedFrom(QStringView a, qsizetype fromA, QStringView b, qsizetype fromB);
+    static int compareFoldedFrom(const QByteArray &utf8a, qsizetype fromA, const QByteArray &utf8b, qsizetype fromB);
 
 private:
     struct Keys

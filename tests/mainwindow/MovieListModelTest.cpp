@@ -594,6 +594,9 @@ const QStringList &foldSamples()
         QStringLiteral("\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4 A"),
         QStringLiteral("\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"),
         QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), QStringLiteral("ab") + QChar(0),
+        QString(25, QChar(0x212A)) + QStringLiteral(" x"), QString(25, QLatin1Char('k')) + QStringLiteral(" y"),
+        QString(21, QLatin1Char('a')) + QString::fromUcs4(U"\U00010400b"),
+        QString(21, QLatin1Char('A')) + QString::fromUcs4(U"\U00010428a"),
         QStringLiteral("Anna Andersen (Bruno) , Clara Costa (Leon)"),
         QStringLiteral("Anna Andersen (Bruno) , Clara Costa (leon) , Zoe"),
     };
@@ -614,6 +617,12 @@ TEST(TextSortKeys, OrderLikeTheFoldedTexts)
             }
             if (ka.words == kb.words && ka.complete && kb.complete) {
                 ASSERT_EQ(expected, 0) << what;
+            }
+            if (ka.words == kb.words && ka.resume != 0 && kb.resume != 0) { // equal keys: the rest decides
+                ASSERT_EQ(sign(MovieListSort::compareFoldedFrom(a, ka.resume, b, kb.resume)), expected) << what;
+                const MovieListSort::TextKey ua = MovieListSort::textKey(a.toUtf8()), ub = MovieListSort::textKey(b.toUtf8());
+                ASSERT_EQ(sign(MovieListSort::compareFoldedFrom(a.toUtf8(), ua.resume, b.toUtf8(), ub.resume)), expected)
+                    << what;
             }
             // The same texts as UTF-8 memo texts.
             ASSERT_EQ(sign(MovieListSort::compareFolded(a.toUtf8(), b.toUtf8())),
