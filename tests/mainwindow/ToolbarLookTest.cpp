@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST_F(ToolbarButtonsTest, ButtonFollowsItsCommand)
     for (QAction *command : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit}) {
         QAction *button = toolbarAction(a.navigation, command);
         ASSERT_NE(button, nullptr) << command->text().toStdString();
-        EXPECT_EQ(button->text(), command->text());
+        EXPECT_EQ(button->text(), command == a.printTemplates ? QStringLiteral("Print") : command->text());
         EXPECT_FALSE(button->statusTip().isEmpty());
         EXPECT_EQ(button->statusTip(), command->statusTip());
         EXPECT_TRUE(button->shortcut().isEmpty()); // the shortcut stays with the command alone
@@ -187,6 +188,38 @@ TEST_F(ToolbarButtonsTest, ButtonFollowsItsCommand)
     EXPECT_EQ(runs, 1);
     a.edit->setText(QStringLiteral("Bearbeiten"));
     EXPECT_EQ(button->text(), QStringLiteral("Bearbeiten"));
+}
+
+TEST_F(ToolbarButtonsTest, AddAndPrintDropDownTheirMenusAndButtonsShareOneWidth)
+{
+    QMainWindow window;
+    const MainActions a = buildMainActions(&window);
+    struct DropDown
+    {
+        QAction *command;
+        QList<QAction *> items;
+    };
+    for (const DropDown &d : {DropDown{a.add, {a.add, a.scanDrive}}, DropDown{a.printTemplates, {a.printTemplates}}}) {
+        auto *tool = qobject_cast<QToolButton *>(a.navigation->widgetForAction(toolbarAction(a.navigation, d.command)));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->popupMode(), QToolButton::MenuButtonPopup);
+        const auto *menu = tool->defaultAction()->menu<QMenu *>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions(), d.items);
+    }
+    // A longer caption (as after a change of language) widens every button.
+    a.del->setText(QStringLiteral("Delete the movies now"));
+    applyToolbarTheme(&window, QStringLiteral("OfficeXP"));
+    window.show();
+    int width = -1;
+    for (QAction *command : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit}) {
+        QWidget *button = a.navigation->widgetForAction(toolbarAction(a.navigation, command));
+        ASSERT_NE(button, nullptr);
+        if (width < 0)
+            width = button->width();
+        EXPECT_EQ(button->width(), width) << command->text().toStdString();
+    }
+    EXPECT_GE(width, a.navigation->fontMetrics().horizontalAdvance(QStringLiteral("Delete the movies now")));
 }
 
 // The red of the drawn Delete icon: present only where the icon is coloured.

@@ -22,6 +22,7 @@ const char *kHint = "orvikHint";
 const char *kToolIcon = "orvikToolIcon";       // icon for menus and actions
 const char *kToolbarIcon = "orvikToolbarIcon"; // icon for toolbar buttons
 const char *kCommand = "orvikCommand";         // the command a button action stands for
+const char *kEqualWidths = "orvikEqualWidths"; // toolbar whose buttons share one width
 
 QAction *action(QObject *owner, const char *caption, ToolIcon icon = ToolIcon::None,
                 const QKeySequence &shortcut = {})
@@ -53,7 +54,9 @@ QAction *later(MainActions &a, QAction *action)
 
 // Puts a command on a toolbar through its own button action (see
 // toolbarAction()); the command keeps its shortcut to itself.
-void addToToolbar(QToolBar *bar, QAction *command)
+// `caption`, when given, is the button's own text; `menu` makes the button's
+// arrow drop it down while the button itself runs the command.
+void addToToolbar(QToolBar *bar, QAction *command, const char *caption = nullptr, QMenu *menu = nullptr)
 {
     auto *button = new QAction(bar);
     button->setProperty(kCommand, QVariant::fromValue(static_cast<QObject *>(command)));
@@ -62,9 +65,9 @@ void addToToolbar(QToolBar *bar, QAction *command)
         button->setProperty(kToolbarIcon, icon);
         button->setIcon(toolbarIcon(ToolIcon(icon.toInt())));
     }
-    auto follow = [button, command] {
-        button->setText(command->text());
-        button->setIconText(command->iconText());
+    auto follow = [button, command, caption] {
+        button->setText(caption ? Tr(caption) : command->text());
+        button->setIconText(caption ? Tr(caption) : command->iconText());
         button->setToolTip(command->toolTip());
         button->setStatusTip(command->statusTip());
         button->setCheckable(command->isCheckable());
@@ -75,7 +78,27 @@ void addToToolbar(QToolBar *bar, QAction *command)
     follow();
     QObject::connect(command, &QAction::changed, button, follow);
     QObject::connect(button, &QAction::triggered, command, [command] { command->trigger(); });
+    button->setMenu(menu);
     bar->addAction(button);
+    if (auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(button)); tool && menu)
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+// Gives the buttons of a toolbar marked kEqualWidths the width of the widest.
+void equalizeButtons(QToolBar *bar)
+{
+    if (!bar->property(kEqualWidths).toBool())
+        return;
+    const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    int widest = 0;
+    for (QToolButton *b : buttons) {
+        b->setMinimumWidth(0);
+        if (b->defaultAction() && !b->defaultAction()->isSeparator())
+            widest = qMax(widest, b->sizeHint().width());
+    }
+    for (QToolButton *b : buttons)
+        if (b->defaultAction())
+            b->setMinimumWidth(widest);
 }
 
 // The hints of the commands (status bar texts while the mouse is on them).
@@ -161,6 +184,7 @@ void retranslateActions(QMainWindow *window)
         const QByteArray caption = bar->property(kCaption).toByteArray();
         if (!caption.isEmpty())
             bar->setWindowTitle(Tr(caption.constData()));
+        equalizeButtons(bar);
     }
 }
 
@@ -179,8 +203,10 @@ void refreshToolIcons(QMainWindow *window)
 void applyToolbarTheme(QMainWindow *window, const QString &theme)
 {
     const QString sheet = toolbarThemeStyleSheet(theme);
-    for (QToolBar *bar : window->findChildren<QToolBar *>())
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
         bar->setStyleSheet(sheet);
+        equalizeButtons(bar);
+    }
     window->menuBar()->setStyleSheet(sheet);
     for (QMenu *menu : window->findChildren<QMenu *>())
         menu->setStyleSheet(sheet);
@@ -326,8 +352,16 @@ MainActions buildMainActions(QMainWindow *w)
     a.navigation->setObjectName(QStringLiteral("ToolbarNavigation"));
     a.navigation->setProperty(kCaption, QByteArray(TrNoop("Standard Toolbar")));
     a.navigation->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (QAction *x : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates})
+    a.navigation->setProperty(kEqualWidths, true);
+    auto *addMenu = new QMenu(w);
+    addMenu->addAction(a.add);
+    addMenu->addAction(a.scanDrive);
+    addToToolbar(a.navigation, a.add, nullptr, addMenu);
+    for (QAction *x : {a.edit, a.del, a.find, a.tasks})
         addToToolbar(a.navigation, x);
+    auto *printMenu = new QMenu(w);
+    printMenu->addAction(a.printTemplates);
+    addToToolbar(a.navigation, a.printTemplates, TrNoop("Print"), printMenu);
     a.navigation->addSeparator();
     addToToolbar(a.navigation, a.exit);
     w->addToolBar(Qt::TopToolBarArea, a.navigation);
