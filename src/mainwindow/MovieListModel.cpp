@@ -175,14 +175,16 @@ bool MovieListModel::takeRecords()
     if (m_sortColumn <= 0)
         return false;
     // The list is still in load order here: the order made in the background
-    // holds when it is for this column and direction.
-    if (presort && presort->column == m_sortColumn && presort->order == m_direction &&
-        presort->list.size() == m_list.size()) {
-        m_list = std::move(presort->list);
+    // holds when it is for this column and direction; its keys serve either
+    // direction.
+    if (presort && presort->column == m_sortColumn && presort->list.size() == m_list.size()) {
         m_sort = std::move(presort->sort);
-    } else {
-        m_sort.sort(m_records, m_list, m_sortColumn, m_direction);
+        if (presort->order == m_direction) {
+            m_list = std::move(presort->list);
+            return true;
+        }
     }
+    m_sort.sort(m_records, m_list, m_sortColumn, m_direction);
     return true;
 }
 

@@ -548,6 +548,14 @@ TEST_F(BackgroundLoad, OtherSortOrFindWhileASortedListLoads)
         QCoreApplication::processEvents(); // the late notice of the load changes nothing
         EXPECT_EQ(idsOf(sorted), idsOf(fresh));
     }
+    {
+        MovieListModel sorted; // the same column the other way (a header click)
+        sorted.setSortState(11, Qt::AscendingOrder);
+        sorted.loadRecords(db, 0);
+        sorted.sort(11, Qt::DescendingOrder);
+        fresh.sort(11, Qt::DescendingOrder);
+        EXPECT_EQ(idsOf(sorted), idsOf(fresh));
+    }
     MovieListModel sorted;
     sorted.setSortState(11, Qt::AscendingOrder);
     sorted.loadRecords(db, 0);
