@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace catalog;
 using catalogtest::OpenedCatalog;
 
@@ -69,6 +73,27 @@ TEST(MovieRecTest, ParallelSlicesGiveTheSameRecordsInTableOrder)
         ASSERT_EQ(sliced[i].ORIGINAL_TITLE, single[i].ORIGINAL_TITLE) << i;
         ASSERT_EQ(sliced[i].CAST.utf8(), single[i].CAST.utf8()) << i;
         ASSERT_EQ(sliced[i].GENRE, single[i].GENRE) << i;
+    }
+    // Cancelled: no records at all when the flag is set from the start, and
+    // whatever a read stopped on the way gives back is in order and whole.
+    std::atomic<bool> cancel{true};
+    EXPECT_TRUE(LoadMovieRecs(c.mm.Connection(), QStringLiteral("SELECT * FROM ARCHIVE"), &cancel).empty());
+    for (int delayMs : {1, 20, 60}) {
+        cancel = false;
+        std::thread stop([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            cancel = true;
+        });
+        const std::vector<TMovieRec> part = LoadMovieRecs(c.mm.Connection(), QStringLiteral("SELECT * FROM ARCHIVE"), &cancel);
+        stop.join();
+        size_t at = 0;
+        for (const TMovieRec &r : part) {
+            while (at < single.size() && single[at].ARCHIVEID != r.ARCHIVEID)
+                ++at;
+            ASSERT_LT(at, single.size()) << "record " << r.ARCHIVEID << " out of order or unknown";
+            ASSERT_EQ(r.ORIGINAL_TITLE, single[at].ORIGINAL_TITLE);
+            ASSERT_EQ(r.CAST.utf8(), single[at].CAST.utf8());
+        }
     }
 }
 
