@@ -1,6 +1,7 @@
 #include "mainwindow/SaveAsPlan.h"
 
 #include "catalog/DataModule.h"
+#include "catalog/SqliteDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,9 @@ std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile
     const QString target = QFileInfo(targetFile).absolutePath() + QLatin1Char('/');
     pairs.emplace_back(mm.CatalogPath(), targetFile);
     if (options.configFiles)
-        for (const char *name : {"DropFields.xml", "UserFilter.xml", "Orvikmc.xml"})
-            pairs.emplace_back(appFolder + QLatin1String(name), target + QLatin1String(name));
+        for (const QString &name :
+             {QStringLiteral("DropFields.xml"), QStringLiteral("UserFilter.xml"), options.settingsFileName})
+            pairs.emplace_back(appFolder + name, target + name);
     if (!options.pictures && !options.thumbnails)
         return pairs;
     catalog::TDataSet &archive = mm.QArchive;
@@ -46,8 +48,29 @@ std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile
     return pairs;
 }
 
+bool snapshotCatalog(catalog::SqlConnection &db, const QString &target)
+{
+    // Written beside the target first, so a failure leaves an older copy there.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        catalog::SqlStatement st = db.prepareNative(QStringLiteral("VACUUM INTO ?"));
+        st.bind(0, part);
+        st.execute();
+    } catch (const std::exception &) {
+        QFile::remove(part);
+        return false;
+    }
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        QFile::remove(part);
+        return false;
+    }
+    return QFile::rename(part, target);
+}
+
 int runSaveAs(const std::vector<CopyPair> &pairs, const QString &targetFolder, const SaveAsOptions &options,
-              const std::function<void(int, int, const QString &)> &progress)
+              const std::function<void(int, int, const QString &)> &progress,
+              const std::function<bool(const QString &target)> &copyCatalog)
 {
     const QString folder = targetFolder.endsWith(QLatin1Char('/')) ? targetFolder : targetFolder + QLatin1Char('/');
     if (options.pictures)
@@ -62,6 +85,10 @@ int runSaveAs(const std::vector<CopyPair> &pairs, const QString &targetFolder, c
             progress(i, total, target);
         if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
             continue;
+        if (i == 0 && copyCatalog && copyCatalog(target)) {
+            ++copied;
+            continue;
+        }
         if (!QFileInfo(source).isFile())
             continue;
         QFile::remove(target);

@@ -6,6 +6,7 @@
 #include "catalog/MovieSQL.h"
 #include "catalog/MovieStore.h"
 #include "catalog/Schema.h"
+#include "catalog/SqliteDb.h"
 #include "mainwindow/CardTemplate.h"
 #include "mainwindow/MovieCardSource.h"
 #include "mainwindow/SaveAsPlan.h"
@@ -114,6 +115,37 @@ TEST_F(CatalogCard, SaveAsListsPlainPicturesOnly)
     EXPECT_TRUE(pairs[4].second.endsWith(QStringLiteral("copy/Pictures/metropolis.jpg")));
     options = {};
     EXPECT_EQ(saveAsCopyList(mm, target, QStringLiteral("/app/"), options).size(), 1u);
+    options.configFiles = true;
+    options.settingsFileName = QStringLiteral("OrvikMovieCatalog.xml");
+    EXPECT_EQ(saveAsCopyList(mm, target, QStringLiteral("/app/"), options).back().second,
+              dir.file(QStringLiteral("copy/OrvikMovieCatalog.xml")));
+}
+
+// The movies just saved may still sit in the catalog's write-ahead log: the
+// copy holds them all, and replaces an older copy.
+TEST_F(CatalogCard, SaveAsCopyHoldsEveryMovieSaved)
+{
+    auto movies = [](const QString &file) {
+        SqlConnection db;
+        db.open(file);
+        SqlStatement st = db.prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
+        return st.step() ? st.int64(0) : -1;
+    };
+    const QString folder = dir.file(QStringLiteral("copy/"));
+    const QString target = folder + QStringLiteral("new.ovk");
+    QDir().mkpath(folder);
+    dir.write(QStringLiteral("copy/new.ovk"), "an older copy");
+    const auto pairs = saveAsCopyList(mm, target, QStringLiteral("/app/"), SaveAsOptions());
+    const int copied = runSaveAs(pairs, folder, SaveAsOptions(), {},
+                                 [&](const QString &file) { return snapshotCatalog(mm.Connection(), file); });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(movies(target), 2);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    EXPECT_EQ(movies(mm.CatalogPath()), 2) << "the open catalog stays as it was";
+
+    // A folder that cannot be written keeps what it has.
+    EXPECT_FALSE(snapshotCatalog(mm.Connection(), dir.file(QStringLiteral("missing/folder/new.ovk"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("missing/folder/new.ovk.part"))));
 }
 
 } // namespace

@@ -268,9 +268,11 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
     TOrvikMainFrm window(*settings, catalogPath);
     ASSERT_TRUE(window.startUp());
     int editorRuns = 0;
+    QStringList handed;
     window.movieEditor = [&](int mode) {
         EXPECT_EQ(mode, 0);
         ++editorRuns;
+        handed = window.droppedFiles();
         return false;
     };
     window.updateActions();
@@ -278,16 +280,21 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
     for (int i = 0; i < 160; ++i)
         files << QStringLiteral("/videos/movie%1.avi").arg(i);
     window.dropPaths(files);
-    EXPECT_EQ(window.droppedFiles().size(), 150);
-    EXPECT_EQ(window.droppedFiles().last().toStdString(), "/videos/movie149.avi");
+    EXPECT_EQ(handed.size(), 150);
+    EXPECT_EQ(handed.last().toStdString(), "/videos/movie149.avi");
     EXPECT_EQ(editorRuns, 1);
+    // They belonged to that Add: the next one starts without files.
+    EXPECT_TRUE(window.droppedFiles().isEmpty());
+    window.actions().add->trigger();
+    EXPECT_EQ(editorRuns, 2);
+    EXPECT_TRUE(handed.isEmpty());
     EXPECT_TRUE(MessageBox::shownTexts().contains(QStringLiteral("Sorry, Maximum 150 Files!")));
 
     QString scanned;
     window.driveScan = [&](const QString &folder) { scanned = folder; };
     window.dropPaths({dir.path(), QStringLiteral("/videos/a.avi")});
     EXPECT_EQ(scanned, dir.path());
-    EXPECT_EQ(editorRuns, 1);
+    EXPECT_EQ(editorRuns, 2);
 }
 
 } // namespace
@@ -610,6 +617,211 @@ TEST_F(MainWindowTest, CoverPictureClickGoesToThePreviewAndNowhereElse)
         }
     waitFor([] { return false; }, 50);
     EXPECT_TRUE(previews.isEmpty());
+}
+
+} // namespace
+
+#include "catalog/DataModule.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// A movie editor stand-in: sets the current ARCHIVE row's title (a new row
+// for Add) and answers OK, or answers Cancel.
+std::function<bool(int)> titleEditor(TOrvikMainFrm &window, const QString &title, bool ok = true)
+{
+    return [&window, title, ok](int mode) {
+        catalog::TDataSet &archive = window.dataModule().QArchive;
+        if (mode == 0)
+            archive.Append();
+        if (!ok) {
+            archive.Cancel();
+            return false;
+        }
+        if (mode == 1)
+            archive.Edit();
+        archive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).SetValue(title);
+        archive.Post();
+        return true;
+    };
+}
+
+qint64 idOfTitle(MovieListModel *model, const QString &title)
+{
+    for (int row = 0; row < model->visibleCount(); ++row)
+        if (model->recordAt(row)->ORIGINAL_TITLE == title)
+            return model->idAt(row);
+    return -1;
+}
+
+// Add keeps the list as it was (check marks, sort order) and selects the new
+// movie at its place; Cancel goes back to the movie selected before.
+TEST_F(MainWindowTest, AddedMovieIsSelectedAtItsSortedPlace)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    window.list()->setSort(4, true); // by original title
+    const qint64 checked = model->idAt(3), selected = model->idAt(5);
+    model->setCheckedIds({checked});
+    window.list()->selectMovie(selected);
+
+    window.movieEditor = titleEditor(window, QStringLiteral("AAA First Of All"), false);
+    window.updateActions();
+    window.actions().add->trigger();
+    EXPECT_EQ(window.list()->selectedId(), selected);
+    EXPECT_EQ(model->totalCount(), 13);
+
+    window.movieEditor = titleEditor(window, QStringLiteral("AAA First Of All"));
+    window.actions().add->trigger();
+    EXPECT_EQ(model->totalCount(), 14);
+    const qint64 added = idOfTitle(model, QStringLiteral("AAA First Of All"));
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(model->viewRowOfId(added), 0);
+    EXPECT_EQ(window.list()->selectedId(), added);
+    EXPECT_EQ(model->checkedIds(), QList<qint64>{checked});
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("AAA First Of All")); }));
+    EXPECT_EQ(window.statusText(4).toStdString(), " Total 14");
+}
+
+// Edit in a sorted list: the movie moves to its new place and stays selected.
+TEST_F(MainWindowTest, EditedMovieStaysSelectedInASortedList)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    window.list()->setSort(4, true);
+    const qint64 id = model->idAt(0);
+    window.list()->selectMovie(id);
+    window.movieEditor = titleEditor(window, QStringLiteral("ZZZ Last Of All"));
+    window.updateActions();
+    window.actions().edit->trigger();
+    EXPECT_EQ(model->viewRowOfId(id), 12);
+    EXPECT_EQ(window.list()->selectedId(), id);
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("ZZZ Last Of All")); }));
+    EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("ZZZ Last Of All")));
+}
+
+// The list's own keys work while it has the focus, and only then.
+TEST_F(MainWindowTest, ListKeysCheckEditAndDelete)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    MovieListModel *model = window.list()->model();
+    QList<int> editorModes;
+    window.movieEditor = [&](int mode) {
+        editorModes << mode;
+        return false;
+    };
+    window.updateActions();
+    MovieTableView *view = window.list()->view();
+    view->setFocus();
+    ASSERT_TRUE(waitFor([&] { return view->hasFocus(); }));
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model->checkedCount(), 13);
+    QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(model->checkedCount(), 0);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(editorModes, QList<int>({1, 1, 0}));
+    MessageBox::clearShownTexts();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+
+    // In the quick-find box the keys are the box's own.
+    QLineEdit *search = window.actions().searchText;
+    search->setFocus();
+    ASSERT_TRUE(waitFor([&] { return search->hasFocus(); }));
+    search->setText(QStringLiteral("abc"));
+    QTest::keyClick(search, Qt::Key_Home);
+    QTest::keyClick(search, Qt::Key_Delete);
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(search->text().toStdString(), "bc");
+    EXPECT_EQ(model->checkedCount(), 0);
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(model->totalCount(), 13);
+}
+
+// Without a catalog the View, Option and Tools menus are disabled; the card's
+// template entry needs a movie.
+TEST_F(MainWindowTest, MenusFollowTheOpenCatalogAndTheSelection)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    waitFor([] { return false; }, 100);
+    window.updateActions();
+    const MainActions &a = window.actions();
+    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+        EXPECT_TRUE(menu->menuAction()->isEnabled());
+    EXPECT_TRUE(a.cardTemplatesMenu->menuAction()->isEnabled());
+    // Both template menus offer the same items.
+    Q_EMIT a.cardTemplatesMenu->aboutToShow();
+    auto items = [](QMenu *menu) {
+        QList<QAction *> list = menu->actions();
+        list.removeIf([](QAction *x) { return x->isSeparator(); });
+        return list;
+    };
+    EXPECT_EQ(items(a.cardTemplatesMenu), items(a.templatesMenu));
+    EXPECT_EQ(items(a.templatesMenu).size(), 2); // Default and "Open Template Path..."
+
+    window.QuickFind(QStringLiteral("no title has this"), 0);
+    waitFor([] { return false; }, 100);
+    window.updateActions();
+    EXPECT_FALSE(a.cardTemplatesMenu->menuAction()->isEnabled());
+    EXPECT_TRUE(a.templatesMenu->menuAction()->isEnabled()) << "the View menu's entry stays";
+
+    MessageBox::setNextAnswer(QMessageBox::No);
+    EXPECT_FALSE(window.OpenCatalog(dir.path() + QStringLiteral("/gone.ovk"), true, false));
+    window.updateActions();
+    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
+    EXPECT_TRUE(a.fileOpen->isEnabled());
+    EXPECT_TRUE(a.fileNew->isEnabled());
+    EXPECT_FALSE(a.fileSaveAs->isEnabled());
+}
+
+// New with a name typed without its extension asks before an existing
+// catalog of that name is replaced.
+TEST_F(MainWindowTest, NewAsksBeforeReplacingAnExistingCatalog)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    const QString other = dir.path() + QStringLiteral("/data/Other.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    const QByteArray before = testsupport::readAll(other);
+
+    MessageBox::clearShownTexts();
+    FileDialog::setNextResult(dir.path() + QStringLiteral("/data/Other"));
+    MessageBox::setNextAnswer(QMessageBox::No);
+    EXPECT_FALSE(window.NewCatalog());
+    EXPECT_EQ(testsupport::readAll(other), before);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("exists")));
+    EXPECT_TRUE(window.catalogOpen());
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+
+    FileDialog::setNextResult(dir.path() + QStringLiteral("/data/Other"));
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(window.NewCatalog());
+    EXPECT_EQ(window.currentCatalogPath(), other);
+    EXPECT_EQ(window.list()->model()->totalCount(), 0);
+
+    // A new name creates the catalog without a question.
+    MessageBox::clearShownTexts();
+    FileDialog::setNextResult(dir.path() + QStringLiteral("/data/Fresh"));
+    EXPECT_TRUE(window.NewCatalog());
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_EQ(window.currentCatalogPath(), dir.path() + QStringLiteral("/data/Fresh.ovk"));
 }
 
 } // namespace

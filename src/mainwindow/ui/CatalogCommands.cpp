@@ -18,6 +18,8 @@
 #include "settings/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -108,9 +110,16 @@ bool TOrvikMainFrm::NewCatalog()
 {
     const QString folder = m_settings.Folders().Path(FolderId::DatabaseOpen);
     QString file = FileDialog::SaveFileName(this, Tr("New"), folder, catalogFilter());
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty()) {
+        // The dialog asked about replacing the name as typed, not this one.
+        file += QStringLiteral(".ovk");
+        if (QFileInfo::exists(file)
+            && !MessageBox::Confirm(this, Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it with a "
+                                             "new, empty catalog?")
+                                              .arg(QDir::toNativeSeparators(file))))
+            file.clear();
+    }
     if (!file.isEmpty()) {
-        if (QFileInfo(file).suffix().isEmpty())
-            file += QStringLiteral(".ovk");
         try {
             BusyCursor busy;
             m_mm.CloseDatabase();
@@ -160,7 +169,51 @@ void TOrvikMainFrm::RefreshMovieRow()
     TMovieRec rec;
     FillMovieRec(m_mm.QArchive, rec);
     m_list->model()->updateRecord(rec);
+    // A sorted list puts the row at its new place: the selection follows it.
+    if (m_list->selectedId() != rec.ARCHIVEID)
+        SelectMovie(rec.ARCHIVEID);
     ShowCurrentMovie();
+}
+
+void TOrvikMainFrm::addMovie()
+{
+    if (!movieEditor)
+        return;
+    const qint64 before = m_list->selectedId();
+    // No movie is current while the new one is entered.
+    m_list->view()->selectionModel()->clear();
+    ShowCurrentMovie();
+    bool ok = false;
+    try {
+        ok = movieEditor(0);
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+    }
+    m_droppedFiles.clear(); // handed to this movie only
+    if (ok && m_mm.QArchive.Active() && !m_mm.QArchive.IsEmpty()) {
+        // The new movie joins the list at its sorted place (or last); check
+        // marks and the quick-find result stay as they were.
+        TMovieRec rec;
+        FillMovieRec(m_mm.QArchive, rec);
+        if (m_list->model()->viewRowOfId(rec.ARCHIVEID) < 0)
+            m_list->model()->appendRecord(rec);
+        SelectMovie(rec.ARCHIVEID);
+    } else if (m_list->model()->visibleCount() > 0) {
+        SelectMovie(before);
+    }
+}
+
+void TOrvikMainFrm::editMovie()
+{
+    const qint64 id = m_list->selectedId();
+    if (id < 0 || !movieEditor)
+        return;
+    try {
+        if (m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id) && movieEditor(1))
+            RefreshMovieRow();
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+    }
 }
 
 void TOrvikMainFrm::deleteMovies()
@@ -186,6 +239,12 @@ void TOrvikMainFrm::deleteMovies()
         DeleteMoviesById(m_mm, ids);
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
+        // Some movies may be gone, others not: the list shows what the
+        // catalog holds.
+        const qint64 selected = m_list->selectedId();
+        ReloadMovieList();
+        SelectMovie(selected);
+        return;
     }
     model->removeIds(QSet<qint64>(ids.begin(), ids.end()));
     if (model->visibleCount() > 0)

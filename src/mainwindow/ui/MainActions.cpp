@@ -344,7 +344,10 @@ MainActions buildMainActions(QMainWindow *w)
 
     a.cardMenu = new QMenu(w);
     a.cardMenu->addAction(a.copyCard);
-    a.cardMenu->addMenu(a.templatesMenu);
+    // A menu of its own (the same items): disabled without a movie, while
+    // the View menu's entry stays usable.
+    a.cardTemplatesMenu = menu(a.cardMenu, TrNoop("Movie Html Templates"));
+    a.cardMenu->addMenu(a.cardTemplatesMenu);
     a.cardMenu->addAction(a.openWebsite);
 
     // Toolbars: images above captions.
@@ -390,6 +393,7 @@ MainActions buildMainActions(QMainWindow *w)
         setHint(a.*h.action, h.hint);
     setHint(a.reopenMenu->menuAction(), TrNoop("Open one of the catalogs used last"));
     setHint(a.templatesMenu->menuAction(), TrNoop("Choose the template of the movie card"));
+    setHint(a.cardTemplatesMenu->menuAction(), TrNoop("Choose the template of the movie card"));
     setHint(a.sortedMenu->menuAction(), TrNoop("Choose the column the list is sorted by"));
     setHint(a.languageMenu->menuAction(), TrNoop("Choose the language of the program"));
     retranslateActions(w);

@@ -32,9 +32,10 @@ struct MainActions
     QMenu *optionMenu, *languageMenu, *toolsMenu;
     // Help
     QAction *help, *homepage, *feedback, *checkUpdates, *about;
-    // Card
+    // Card; cardTemplatesMenu shows the items of templatesMenu in the card's
+    // own menu, where it is enabled only while a movie is selected
     QAction *copyCard, *openWebsite;
-    QMenu *listMenu, *cardMenu;
+    QMenu *listMenu, *cardMenu, *cardTemplatesMenu;
     // Toolbars
     QToolBar *navigation, *quickFindBar;
     QLineEdit *searchText;

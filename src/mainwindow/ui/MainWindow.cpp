@@ -120,6 +120,18 @@ void TOrvikMainFrm::buildDocks()
     connect(m_list->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_actions.listMenu->exec(m_list->view()->viewport()->mapToGlobal(pos)); });
     connect(m_list->view(), &QAbstractItemView::doubleClicked, m_actions.edit, &QAction::trigger);
+    // The list's keys: Insert, Ctrl+E, Delete, Ctrl+A and Alt+A while the list
+    // has the focus (not while typing in the quick-find box), and Enter edits.
+    m_list->view()->addActions({m_actions.add, m_actions.edit, m_actions.del, m_actions.checkAll,
+                                m_actions.uncheckAll});
+    auto *enter = new QAction(m_list->view());
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    connect(enter, &QAction::triggered, m_actions.edit, [this] {
+        if (m_actions.edit->isEnabled())
+            m_actions.edit->trigger();
+    });
+    m_list->view()->addAction(enter);
     // Type-ahead: "Search: " on the first character, "Searching for: " while
     // it goes on, nothing once it ends.
     connect(m_list->view(), &MovieTableView::searchText, this, [this](const QString &typed) {
@@ -211,15 +223,8 @@ void TOrvikMainFrm::connectActions()
     connect(a.fileSaveAs, &QAction::triggered, this, &TOrvikMainFrm::saveAs);
     connect(a.compact, &QAction::triggered, this, &TOrvikMainFrm::compactAndRepair);
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
-    connect(a.add, &QAction::triggered, this, [this] {
-        if (movieEditor && movieEditor(0))
-            ReloadMovieList();
-    });
-    connect(a.edit, &QAction::triggered, this, [this] {
-        const qint64 id = m_list->selectedId();
-        if (id >= 0 && movieEditor && m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id) && movieEditor(1))
-            RefreshMovieRow();
-    });
+    connect(a.add, &QAction::triggered, this, &TOrvikMainFrm::addMovie);
+    connect(a.edit, &QAction::triggered, this, &TOrvikMainFrm::editMovie);
     connect(a.del, &QAction::triggered, this, &TOrvikMainFrm::deleteMovies);
     connect(a.checkAll, &QAction::triggered, this, [this] { m_list->model()->setAllChecked(true); });
     connect(a.uncheckAll, &QAction::triggered, this, [this] { m_list->model()->setAllChecked(false); });
@@ -233,7 +238,8 @@ void TOrvikMainFrm::connectActions()
     connect(a.copyCard, &QAction::triggered, this, &TOrvikMainFrm::copyFromCard);
     connect(a.openWebsite, &QAction::triggered, this, &TOrvikMainFrm::openWebsite);
     connect(a.sortedMenu, &QMenu::aboutToShow, this, [this] { m_list->fillSortedMenu(m_actions.sortedMenu); });
-    connect(a.templatesMenu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillTemplatesMenu);
+    for (QMenu *menu : {a.templatesMenu, a.cardTemplatesMenu})
+        connect(menu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillTemplatesMenu);
     connect(a.reopenMenu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillReopenMenu);
     connect(a.searchText, &QLineEdit::returnPressed, this, &TOrvikMainFrm::runQuickFind);
     connect(a.findNow, &QAction::triggered, this, &TOrvikMainFrm::runQuickFind);
@@ -455,8 +461,12 @@ void TOrvikMainFrm::updateActions()
     set(a.copyCard, selected);
     set(a.openWebsite, selected && !m_list->model()->recordAt(m_list->selectedRow())->WEBSITE.isEmpty());
     set(a.templatesMenu->menuAction(), true);
+    set(a.cardTemplatesMenu->menuAction(), selected);
     set(a.sortedMenu->menuAction(), open);
     set(a.findNow, open);
+    // Without a catalog the View, Option and Tools menus have nothing to act on.
+    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+        set(menu->menuAction(), open);
 }
 
 void TOrvikMainFrm::storeSettingsOnce()
@@ -515,6 +525,7 @@ void TOrvikMainFrm::dropPaths(const QStringList &paths)
         MessageBox::Warning(this, Tr("Sorry, Maximum 150 Files!"));
     if (m_actions.add->isEnabled() || (m_catalogOpen && movieEditor))
         m_actions.add->trigger();
+    m_droppedFiles.clear(); // a later Add starts without them
 }
 
 void TOrvikMainFrm::receiveHandoff(const QString &path)

@@ -112,6 +112,8 @@ private:
     void fillLanguageMenu();
     void fillTemplatesMenu();
     void setWindowTitleFor(const QString &movieTitle);
+    void addMovie();
+    void editMovie();
     void deleteMovies();
     void refreshList();
     void copyFromCard();

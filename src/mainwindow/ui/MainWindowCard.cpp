@@ -93,10 +93,12 @@ void TOrvikMainFrm::fillTemplatesMenu()
         return;
     }
     m_templatesListed = true;
+    // The View menu and the card's menu show the same items.
     QMenu *menu = m_actions.templatesMenu;
     auto *group = new QActionGroup(menu);
     for (const CardTemplateEntry &entry : listCardTemplates(cardTemplateRoot(AppFolder()))) {
         QAction *item = menu->addAction(entry.name);
+        m_actions.cardTemplatesMenu->addAction(item);
         item->setData(entry.path);
         item->setCheckable(true);
         item->setChecked(entry.path.compare(m_templatePath, Qt::CaseInsensitive) == 0);
@@ -110,7 +112,9 @@ void TOrvikMainFrm::fillTemplatesMenu()
         });
     }
     menu->addSeparator();
+    m_actions.cardTemplatesMenu->addSeparator();
     QAction *open = menu->addAction(Tr("Open Template Path..."));
+    m_actions.cardTemplatesMenu->addAction(open);
     connect(open, &QAction::triggered, this, [] { OpenDocument(cardTemplateRoot(AppFolder())); });
 }
 

@@ -74,13 +74,15 @@ bool SaveAsWindow::save()
     options.configFiles = m_config->isChecked();
     options.pictures = m_pictures->isChecked();
     options.thumbnails = m_thumbnails->isChecked();
+    if (!m_settings.FileName().isEmpty())
+        options.settingsFileName = QFileInfo(m_settings.FileName()).fileName();
     const auto pairs = saveAsCopyList(m_mm, file, AppFolder(), options);
     runSaveAs(pairs, folder, options, [this](int done, int total, const QString &target) {
         m_progress->setMaximum(total);
         m_progress->setValue(done);
         m_status->setText(target);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    }, [this](const QString &target) { return snapshotCatalog(m_mm.Connection(), target); });
     OpenDocument(folder);
     return true;
 }
