@@ -159,25 +159,24 @@ MovieListSort::TextKey keyOf(Units &units)
         const int u = units.next();
         if (u < 0)
             break;
-        const int size = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-        if (n + size > kKeyBytes || u == 0) { // more than fits, or a unit that reads as the padding
-            key.complete = false;
-            for (int b = 0; n < kKeyBytes && b < size; ++b) // the leading bytes that fit still order
-                bytes[n++] = uchar(size == 1 ? u : size == 2 ? (b == 0 ? 0xC0 | (u >> 6) : 0x80 | (u & 0x3F))
-                                                             : (b == 0   ? 0xE0 | (u >> 12)
-                                                                : b == 1 ? 0x80 | ((u >> 6) & 0x3F)
-                                                                         : 0x80 | (u & 0x3F)));
-            break;
-        }
-        if (size == 1) {
-            bytes[n++] = uchar(u);
-        } else if (size == 2) {
-            bytes[n++] = uchar(0xC0 | (u >> 6));
-            bytes[n++] = uchar(0x80 | (u & 0x3F));
+        uchar unit[3];
+        int size = 0;
+        if (u < 0x80) {
+            unit[size++] = uchar(u);
+        } else if (u < 0x800) {
+            unit[size++] = uchar(0xC0 | (u >> 6));
+            unit[size++] = uchar(0x80 | (u & 0x3F));
         } else {
-            bytes[n++] = uchar(0xE0 | (u >> 12));
-            bytes[n++] = uchar(0x80 | ((u >> 6) & 0x3F));
-            bytes[n++] = uchar(0x80 | (u & 0x3F));
+            unit[size++] = uchar(0xE0 | (u >> 12));
+            unit[size++] = uchar(0x80 | ((u >> 6) & 0x3F));
+            unit[size++] = uchar(0x80 | (u & 0x3F));
+        }
+        const bool fits = n + size <= kKeyBytes && u != 0; // a zero unit reads as the padding
+        for (int k = 0; k < size && n < kKeyBytes; ++k) // leading bytes that fit still order
+            bytes[n++] = unit[k];
+        if (!fits) {
+            key.complete = false;
+            break;
         }
     }
     key.resume = quint32(codePoint);
