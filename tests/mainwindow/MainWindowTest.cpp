@@ -825,3 +825,29 @@ TEST_F(MainWindowTest, NewAsksBeforeReplacingAnExistingCatalog)
 }
 
 } // namespace
+
+#include <QClipboard>
+#include <QTextCursor>
+
+namespace {
+
+// Copy on the card: the selected text as plain lines, else the movie's title.
+TEST_F(MainWindowTest, CardCopyGivesPlainLinesOrTheTitle)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
+    window.updateActions();
+    const QString title = window.list()->model()->recordAt(window.list()->selectedRow())->ORIGINAL_TITLE;
+    window.actions().copyCard->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), title);
+
+    window.card()->selectAll();
+    window.actions().copyCard->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(title));
+    EXPECT_TRUE(copied.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(copied.contains(QChar::ParagraphSeparator));
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 
@@ -143,7 +144,8 @@ bool TOrvikMainFrm::coverPictureClicked(const QString &source)
 
 void TOrvikMainFrm::copyFromCard()
 {
-    QString text = m_card->textCursor().selectedText();
+    // As plain text: line breaks as "\n", not the cursor's paragraph marks.
+    QString text = m_card->textCursor().selection().toPlainText();
     if (text.isEmpty() && m_list->selectedRow() >= 0)
         text = m_list->model()->recordAt(m_list->selectedRow())->ORIGINAL_TITLE;
     if (!text.isEmpty())
