@@ -90,11 +90,9 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
         }
         QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
     });
-    // The ids tell the size (counting rows would read the table once more).
-    if (loader->ids().size() < size_t(std::max(backgroundFrom, 0))) {
-        setRecords(loader->take());
-        return;
-    }
+    // The ids tell the size (counting rows would read the table once more);
+    // a small list takes its records at once.
+    const bool atOnce = loader->ids().size() < size_t(std::max(backgroundFrom, 0));
     beginResetModel();
     dropSortKeys();
     m_loader = std::move(loader);
@@ -108,6 +106,8 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     m_hidden.assign(n, 0);
     m_checked.assign(n, 0);
     m_selectedRecord = -1;
+    if (atOnce)
+        takeRecords();
     rebuildVisible();
     endResetModel();
     Q_EMIT checksChanged();

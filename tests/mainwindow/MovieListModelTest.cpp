@@ -500,6 +500,13 @@ TEST_F(BackgroundLoad, SmallListsLoadAtOnce)
     small.loadRecords(db); // fewer movies than the background threshold
     EXPECT_FALSE(small.isLoading());
     EXPECT_EQ(idsOf(small), idsOf(plain));
+    MovieListModel sorted;
+    sorted.setSortState(11, Qt::DescendingOrder);
+    sorted.loadRecords(db);
+    EXPECT_FALSE(sorted.isLoading());
+    plain.sort(11, Qt::DescendingOrder);
+    EXPECT_EQ(idsOf(sorted), idsOf(plain));
+    EXPECT_EQ(sorted.cellText(0, 11), plain.cellText(0, 11));
 }
 
 // A saved sort column at open: the rows come at once in id order, and take
