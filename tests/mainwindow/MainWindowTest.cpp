@@ -851,3 +851,47 @@ TEST_F(MainWindowTest, CardCopyGivesPlainLinesOrTheTitle)
 }
 
 } // namespace
+
+#include <QDialog>
+
+namespace {
+
+// A catalog handed over while a dialog runs is opened after the dialog has
+// closed, not under it.
+TEST_F(MainWindowTest, HandoffWaitsForTheOpenDialog)
+{
+    const QString other = dir.path() + QStringLiteral("/data/Other.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    QDialog dialog(&window);
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        window.receiveHandoff(other);
+        window.receiveHandoff(QString()); // a later start without a catalog keeps it
+        waitFor([] { return false; }, 400);
+        EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+        EXPECT_TRUE(window.catalogOpen());
+        checked = true;
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(waitFor([&] { return window.currentCatalogPath() == other; }));
+    EXPECT_TRUE(window.catalogOpen());
+}
+
+// Resizing the title column with the list follows the display option both ways.
+TEST_F(MainWindowTest, TitleColumnStretchFollowsTheOption)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    QHeaderView *header = window.list()->view()->horizontalHeader();
+    for (bool on : {true, false, true}) {
+        settings->Options().Display->SetResizeColsFiles(on);
+        window.ApplyDisplayOptions();
+        EXPECT_EQ(header->sectionResizeMode(4), on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
+}
+
+} // namespace

@@ -36,6 +36,8 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
+#include <utility>
+
 namespace mainwindow {
 
 using namespace catalog;
@@ -430,8 +432,8 @@ void TOrvikMainFrm::ApplyDisplayOptions()
     m_list->view()->setPalette(pal);
     m_list->view()->setSearchColumn(qBound(1, display.IncSearch(), kListColumnCount - 1));
     m_list->view()->horizontalHeader()->setStretchLastSection(false);
-    if (display.ResizeColsFiles())
-        m_list->view()->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_list->view()->horizontalHeader()->setSectionResizeMode(
+        4, display.ResizeColsFiles() ? QHeaderView::Stretch : QHeaderView::Interactive);
     m_sql.SetUserNames({m_settings.Options().Users->User1(), m_settings.Options().Users->User2(),
                         m_settings.Options().Users->User3(), m_settings.Options().Users->User4(),
                         m_settings.Options().Users->User5()});
@@ -530,6 +532,20 @@ void TOrvikMainFrm::dropPaths(const QStringList &paths)
 
 void TOrvikMainFrm::receiveHandoff(const QString &path)
 {
+    // While a dialog runs (the movie editor with an unsaved movie, Save As,
+    // a question) the catalog must not change under it: the catalog handed
+    // over is opened once the dialog has closed.
+    if (QApplication::activeModalWidget()) {
+        if (!path.isEmpty() || !m_handoffWaiting)
+            m_pendingHandoff = path;
+        if (!m_handoffWaiting) {
+            m_handoffWaiting = true;
+            QTimer::singleShot(250, this, &TOrvikMainFrm::retryHandoff);
+        }
+        raise();
+        activateWindow();
+        return;
+    }
     if (!path.isEmpty())
         OpenCatalog(path, true, false);
     if (isMinimized())
@@ -539,3 +555,9 @@ void TOrvikMainFrm::receiveHandoff(const QString &path)
 }
 
 } // namespace mainwindow
+
+void mainwindow::TOrvikMainFrm::retryHandoff()
+{
+    m_handoffWaiting = false;
+    receiveHandoff(std::exchange(m_pendingHandoff, QString()));
+}

@@ -124,6 +124,7 @@ private:
     void showAbout();
     void runQuickFind();
     bool coverPictureClicked(const QString &source);
+    void retryHandoff();
     void showHint(const QString &tip);
 
     TOrvikMcSettings &m_settings;
@@ -144,6 +145,8 @@ private:
     QString m_commandLineCatalog, m_catalogPath, m_templatePath, m_templateFolder, m_preparedTemplate;
     ReopenList m_reopen;
     QStringList m_droppedFiles;
+    QString m_pendingHandoff; // a hand-off waiting for a dialog to close
+    bool m_handoffWaiting = false;
     bool m_catalogOpen = false;
     bool m_firstRun = false;
     bool m_compactDone = false;
