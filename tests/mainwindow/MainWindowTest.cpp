@@ -895,3 +895,65 @@ TEST_F(MainWindowTest, TitleColumnStretchFollowsTheOption)
 }
 
 } // namespace
+
+#include "catalog/SqliteDb.h"
+#include "mainwindow/ui/SaveAsWindow.h"
+#include "settings/DropFieldSettings.h"
+#include "settings/ShellHelpers.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+// Save As with the configuration: the copy holds this run's changes (a movie
+// deleted, a drop-down value added) and the program's settings file, and the
+// open catalog stays the same.
+TEST_F(MainWindowTest, SaveAsCopiesThisRunsChanges)
+{
+    settings->Save();
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.list()->selectMovie(-1);
+    window.updateActions();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    window.actions().del->trigger();
+    ASSERT_EQ(window.list()->model()->totalCount(), 12);
+    window.dropFields().DropValues().List(DropList::Country).SaveFrom({QStringLiteral("Atlantis")});
+
+    const QString folder = dir.path() + QStringLiteral("/backup/");
+    QDir().mkpath(folder);
+    FileDialog::setNextResult(folder + QStringLiteral("Copy.ovk"));
+    QStringList opened;
+    SetShellInterceptor([&](const ShellRequest &r) {
+        opened << r.target;
+        return true;
+    });
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(saveAs, nullptr);
+        for (QCheckBox *box : saveAs->findChildren<QCheckBox *>())
+            box->setChecked(box->text() == QStringLiteral("Save Config Files"));
+        for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Save"))
+                button->click();
+        answered = true;
+    });
+    window.actions().fileSaveAs->trigger();
+    SetShellInterceptor({});
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(opened.size(), 1);
+
+    catalog::SqlConnection copy;
+    copy.open(folder + QStringLiteral("Copy.ovk"));
+    catalog::SqlStatement count = copy.prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.int64(0), 12);
+    EXPECT_TRUE(testsupport::readAll(folder + QStringLiteral("DropFields.xml")).contains("Atlantis"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("OrvikMovieCatalog.xml")));
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+    EXPECT_TRUE(window.catalogOpen());
+}
+
+} // namespace

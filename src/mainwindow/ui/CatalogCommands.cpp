@@ -12,6 +12,7 @@
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/SaveAsWindow.h"
 #include "settings/AppInfo.h"
+#include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
@@ -279,6 +280,12 @@ void TOrvikMainFrm::compactAndRepair()
 
 void TOrvikMainFrm::saveAs()
 {
+    // The copied configuration holds this run's drop-down values too.
+    try {
+        m_dropFields->Save();
+    } catch (const std::exception &) {
+        // A read-only program folder: the file as it is gets copied.
+    }
     SaveAsWindow window(m_mm, m_settings, this);
     window.exec();
 }
