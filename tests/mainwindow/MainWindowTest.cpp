@@ -957,3 +957,31 @@ TEST_F(MainWindowTest, SaveAsCopiesThisRunsChanges)
 }
 
 } // namespace
+
+namespace {
+
+// Reopen lists the catalogs as they are named, "&" included.
+TEST_F(MainWindowTest, ReopenShowsPathsAsNamed)
+{
+    const QString other = dir.path() + QStringLiteral("/data/Tom & Jerry.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    ASSERT_TRUE(window.OpenCatalog(other, true, false));
+    QMenu *reopen = window.actions().reopenMenu;
+    Q_EMIT reopen->aboutToShow();
+    const QList<QAction *> items = reopen->actions();
+    ASSERT_GE(items.size(), 4); // two catalogs, a separator, "Clear All"
+    // The text without mnemonics, as the menu shows it.
+    EXPECT_EQ(items[0]->iconText(), QDir::toNativeSeparators(other));
+    items[1]->trigger();
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+    EXPECT_EQ(window.reopenItems().value(0), catalogPath);
+    Q_EMIT reopen->aboutToShow();
+    reopen->actions().last()->trigger(); // Clear All
+    EXPECT_TRUE(window.reopenItems().isEmpty());
+    Q_EMIT reopen->aboutToShow();
+    EXPECT_FALSE(reopen->actions().last()->isEnabled());
+}
+
+} // namespace

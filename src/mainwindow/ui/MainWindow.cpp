@@ -46,6 +46,12 @@ namespace {
 const char *kTitle = "ORVIK Movie Catalog";
 } // namespace
 
+QString menuText(const QString &text)
+{
+    // "&" in a path or folder name is shown, not taken as a mnemonic.
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 TOrvikMainFrm::TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandLineCatalog, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(settings)
@@ -342,7 +348,7 @@ void TOrvikMainFrm::fillReopenMenu()
     QMenu *menu = m_actions.reopenMenu;
     menu->clear();
     for (const QString &path : m_reopen.items())
-        connect(menu->addAction(QDir::toNativeSeparators(path)), &QAction::triggered, this,
+        connect(menu->addAction(menuText(QDir::toNativeSeparators(path))), &QAction::triggered, this,
                 [this, path] { OpenCatalog(path, true, false); });
     menu->addSeparator();
     QAction *clear = menu->addAction(Tr("Clear All"));

@@ -30,6 +30,9 @@ class ListController;
 
 constexpr int kMainHelpContext = 1002;
 
+// A file or folder name as a menu item's text.
+QString menuText(const QString &text);
+
 class TOrvikMainFrm : public QMainWindow
 {
     Q_OBJECT

@@ -98,7 +98,7 @@ void TOrvikMainFrm::fillTemplatesMenu()
     QMenu *menu = m_actions.templatesMenu;
     auto *group = new QActionGroup(menu);
     for (const CardTemplateEntry &entry : listCardTemplates(cardTemplateRoot(AppFolder()))) {
-        QAction *item = menu->addAction(entry.name);
+        QAction *item = menu->addAction(menuText(entry.name));
         m_actions.cardTemplatesMenu->addAction(item);
         item->setData(entry.path);
         item->setCheckable(true);
