@@ -1,6 +1,7 @@
 #include "mainwindow/ui/SaveAsWindow.h"
 
 #include "catalog/DataModule.h"
+#include "catalog/SqliteDb.h"
 #include "mainwindow/SaveAsPlan.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
@@ -82,7 +83,17 @@ bool SaveAsWindow::save()
         m_progress->setValue(done);
         m_status->setText(target);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }, [this](const QString &target) { return snapshotCatalog(m_mm.Connection(), target); });
+    }, [this](const QString &target) {
+        if (snapshotCatalog(m_mm.Connection(), target))
+            return true;
+        // The file copy that follows gets as much of the log as can be
+        // written back now.
+        try {
+            m_mm.Connection().executeNative(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+        } catch (const std::exception &) {
+        }
+        return false;
+    });
     OpenDocument(folder);
     return true;
 }
