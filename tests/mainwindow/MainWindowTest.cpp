@@ -985,3 +985,31 @@ TEST_F(MainWindowTest, ReopenShowsPathsAsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// A link to a place on the card scrolls the card; it opens nothing.
+TEST_F(MainWindowTest, CardLinkToAnAnchorScrollsTheCard)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.resize(900, 500);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    CardView *card = window.card();
+    ASSERT_TRUE(waitFor([&] { return !card->toPlainText().isEmpty(); })); // the movie's card first
+    QString page = QStringLiteral("<p><a href=\"#end\">down</a></p>");
+    for (int i = 0; i < 200; ++i)
+        page += QStringLiteral("<p>line %1</p>").arg(i);
+    page += QStringLiteral("<p><a name=\"end\"></a>the end</p>");
+    card->showPage(page);
+    QList<QUrl> opened;
+    card->onOpenLink = [&](const QUrl &url, LinkAction) { opened << url; };
+    ASSERT_EQ(card->verticalScrollBar()->value(), 0);
+    Q_EMIT card->anchorClicked(QUrl(QStringLiteral("#end")));
+    EXPECT_GT(card->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(opened.isEmpty());
+    Q_EMIT card->anchorClicked(QUrl(QStringLiteral("notes.txt")));
+    EXPECT_EQ(opened.size(), 1);
+}
+
+} // namespace

@@ -120,6 +120,11 @@ void CardView::linkClicked(const QUrl &url)
 {
     if (m_linkTaken)
         return;
+    // A link to a place on the card itself scrolls there.
+    if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
+        scrollToAnchor(url.fragment());
+        return;
+    }
     const LinkAction action = classifyLink(url, m_folder);
     if (onOpenLink) {
         onOpenLink(url, action);
