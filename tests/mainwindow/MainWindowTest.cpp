@@ -1013,3 +1013,39 @@ TEST_F(MainWindowTest, CardLinkToAnAnchorScrollsTheCard)
 }
 
 } // namespace
+
+namespace {
+
+// Save As to a name typed without its extension asks before it replaces a
+// file of that name; No keeps the file and the window.
+TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingAFileNamedWithoutExtension)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.updateActions();
+    const QString other = dir.write(QStringLiteral("backup/Movies.ovk"), "another catalog");
+    SetShellInterceptor([](const ShellRequest &) { return true; });
+    for (const bool replace : {false, true}) {
+        MessageBox::clearShownTexts();
+        FileDialog::setNextResult(dir.path() + QStringLiteral("/backup/Movies"));
+        MessageBox::setNextAnswer(replace ? QMessageBox::Yes : QMessageBox::No);
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(saveAs, nullptr);
+            for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Save"))
+                    button->click();
+            stillOpen = saveAs->isVisible();
+            saveAs->reject();
+        });
+        window.actions().fileSaveAs->trigger();
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+        EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("exists")));
+        EXPECT_EQ(stillOpen, !replace);
+        EXPECT_EQ(testsupport::readAll(other) == "another catalog", !replace);
+    }
+    SetShellInterceptor({});
+}
+
+} // namespace

@@ -8,9 +8,11 @@
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -67,8 +69,14 @@ bool SaveAsWindow::save()
                                             Tr("Orvik Movie Catalog Files(*.ovk)") + QStringLiteral(" (*.ovk)"));
     if (file.isEmpty())
         return false;
-    if (QFileInfo(file).suffix().isEmpty())
+    if (QFileInfo(file).suffix().isEmpty()) {
+        // The dialog asked about replacing the name as typed, not this one.
         file += QStringLiteral(".ovk");
+        if (QFileInfo::exists(file)
+            && !MessageBox::Confirm(this, Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it?")
+                                              .arg(QDir::toNativeSeparators(file))))
+            return false;
+    }
     folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
     m_settings.Folders().SetPath(FolderId::DatabaseSave, folder);
     SaveAsOptions options;
