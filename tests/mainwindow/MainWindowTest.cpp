@@ -1049,3 +1049,39 @@ TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingAFileNamedWithoutExtension)
 }
 
 } // namespace
+
+namespace {
+
+// Refresh shows what the catalog holds now, also rows written past the
+// window: the list and the card of a changed and of a new movie.
+TEST_F(MainWindowTest, RefreshShowsRowsWrittenElsewhere)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
+    const qint64 id = window.list()->selectedId();
+    {
+        catalog::SqlConnection other;
+        other.open(catalogPath);
+        catalog::SqlStatement update =
+            other.prepareNative(QStringLiteral("UPDATE ARCHIVE SET ORIGINAL_TITLE = 'Changed Elsewhere' WHERE ARCHIVEID = ?"));
+        update.bind(0, id);
+        update.execute();
+        other.executeNative(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
+    }
+    window.updateActions();
+    window.actions().refresh->trigger();
+    MovieListModel *model = window.list()->model();
+    EXPECT_EQ(model->totalCount(), 14);
+    EXPECT_EQ(window.list()->selectedId(), id);
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Changed Elsewhere")); }));
+    EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Changed Elsewhere")));
+
+    const qint64 added = idOfTitle(model, QStringLiteral("Added Elsewhere"));
+    ASSERT_GT(added, 0);
+    window.SelectMovie(added);
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Added Elsewhere")); }));
+    EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Added Elsewhere")));
+}
+
+} // namespace

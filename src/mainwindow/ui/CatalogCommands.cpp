@@ -259,6 +259,14 @@ void TOrvikMainFrm::refreshList()
     m_list->model()->clear();
     if (QFileInfo(m_templatePath).isFile())
         LoadCardTemplate(m_templatePath);
+    // The card reads the movie rows afresh too: rows written by other
+    // windows or programs are found and shown as they are now.
+    try {
+        if (m_mm.QArchive.Active())
+            m_mm.QArchive.Refresh();
+    } catch (const std::exception &e) {
+        MessageBox::Error(this, QString::fromUtf8(e.what()));
+    }
     ReloadMovieList();
     SelectMovie(id);
 }
