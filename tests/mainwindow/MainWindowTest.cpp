@@ -1085,3 +1085,45 @@ TEST_F(MainWindowTest, RefreshShowsRowsWrittenElsewhere)
 }
 
 } // namespace
+
+namespace {
+
+// A list row the card's rows do not know yet is looked up afresh; a row whose
+// movie is gone shows no other movie's card.
+TEST_F(MainWindowTest, CardOfARowWrittenElsewhereOrGone)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
+    MovieListModel *model = window.list()->model();
+    const qint64 gone = model->idAt(3);
+    const QString goneTitle = model->recordAt(3)->ORIGINAL_TITLE;
+    qint64 addedId = -1;
+    {
+        catalog::SqlConnection other;
+        other.open(catalogPath);
+        other.executeNative(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
+        addedId = other.lastInsertId();
+        catalog::SqlStatement del = other.prepareNative(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID = ?"));
+        del.bind(0, gone);
+        del.execute();
+    }
+    std::vector<catalog::TMovieRec> records;
+    for (int row = 0; row < model->visibleCount(); ++row)
+        records.push_back(*model->recordAt(row));
+    catalog::TMovieRec added;
+    added.ARCHIVEID = qint32(addedId);
+    added.ORIGINAL_TITLE = QStringLiteral("Added Elsewhere");
+    records.push_back(added);
+    model->setRecords(records); // as a list read after those writes
+
+    window.SelectMovie(added.ARCHIVEID);
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Added Elsewhere")); }));
+    EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Added Elsewhere")));
+
+    window.SelectMovie(gone);
+    ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(goneTitle); }));
+    EXPECT_TRUE(window.card()->toPlainText().isEmpty());
+}
+
+} // namespace

@@ -128,6 +128,8 @@ private:
     void runQuickFind();
     bool coverPictureClicked(const QString &source);
     void retryHandoff();
+    // Puts the movie rows on this movie; false when the catalog has no such movie.
+    bool moveToMovie(qint64 id);
     void showHint(const QString &tip);
 
     TOrvikMcSettings &m_settings;

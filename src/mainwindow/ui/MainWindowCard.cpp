@@ -41,10 +41,31 @@ void TOrvikMainFrm::ShowCurrentMovie()
     m_panels[2]->setText(QStringLiteral(" ") + Tr("List %1 / %2").arg(row + 1).arg(model->visibleCount()));
     m_panels[4]->setText(QStringLiteral(" ") + Tr("Total %1").arg(model->totalCount()));
     const qint64 id = model->idAt(row);
-    if (m_mm.QArchive.CurrentKey() != id || m_mm.QArchive.Eof())
-        m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id);
+    if (!moveToMovie(id)) {
+        // A row the catalog no longer has: no other movie's card.
+        const TMovieRec *rec = model->recordAt(row);
+        setWindowTitleFor(rec ? rec->ORIGINAL_TITLE : QString());
+        m_card->showPage(QString());
+        return;
+    }
     setWindowTitleFor(m_sql.FieldText(fOriginal_Title));
     RenderMovieCard();
+}
+
+bool TOrvikMainFrm::moveToMovie(qint64 id)
+{
+    TDataSet &archive = m_mm.QArchive;
+    if (archive.CurrentKey() == id && !archive.Eof())
+        return true;
+    try {
+        if (archive.Locate(QStringLiteral("ARCHIVEID"), id))
+            return true;
+        // Written since the rows were read (by another window or program).
+        archive.Refresh();
+        return archive.Locate(QStringLiteral("ARCHIVEID"), id);
+    } catch (const std::exception &) {
+        return false; // the rows are being edited
+    }
 }
 
 void TOrvikMainFrm::LoadCardTemplate(const QString &path)
