@@ -210,7 +210,7 @@ void TOrvikMainFrm::editMovie()
     if (id < 0 || !movieEditor)
         return;
     try {
-        if (m_mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), id) && movieEditor(1))
+        if (moveToMovie(id) && movieEditor(1))
             RefreshMovieRow();
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
