@@ -17,6 +17,7 @@
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
+#include "SampleAppFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,43 +36,15 @@ using namespace mainwindow;
 
 namespace {
 
-void copyFolder(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-class EditorLinkTest : public ::testing::Test
+class EditorLinkTest : public testsupport::SampleAppTest
 {
 protected:
     void SetUp() override
     {
-        MessageBox::setNonInteractive(true);
-        MessageBox::clearShownTexts();
-        FileDialog::setNonInteractive(true);
         keptState = catalog::AutoNumberState;
-        appFolder = dir.path() + QStringLiteral("/app/");
-        SetAppFolder(appFolder);
-        copyFolder(testsupport::binPath(QStringLiteral("Templates/Movie/Default")),
-                   appFolder + QStringLiteral("Templates/Movie/Default"));
-        copyFolder(testsupport::binPath(QStringLiteral("Data")), dir.path() + QStringLiteral("/data"));
-        QFile::copy(testsupport::binPath(QStringLiteral("DropFields.xml")), appFolder + QStringLiteral("DropFields.xml"));
-        catalogPath = dir.path() + QStringLiteral("/data/Sample.ovk");
-        ASSERT_TRUE(QFileInfo::exists(catalogPath)) << "the sample catalog is built with the program";
-        settings = std::make_unique<TOrvikMcSettings>(appFolder + QStringLiteral("OrvikMovieCatalog.xml"), appFolder);
+        SampleAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TSettingsGeneral &general = *settings->Options().General;
         general.SetAutoNumber(true);
         general.SetReadyNumber(7);
@@ -86,7 +59,7 @@ protected:
     {
         link.reset();
         window.reset();
-        SetAppFolder(QString());
+        SampleAppTest::TearDown();
         catalog::AutoNumberState = keptState;
         MessageBox::setNonInteractive(false);
     }
@@ -113,9 +86,6 @@ protected:
     }
     int readyInSettings() const { return settings->Options().General->ReadyNumber(); }
 
-    testsupport::TempDir dir;
-    QString appFolder, catalogPath;
-    std::unique_ptr<TOrvikMcSettings> settings;
     std::unique_ptr<TOrvikMainFrm> window;
     std::unique_ptr<MovieEditorLink> link;
     catalog::TAutoNumberState keptState;
@@ -191,12 +161,12 @@ TEST_F(EditorLinkTest, ScreenshotsOfEveryTab)
         GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
     window->show();
     window->list()->selectMovie(window->list()->model()->idAt(0));
-    settle(200);
+    testsupport::settle(200);
     QStringList written;
     ASSERT_TRUE(runEditor(window->actions().edit, [&](TMovieInfoFrm &frm) {
         for (int tab = 0; tab < frm.Tabs()->count(); ++tab) {
             frm.Tabs()->setCurrentIndex(tab);
-            settle(250);
+            testsupport::settle(250);
             const QString file = QStringLiteral("%1/movie-editor-%2.png").arg(folder).arg(tab);
             if (frm.grab().save(file))
                 written << file;

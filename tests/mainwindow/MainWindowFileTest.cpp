@@ -1,0 +1,196 @@
+// File commands of the main window: New, Save As, Reopen, and catalogs
+// handed over while a dialog is open.
+#include "mainwindow/MovieListModel.h"
+#include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/MessageBox.h"
+#include "SampleAppFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindow;
+using namespace testsupport;
+
+namespace {
+class MainWindowFileTest : public SampleAppTest
+{
+};
+} // namespace
+
+
+#include <QDialog>
+
+namespace {
+
+// A catalog handed over while a dialog runs is opened after the dialog has
+// closed, not under it.
+TEST_F(MainWindowFileTest, HandoffWaitsForTheOpenDialog)
+{
+    const QString other = dir.path() + QStringLiteral("/data/Other.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    QDialog dialog(&window);
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        window.receiveHandoff(other);
+        window.receiveHandoff(QString()); // a later start without a catalog keeps it
+        waitFor([] { return false; }, 400);
+        EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+        EXPECT_TRUE(window.catalogOpen());
+        checked = true;
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(waitFor([&] { return window.currentCatalogPath() == other; }));
+    EXPECT_TRUE(window.catalogOpen());
+}
+
+// Resizing the title column with the list follows the display option both ways.
+TEST_F(MainWindowFileTest, TitleColumnStretchFollowsTheOption)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    QHeaderView *header = window.list()->view()->horizontalHeader();
+    for (bool on : {true, false, true}) {
+        settings->Options().Display->SetResizeColsFiles(on);
+        window.ApplyDisplayOptions();
+        EXPECT_EQ(header->sectionResizeMode(4), on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
+}
+
+} // namespace
+
+#include "catalog/SqliteDb.h"
+#include "mainwindow/ui/SaveAsWindow.h"
+#include "settings/DropFieldSettings.h"
+#include "settings/ShellHelpers.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+// Save As with the configuration: the copy holds this run's changes (a movie
+// deleted, a drop-down value added) and the program's settings file, and the
+// open catalog stays the same.
+TEST_F(MainWindowFileTest, SaveAsCopiesThisRunsChanges)
+{
+    settings->Save();
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.list()->selectMovie(-1);
+    window.updateActions();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    window.actions().del->trigger();
+    ASSERT_EQ(window.list()->model()->totalCount(), 12);
+    window.dropFields().DropValues().List(DropList::Country).SaveFrom({QStringLiteral("Atlantis")});
+
+    const QString folder = dir.path() + QStringLiteral("/backup/");
+    QDir().mkpath(folder);
+    FileDialog::setNextResult(folder + QStringLiteral("Copy.ovk"));
+    QStringList opened;
+    SetShellInterceptor([&](const ShellRequest &r) {
+        opened << r.target;
+        return true;
+    });
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(saveAs, nullptr);
+        for (QCheckBox *box : saveAs->findChildren<QCheckBox *>())
+            box->setChecked(box->text() == QStringLiteral("Save Config Files"));
+        for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Save"))
+                button->click();
+        answered = true;
+    });
+    window.actions().fileSaveAs->trigger();
+    SetShellInterceptor({});
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(opened.size(), 1);
+
+    catalog::SqlConnection copy;
+    copy.open(folder + QStringLiteral("Copy.ovk"));
+    catalog::SqlStatement count = copy.prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.int64(0), 12);
+    EXPECT_TRUE(testsupport::readAll(folder + QStringLiteral("DropFields.xml")).contains("Atlantis"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("OrvikMovieCatalog.xml")));
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+    EXPECT_TRUE(window.catalogOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Reopen lists the catalogs as they are named, "&" included.
+TEST_F(MainWindowFileTest, ReopenShowsPathsAsNamed)
+{
+    const QString other = dir.path() + QStringLiteral("/data/Tom & Jerry.ovk");
+    ASSERT_TRUE(QFile::copy(catalogPath, other));
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    ASSERT_TRUE(window.OpenCatalog(other, true, false));
+    QMenu *reopen = window.actions().reopenMenu;
+    Q_EMIT reopen->aboutToShow();
+    const QList<QAction *> items = reopen->actions();
+    ASSERT_GE(items.size(), 4); // two catalogs, a separator, "Clear All"
+    // The text without mnemonics, as the menu shows it.
+    EXPECT_EQ(items[0]->iconText(), QDir::toNativeSeparators(other));
+    items[1]->trigger();
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+    EXPECT_EQ(window.reopenItems().value(0), catalogPath);
+    Q_EMIT reopen->aboutToShow();
+    reopen->actions().last()->trigger(); // Clear All
+    EXPECT_TRUE(window.reopenItems().isEmpty());
+    Q_EMIT reopen->aboutToShow();
+    EXPECT_FALSE(reopen->actions().last()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Save As to a name typed without its extension asks before it replaces a
+// file of that name; No keeps the file and the window.
+TEST_F(MainWindowFileTest, SaveAsAsksBeforeReplacingAFileNamedWithoutExtension)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    window.updateActions();
+    const QString other = dir.write(QStringLiteral("backup/Movies.ovk"), "another catalog");
+    SetShellInterceptor([](const ShellRequest &) { return true; });
+    for (const bool replace : {false, true}) {
+        MessageBox::clearShownTexts();
+        FileDialog::setNextResult(dir.path() + QStringLiteral("/backup/Movies"));
+        MessageBox::setNextAnswer(replace ? QMessageBox::Yes : QMessageBox::No);
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(saveAs, nullptr);
+            for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Save"))
+                    button->click();
+            stillOpen = saveAs->isVisible();
+            saveAs->reject();
+        });
+        window.actions().fileSaveAs->trigger();
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+        EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("exists")));
+        EXPECT_EQ(stillOpen, !replace);
+        EXPECT_EQ(testsupport::readAll(other) == "another catalog", !replace);
+    }
+    SetShellInterceptor({});
+}
+
+} // namespace
