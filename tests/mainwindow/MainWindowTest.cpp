@@ -518,3 +518,97 @@ TEST_F(MainWindowTest, NewAsksBeforeReplacingAnExistingCatalog)
 }
 
 } // namespace
+// The status bar's catalog panel and the card panel's docked size.
+#include "settings/ShellHelpers.h"
+
+#include <QDockWidget>
+#include <QLabel>
+
+namespace {
+
+TEST_F(MainWindowTest, CatalogPanelShowsAFolderIconAndOpensTheFolder)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    auto *panel = window.findChild<QLabel *>(QStringLiteral("StatusPanel3"));
+    ASSERT_TRUE(panel);
+    auto *icon = panel->findChild<QLabel *>(QStringLiteral("StatusPanel3Icon"));
+    ASSERT_TRUE(icon);
+    settle(50);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(panel->text(), catalogPath);
+    EXPECT_EQ(panel->toolTip().toStdString(), "Open directory");
+    // The path starts after the icon.
+    EXPECT_LE(icon->geometry().right(), panel->indent());
+
+    // A double-click on the icon is the panel's: it opens the catalog's folder.
+    const QPoint onIcon = icon->geometry().center();
+    EXPECT_EQ(panel->childAt(onIcon), nullptr);
+    QStringList opened;
+    SetShellInterceptor([&](const ShellRequest &r) {
+        opened.append(r.target);
+        return true;
+    });
+    const QPointF global = panel->mapToGlobal(QPointF(onIcon));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(onIcon), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(panel, &twice);
+    SetShellInterceptor({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().contains(QFileInfo(catalogPath).absolutePath())) << opened.first().toStdString();
+}
+
+// While the list shows, the card keeps at least 100 pixels and leaves the list
+// 120 pixels of the window beside the filter panel, also when the window
+// narrows under a wide card.
+TEST_F(MainWindowTest, CardDockLeavesTheListRoom)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    window.showNormal(); // the first start's placement is maximised
+    auto *card = window.findChild<QDockWidget *>(QStringLiteral("dockMovieInfo"));
+    auto *list = window.findChild<QDockWidget *>(QStringLiteral("dockMovieList"));
+    auto *filter = window.findChild<QDockWidget *>(QStringLiteral("dockFilter"));
+    ASSERT_TRUE(card && list && filter);
+    ASSERT_EQ(window.dockWidgetArea(card), Qt::RightDockWidgetArea);
+
+    // A wide card in a window of 790 (the offscreen screen is 800 pixels
+    // wide), then the window narrows.
+    const struct
+    {
+        const char *name;
+        bool filterShown;
+        int windowWidth;
+    } cases[] = {{"window narrowed", false, 560}, {"beside the filter", true, 600}, {"filter, wide window", true, 790}};
+    for (const auto &c : cases) {
+        window.resize(790, 560);
+        filter->setVisible(c.filterShown);
+        settle(50);
+        window.resizeDocks({card}, {760}, Qt::Horizontal);
+        settle(50);
+        window.resize(c.windowWidth, 560);
+        settle(50);
+        ASSERT_EQ(window.width(), c.windowWidth) << c.name;
+        const int filterWidth = c.filterShown ? filter->width() : 0;
+        if (c.filterShown) {
+            ASSERT_GE(filterWidth, 100) << c.name;
+        }
+        EXPECT_LE(card->width(), c.windowWidth - filterWidth - 120) << c.name;
+        EXPECT_GE(card->width(), 100) << c.name;
+        EXPECT_GE(list->width(), 100) << c.name;
+    }
+
+    // Without the list the card may take the window.
+    filter->hide();
+    window.resize(760, 560);
+    list->hide();
+    settle(50);
+    window.resizeDocks({card}, {740}, Qt::Horizontal);
+    settle(50);
+    EXPECT_GT(card->width(), 640);
+}
+
+} // namespace

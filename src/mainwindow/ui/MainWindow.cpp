@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +35,13 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -123,6 +128,14 @@ void TOrvikMainFrm::buildDocks()
     addDockWidget(Qt::RightDockWidgetArea, m_dockCard);
     resizeDocks({m_dockCard}, {550}, Qt::Horizontal);
     m_dockFilter->hide();
+    // The card's docked size follows the window and the other docks.
+    m_dockLimit.setSingleShot(true);
+    connect(&m_dockLimit, &QTimer::timeout, this, &TOrvikMainFrm::limitCardDock);
+    for (QDockWidget *d : {m_dockFilter, m_dockList, m_dockCard}) {
+        d->installEventFilter(this);
+        connect(d, &QDockWidget::topLevelChanged, &m_dockLimit, [this] { m_dockLimit.start(0); });
+        connect(d, &QDockWidget::dockLocationChanged, &m_dockLimit, [this] { m_dockLimit.start(0); });
+    }
 
     m_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list->view(), &QWidget::customContextMenuRequested, this,
@@ -177,6 +190,19 @@ void TOrvikMainFrm::buildStatusBar()
     m_cardProgress->setRange(0, 100);
     m_cardProgress->setGeometry(2, 2, 104, 14);
     m_cardProgress->hide();
+    // Panel 3: a folder icon before the catalog path; the icon lets the
+    // panel's double-click and hint through.
+    auto *folder = new QLabel(m_panels[3]);
+    folder->setObjectName(QStringLiteral("StatusPanel3Icon"));
+    folder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    folder->setPixmap(QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon))
+                          .pixmap(iconSize, iconSize));
+    auto *iconRow = new QHBoxLayout(m_panels[3]);
+    iconRow->setContentsMargins(2, 0, 0, 0);
+    iconRow->addWidget(folder, 0, Qt::AlignVCenter);
+    iconRow->addStretch();
+    m_panels[3]->setIndent(iconSize + 6);
     m_panels[3]->installEventFilter(this);
     m_panels[3]->setToolTip(Tr("Open directory"));
 }
@@ -188,6 +214,9 @@ bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
         showHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
+    if (qobject_cast<QDockWidget *>(watched)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_dockLimit.start(0);
     if (watched == m_panels[3] && event->type() == QEvent::MouseButtonDblClick) {
         const QString folder = QFileInfo(m_catalogPath).absolutePath();
         if (!m_catalogPath.isEmpty() && QFileInfo(folder).isDir())
@@ -210,7 +239,55 @@ bool TOrvikMainFrm::event(QEvent *event)
         showHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
+    if (event->type() == QEvent::Resize)
+        m_dockLimit.start(0);
     return QMainWindow::event(event);
+}
+
+void TOrvikMainFrm::limitCardDock()
+{
+    // While the list shows, the card's docked size leaves the list 120 pixels
+    // of the window beside the toolbars and docks next to the card (docks
+    // above or below it, in its own column, take no room from the list).
+    const Qt::DockWidgetArea area = dockWidgetArea(m_dockCard);
+    const bool docked = !m_dockCard->isFloating() && area != Qt::NoDockWidgetArea;
+    const bool across = !docked || area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    auto span = [across](const QWidget *w) {
+        const QRect r = w->geometry();
+        return across ? std::pair{r.left(), r.right() + 1} : std::pair{r.top(), r.bottom() + 1};
+    };
+    int limit = QWIDGETSIZE_MAX;
+    if (docked && m_dockList->isVisible() && !m_dockList->isFloating()) {
+        const auto card = span(m_dockCard);
+        std::vector<std::pair<int, int>> taken;
+        for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w == m_dockCard || w == m_dockList || w->isWindow() || !w->isVisible())
+                continue;
+            bool counts = false;
+            if (auto *dock = qobject_cast<QDockWidget *>(w)) {
+                const Qt::DockWidgetArea a = dockWidgetArea(dock);
+                counts = across == (a == Qt::LeftDockWidgetArea || a == Qt::RightDockWidgetArea);
+            } else if (auto *bar = qobject_cast<QToolBar *>(w)) {
+                const Qt::ToolBarArea a = toolBarArea(bar);
+                counts = across == (a == Qt::LeftToolBarArea || a == Qt::RightToolBarArea);
+            } else {
+                counts = !across && (w == menuWidget() || w == statusBar());
+            }
+            const auto s = span(w);
+            if (counts && (s.second <= card.first || card.second <= s.first))
+                taken.push_back(s);
+        }
+        // Docks side by side add up; docks stacked in one column count once.
+        std::sort(taken.begin(), taken.end());
+        int covered = 0, end = std::numeric_limits<int>::min();
+        for (const auto &[from, to] : taken) {
+            covered += std::max(0, to - std::max(from, end));
+            end = std::max(end, to);
+        }
+        limit = std::max(100, (across ? width() : height()) - covered - 120);
+    }
+    m_dockCard->setMinimumSize(across ? 100 : 0, across ? 0 : 100);
+    m_dockCard->setMaximumSize(across ? limit : QWIDGETSIZE_MAX, across ? QWIDGETSIZE_MAX : limit);
 }
 
 QString TOrvikMainFrm::statusText(int panel) const

@@ -131,6 +131,8 @@ private:
     // Puts the movie rows on this movie; false when the catalog has no such movie.
     bool moveToMovie(qint64 id);
     void showHint(const QString &tip);
+    // Keeps the card's docked size between 100 and what leaves the list room.
+    void limitCardDock();
 
     TOrvikMcSettings &m_settings;
     std::unique_ptr<TDropFieldSettings> m_dropFields;
@@ -146,6 +148,7 @@ private:
     QLabel *m_panels[5] = {};
     QProgressBar *m_cardProgress = nullptr;
     QTimer m_idle;
+    QTimer m_dockLimit;
 
     QString m_commandLineCatalog, m_catalogPath, m_templatePath, m_templateFolder, m_preparedTemplate;
     ReopenList m_reopen;
