@@ -10,6 +10,7 @@
 #include "SampleAppFixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -98,6 +99,8 @@ TEST_P(SortedOpen, SelectionAfterTheBackgroundSort)
     ASSERT_EQ(model->visibleCount(), loadOrder.visibleCount());
     EXPECT_EQ(model->idAt(0), loadOrder.idAt(0)); // id order while loading
     EXPECT_EQ(list->selectedRow(), 0);
+    QHeaderView *header = list->view()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "no sort arrow over rows in id order";
     ASSERT_NE(sorted.idAt(0), loadOrder.idAt(0)) << "the sort must move the first movie";
 
     qint64 chosen = sorted.idAt(0);
@@ -113,6 +116,8 @@ TEST_P(SortedOpen, SelectionAfterTheBackgroundSort)
     ASSERT_TRUE(loaded.wait(10000));
     testsupport::settle(100); // the selection settles
     EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+    EXPECT_EQ(header->sortIndicatorOrder(), c.order);
     for (int row = 0; row < model->visibleCount(); row += 37)
         ASSERT_EQ(model->idAt(row), sorted.idAt(row)) << row;
     EXPECT_EQ(list->selectedId(), chosen);

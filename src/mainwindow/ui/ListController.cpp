@@ -94,10 +94,20 @@ ListController::ListController(QWidget *parent)
         m_settle.start();
     });
     connect(m_model, &MovieListModel::recordsLoaded, this, &ListController::recordsLoaded);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListController::showSortIndicator);
+}
+
+void ListController::showSortIndicator()
+{
+    // While a sorted list is still loading, its rows stand in id order: the
+    // arrow appears when the sort has been applied.
+    const int column = m_model->isLoading() ? -1 : m_model->sortColumn();
+    m_view->horizontalHeader()->setSortIndicator(column > 0 ? column : -1, m_model->sortOrder());
 }
 
 void ListController::recordsLoaded()
 {
+    showSortIndicator();
     // The rows have just taken the sort order; the selection stayed on its
     // movie. The first row (or the movie asked for) is chosen again when the
     // selection is still where selectMovie put it; a row the user chose
@@ -166,13 +176,11 @@ void ListController::setSort(int column, bool ascending)
 {
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     const qint64 id = selectedId();
-    if (column > 0) {
+    if (column > 0)
         m_model->sort(column, order);
-        m_view->horizontalHeader()->setSortIndicator(column, order);
-    } else {
+    else
         m_model->setSortState(-1, Qt::AscendingOrder);
-        m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    }
+    showSortIndicator();
     if (id >= 0)
         selectMovie(id);
 }

@@ -65,6 +65,7 @@ public:
 private:
     void headerMenu(const QPoint &pos);
     void recordsLoaded();
+    void showSortIndicator();
     void headerClicked(int section);
     void reportStartupTime();
 
