@@ -2,6 +2,8 @@
 // the numbering of media labels, the media icons of the Format and Media
 // boxes, and screenshots of the tabs.
 #include "catalog/AutoNumber.h"
+#include "catalog/DataModule.h"
+#include "catalog/SqliteDb.h"
 #include "catalog/FieldIds.h"
 #include "editor/MovieFields.h"
 #include "editor/ui/MovieInfoFrm.h"
@@ -135,6 +137,35 @@ TEST_F(EditorLinkTest, AddNumbersTheLabelAndOkAdvancesTheReadyNumber)
     }
     link->editor()->ToggleHold();
     EXPECT_EQ(model->totalCount(), before + 3);
+}
+
+// A new movie the catalog refuses to store is reported and leaves no row
+// behind: neither in the list nor as a half-made row of the catalog.
+TEST_F(EditorLinkTest, AddWhoseSaveFailsLeavesNoRow)
+{
+    MovieListModel *model = window->list()->model();
+    const int before = model->totalCount();
+    window->dataModule().Connection().executeNative(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON ARCHIVE BEGIN SELECT RAISE(ABORT, 'catalog is full'); END"));
+    MessageBox::clearShownTexts();
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Refused"));
+        return true;
+    }));
+    EXPECT_TRUE(MessageBox::shownTexts().join(QLatin1Char('\n')).contains(QStringLiteral("catalog is full")))
+        << MessageBox::shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(model->totalCount(), before) << "no phantom row in the list";
+    EXPECT_NE(window->dataModule().QArchive.GetState(), catalog::TDataSet::State::Insert)
+        << "the unsaved row is given up";
+    EXPECT_EQ(catalog::AutoNumberState.ReadyNumber, 7) << "nothing stored, nothing numbered";
+
+    window->dataModule().Connection().executeNative(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Stored"));
+        return true;
+    }));
+    EXPECT_EQ(model->totalCount(), before + 1);
+    EXPECT_EQ(readyInSettings(), 8);
 }
 
 TEST_F(EditorLinkTest, FormatAndMediaBoxesShowTheMainWindowsMediaIcons)

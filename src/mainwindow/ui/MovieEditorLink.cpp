@@ -74,9 +74,13 @@ bool MovieEditorLink::run(int mode)
     if (add)
         editorWindow->SetDroppedFiles(m_window.droppedFiles());
     editorWindow->Load(m_movie, add ? TMovieInfoFrm::Mode::Add : TMovieInfoFrm::Mode::Edit);
-    const bool ok = editorWindow->exec() == QDialog::Accepted;
-    if (!ok && add && mm.QArchive.GetState() == catalog::TDataSet::State::Insert)
+    bool ok = editorWindow->exec() == QDialog::Accepted;
+    if (add && mm.QArchive.GetState() == catalog::TDataSet::State::Insert) {
+        // Cancelled, or OK whose save failed (the editor has reported it):
+        // the new row was never stored, so there is nothing to show.
         mm.QArchive.Cancel();
+        ok = false;
+    }
     StoreLabelNumbering(*m_settings.Options().General);
     return ok;
 }
