@@ -9,6 +9,7 @@
 #include "editor/ui/SeparatorLineDelegate.h"
 #include "catalog/Formats.h"
 #include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTextDocument>
+
+#include <exception>
 
 using namespace editor;
 
@@ -261,7 +264,12 @@ void TMovieFieldTab::EditList(int id)
             m_lists->Replace(list, dialog.DropValues->Rows());
         else
             m_lists->Replace(list, dialog.DropValues->Values());
-        m_lists->Save();
+        try {
+            m_lists->Save();
+        } catch (const std::exception &e) {
+            // The edited list stays in use and is written with the next save.
+            MessageBox::Show(this, QMessageBox::Critical, QString::fromUtf8(e.what()));
+        }
     }
     FillBox(id);
     // Back to the text shown before: the matching item, else the text added.

@@ -5,10 +5,12 @@
 #include "editor/ui/EntryDialogRunner.h"
 #include "editor/ui/MovieFieldTab.h"
 #include "settings/Translation.h"
+#include "settings/ui/MessageBox.h"
 
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,6 +93,38 @@ TEST_F(MovieFieldTabTest, TypedTextNotInTheListIsAddedAsItem)
     TFieldValues values;
     tab->GetValues(values);
     EXPECT_EQ(values.value(fGenre), QStringLiteral("Western"));
+}
+
+// A list that cannot be written is reported; the window goes on with the
+// edited list and the text it showed.
+TEST(MovieFieldTabWriteTest, ListFileThatCannotBeWrittenIsReported)
+{
+    testsupport::TempDir dir;
+    // A file where the folder of the list file should be.
+    const QString blocker = dir.file(QStringLiteral("blocker"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    TDropFieldSettings file { blocker + QStringLiteral("/DropFields.xml") };
+    TDropDownLists lists { file };
+    lists.Replace(DropList::Genre, QStringList { "Drama" });
+    TMovieFieldTab tab(MovieTab::MovieInfo, &lists);
+    tab.SetValues({ { fGenre, QStringLiteral("Drama") } });
+    auto *genre = static_cast<QComboBox *>(tab.Control(fGenre));
+    SetEntryDialogRunner([](TCustomWin &w) {
+        w.DropValues->eDropDownEdit->setText(QStringLiteral("Horror"));
+        w.DropValues->bAdd->click();
+        return true;
+    });
+    MessageBox::setNonInteractive(true);
+    MessageBox::clearShownTexts();
+    genre->setCurrentIndex(0);
+    EXPECT_NO_THROW(Q_EMIT genre->activated(0));
+    const QStringList shown = MessageBox::shownTexts();
+    MessageBox::setNonInteractive(false);
+    SetEntryDialogRunner({});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("DropFields.xml"))) << shown.first().toStdString();
+    EXPECT_EQ(genre->currentText(), QStringLiteral("Drama"));
+    EXPECT_EQ(lists.Values(DropList::Genre), QStringList({ "Drama", "Horror" }));
 }
 
 } // namespace
