@@ -155,6 +155,24 @@ QList<int> WriteMovieFields(TMovie &movie, const TFieldValues &values)
     return refused;
 }
 
+int RefusedField(const TFieldValues &values, QString *reason)
+{
+    TMovie probe;
+    for (int id : EditedFieldIds()) {
+        const auto it = values.constFind(id);
+        if (it == values.constEnd())
+            continue;
+        try {
+            probe.SetField(id, *it);
+        } catch (const EConvertError &e) {
+            if (reason)
+                *reason = e.message();
+            return id;
+        }
+    }
+    return 0;
+}
+
 bool TakesPartInExchange(int id, Exchange direction)
 {
     if (id <= fArchiveID || id > fLinks || !FieldBinding(id))

@@ -87,6 +87,10 @@ TFieldValues ReadMovieFields(const catalog::TMovie &movie);
 // number leaves the field as it was. Returns the ids not taken.
 QList<int> WriteMovieFields(catalog::TMovie &movie, const TFieldValues &values);
 
+// The first edited field whose text the movie would not take (a rating that
+// is no number), with the reason in `reason`; 0 when every value is taken.
+int RefusedField(const TFieldValues &values, QString *reason = nullptr);
+
 // The ids a script run exchanges with the controls: get (controls -> movie)
 // and set (movie -> controls).
 enum class Exchange { Get, Set };

@@ -115,4 +115,24 @@ TEST(MovieFieldsTest, ScriptExchangeSkipsDatesMarksAndPictureOnGet)
     }
 }
 
+TEST(MovieFieldsTest, RefusedFieldNamesTheFirstValueTheMovieCannotTake)
+{
+    struct Case
+    {
+        TFieldValues values;
+        int refused;
+    };
+    const Case cases[] = {
+        { { { fRating, "7.5" }, { fPersonel_Rating, "" }, { fVotes, "12 votes" } }, 0 },
+        { { { fRating, "seven" }, { fDirector, "x" } }, fRating },
+        { { { fPersonel_Rating, "1,2,3" } }, fPersonel_Rating },
+        { { { fRunning_Time, "about 90" }, { fRating, "8" } }, 0 },
+    };
+    for (const Case &c : cases) {
+        QString reason;
+        EXPECT_EQ(RefusedField(c.values, &reason), c.refused);
+        EXPECT_EQ(reason.isEmpty(), c.refused == 0) << reason.toStdString();
+    }
+}
+
 } // namespace

@@ -270,6 +270,14 @@ QList<int> TMovieInfoFrm::Store(TMovie &movie) const
 void TMovieInfoFrm::Ok()
 {
     if (m_movie) {
+        // A value the movie cannot take is corrected first: the window stays
+        // open on it and nothing is stored.
+        QString reason;
+        if (const int refused = RefusedField(Values(), &reason)) {
+            MessageBox::Show(this, QMessageBox::Warning, reason);
+            ShowField(refused);
+            return;
+        }
         Store(*m_movie);
         if (m_save) {
             try {
@@ -280,4 +288,18 @@ void TMovieInfoFrm::Ok()
         }
     }
     accept();
+}
+
+void TMovieInfoFrm::ShowField(int id)
+{
+    for (TMovieFieldTab *tab : m_fieldTabs) {
+        if (tab->Control(id)) {
+            m_tabs->setCurrentWidget(tab);
+            break;
+        }
+    }
+    if (m_rating && (id == fRating || id == fVotes))
+        m_rating->ShowEditor();
+    if (QWidget *w = Control(id))
+        w->setFocus();
 }

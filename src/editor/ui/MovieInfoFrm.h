@@ -135,6 +135,8 @@ private:
     void ApplyLastMedia();
     void RestorePlacement();
     void StoreOnClose();
+    // Brings the field into sight on its tab and puts the focus there.
+    void ShowField(int id);
     // Hands the video files of the dropped files to the disc-adding run and
     // empties the list.
     void TakeDroppedFiles();

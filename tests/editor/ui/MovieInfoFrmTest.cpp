@@ -151,6 +151,41 @@ TEST_F(MovieInfoFrmTest, EditedFieldsAreWrittenBack)
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("MovieInfo Edit - [ New Title ]"));
 }
 
+// A rating that is no number keeps the window open on the field, with the
+// reason, instead of closing as if the rating had been stored.
+TEST_F(MovieInfoFrmTest, RatingThatIsNoNumberKeepsTheWindowOpen)
+{
+    frm.show();
+    struct Case
+    {
+        int Id;
+        const char *Text;
+    };
+    for (const Case &c : { Case { fRating, "seven" }, Case { fPersonel_Rating, "8/10" } }) {
+        SCOPED_TRACE(c.Text);
+        MessageBox::clearShownTexts();
+        frm.setResult(QDialog::Rejected);
+        auto *edit = static_cast<QLineEdit *>(frm.Control(c.Id));
+        const QString before = edit->text();
+        edit->setText(QString::fromLatin1(c.Text));
+        frm.btn_OK->click();
+        EXPECT_EQ(saves, 0);
+        EXPECT_NE(frm.result(), QDialog::Accepted);
+        EXPECT_TRUE(frm.isVisible());
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+        EXPECT_TRUE(MessageBox::shownTexts().first().contains(QString::fromLatin1(c.Text)));
+        EXPECT_TRUE(edit->isVisible()) << "the field is shown to be corrected";
+        EXPECT_EQ(movie.Field(c.Id), original.Field(c.Id));
+        EXPECT_EQ(movie.Field(fDirector), original.Field(fDirector)) << "nothing taken";
+        edit->setText(before);
+    }
+    static_cast<QLineEdit *>(frm.Control(fRating))->setText("8.5");
+    frm.btn_OK->click();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(movie.Field(fRating), QStringLiteral("8,5"));
+}
+
 TEST_F(MovieInfoFrmTest, YearFollowsTheReleaseDate)
 {
     auto *date = static_cast<QLineEdit *>(frm.Control(fRelease_Date));
