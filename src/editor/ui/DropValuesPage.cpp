@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QGridLayout>
 #include <QLabel>
@@ -64,7 +65,8 @@ TDropValuesPage::TDropValuesPage(QWidget *parent, bool pictures)
     }
 
     connect(eDropDownEdit, &QLineEdit::textChanged, this, &TDropValuesPage::UpdateButtons);
-    connect(eDropDownEdit, &QLineEdit::returnPressed, this, &TDropValuesPage::AddValue);
+    // Enter with a value adds it; it must not reach the dialog's OK button.
+    eDropDownEdit->installEventFilter(this);
     connect(bAdd, &QPushButton::clicked, this, &TDropValuesPage::AddValue);
     connect(eDropDownList, &QListWidget::currentRowChanged, this, &TDropValuesPage::RowClicked);
     connect(bEdit, &QPushButton::clicked, this, [this] {
@@ -172,4 +174,17 @@ void TDropValuesPage::RowClicked(int row)
             cbExDrops->setCurrentIndex(value.Picture >= 0 && value.Picture + 1 < cbExDrops->count() ? value.Picture + 1 : 0);
     }
     UpdateButtons();
+}
+
+bool TDropValuesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == eDropDownEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            editor::TDropValuesEditor::CanAdd(eDropDownEdit->text())) {
+            AddValue();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -37,6 +37,9 @@ public:
     QComboBox *cbExDrops = nullptr; // pictures: " -1 ", then " n " per icon
     QLabel *lbIconFolder = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Refill();
     void UpdateButtons();

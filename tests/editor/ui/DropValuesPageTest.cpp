@@ -41,6 +41,27 @@ TEST_F(DropValuesPageTest, AddByButtonAndEnter)
     EXPECT_FALSE(dlg.isVisible() && dlg.result() == QDialog::Accepted) << "Enter adds, it does not close";
 }
 
+// Enter in the value field of a shown dialog adds the value and leaves the
+// dialog open, on both list pages.
+TEST(DropValuesPageEnterTest, EnterInTheValueFieldKeepsTheDialogOpen)
+{
+    for (const editor::EntryPage page : { editor::EntryPage::DropdownValues, editor::EntryPage::ExDropDown }) {
+        SCOPED_TRACE(int(page));
+        TCustomWin dlg { nullptr, int(page), QStringLiteral("#Add") };
+        dlg.show();
+        dlg.DropValues->eDropDownEdit->setFocus();
+        dlg.DropValues->eDropDownEdit->setText(QStringLiteral("Action"));
+        QTest::keyClick(dlg.DropValues->eDropDownEdit, Qt::Key_Return);
+        EXPECT_EQ(dlg.DropValues->Values(), QStringList({ "Action" }));
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        // Enter with an empty field closes with OK as usual.
+        QTest::keyClick(dlg.DropValues->eDropDownEdit, Qt::Key_Return);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+}
+
 TEST_F(DropValuesPageTest, SelectionDrivesTheCommands)
 {
     page.SetValues({ "B", "C", "A" });
