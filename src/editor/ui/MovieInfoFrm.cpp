@@ -160,6 +160,17 @@ bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TMovieInfoFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a field is no OK: only Ctrl+Enter in the title stores the
+    // movie. A focused button takes Enter itself before it comes here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TMovieInfoFrm::ToggleHold()
 {
     AutoNumberState.Suspended = !AutoNumberState.Suspended;

@@ -267,6 +267,24 @@ TEST_F(MovieInfoFrmTest, EnterInTheTitleKeepsTheWindowCtrlEnterIsOk)
     EXPECT_EQ(movie.Field(fOriginal_Title), QStringLiteral("Typed"));
 }
 
+// A plain Enter in any field of the window neither closes it nor runs a
+// command of a tab.
+TEST_F(MovieInfoFrmTest, EnterInAFieldKeepsTheWindow)
+{
+    frm.show();
+    for (int id : { fDirector, fRelease_Date, fGenre, fRating, fProducer }) {
+        SCOPED_TRACE(id);
+        QWidget *w = frm.Control(id);
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            w = box->lineEdit();
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_TRUE(frm.isVisible());
+        EXPECT_EQ(saves, 0);
+        EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    }
+    frm.hide();
+}
+
 TEST_F(MovieInfoFrmTest, ListCommandsNeedASelectedRow)
 {
     TCastTab *cast = frm.CastTab();
