@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace mainwindow {
 
@@ -54,13 +55,7 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
     dropSortKeys();
     m_pending.clear();
     m_records = std::move(records);
-    const size_t n = m_records.size();
-    m_list.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_list[i] = int(i);
-    m_hidden.assign(n, 0);
-    m_checked.assign(n, 0);
-    m_selectedRecord = -1;
+    resetRows(m_records.size());
     for (TMovieRec &rec : m_records)
         computeIcon(rec);
     if (m_sortColumn > 0)
@@ -68,6 +63,15 @@ void MovieListModel::setRecords(std::vector<TMovieRec> records)
     rebuildVisible();
     endResetModel();
     Q_EMIT checksChanged();
+}
+
+void MovieListModel::resetRows(size_t count)
+{
+    m_list.resize(count);
+    std::iota(m_list.begin(), m_list.end(), 0);
+    m_hidden.assign(count, 0);
+    m_checked.assign(count, 0);
+    m_selectedRecord = -1;
 }
 
 void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
@@ -84,8 +88,7 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this, presort](const std::vector<TMovieRec> &all) {
         if (presort->column > 0 && !all.empty()) {
             presort->list.resize(all.size());
-            for (size_t i = 0; i < all.size(); ++i)
-                presort->list[i] = int(i);
+            std::iota(presort->list.begin(), presort->list.end(), 0);
             presort->sort.sort(all, presort->list, presort->column, presort->order);
         }
         QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
@@ -97,15 +100,9 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     dropSortKeys();
     m_loader = std::move(loader);
     m_presort = std::move(presort);
-    const size_t n = m_loader->ids().size();
     m_records = {};
     m_pending.clear();
-    m_list.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_list[i] = int(i);
-    m_hidden.assign(n, 0);
-    m_checked.assign(n, 0);
-    m_selectedRecord = -1;
+    resetRows(m_loader->ids().size());
     if (atOnce)
         takeRecords();
     rebuildVisible();

@@ -159,6 +159,8 @@ private:
 
     void sortOrderOnly();
     bool takeRecords(); // true when it took them and put the list in sorted order
+    // Rows 0..count-1 in record order, none hidden or checked, none selected.
+    void resetRows(size_t count);
     void rebuildVisible();
     void computeIcon(catalog::TMovieRec &rec) const;
     void placeSorted(int recordIndex);

@@ -1,15 +1,31 @@
 // The movie card beside the list: progress, pictures, links, copy and rows
 // written elsewhere; hints and type-ahead texts in the status bar.
+#include "mainwindow/FlagStrip.h"
 #include "mainwindow/MovieListModel.h"
+#include "mainwindow/ToolbarLook.h"
 #include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainActions.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/MessageBox.h"
 #include "SampleAppFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -20,25 +36,6 @@ namespace {
 class MainWindowCardTest : public SampleAppTest
 {
 };
-} // namespace
-
-#include "mainwindow/FlagStrip.h"
-#include "mainwindow/ToolbarLook.h"
-#include "mainwindow/ui/IconStrips.h"
-#include "mainwindow/ui/MainActions.h"
-#include "settings/OptionSettings.h"
-
-#include <QBuffer>
-#include <QLabel>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QProgressBar>
-#include <QStatusBar>
-#include <QStatusTipEvent>
-#include <QTextBlock>
-#include <QToolBar>
-
-namespace {
 
 // Hints of menu items and toolbar buttons land in panel 1, not in the status
 // bar's message area (which would hide the panels).
@@ -213,7 +210,6 @@ QPoint imagePoint(CardView *card, const QString &source)
     return {-1, -1};
 }
 
-
 TEST_F(MainWindowCardTest, CoverPictureClickGoesToThePreviewAndNowhereElse)
 {
     TOrvikMainFrm window(*settings, catalogPath);
@@ -268,13 +264,6 @@ TEST_F(MainWindowCardTest, CoverPictureClickGoesToThePreviewAndNowhereElse)
     EXPECT_TRUE(previews.isEmpty());
 }
 
-} // namespace
-
-#include <QClipboard>
-#include <QTextCursor>
-
-namespace {
-
 // Copy on the card: the selected text as plain lines, else the movie's title.
 TEST_F(MainWindowCardTest, CardCopyGivesPlainLinesOrTheTitle)
 {
@@ -293,10 +282,6 @@ TEST_F(MainWindowCardTest, CardCopyGivesPlainLinesOrTheTitle)
     EXPECT_TRUE(copied.contains(QLatin1Char('\n')));
     EXPECT_FALSE(copied.contains(QChar::ParagraphSeparator));
 }
-
-} // namespace
-
-namespace {
 
 // A link to a place on the card scrolls the card; it opens nothing.
 TEST_F(MainWindowCardTest, CardLinkToAnAnchorScrollsTheCard)
@@ -321,10 +306,6 @@ TEST_F(MainWindowCardTest, CardLinkToAnAnchorScrollsTheCard)
     Q_EMIT card->anchorClicked(QUrl(QStringLiteral("notes.txt")));
     EXPECT_EQ(opened.size(), 1);
 }
-
-} // namespace
-
-namespace {
 
 // Refresh shows what the catalog holds now, also rows written past the
 // window: the list and the card of a changed and of a new movie.
@@ -357,10 +338,6 @@ TEST_F(MainWindowCardTest, RefreshShowsRowsWrittenElsewhere)
     ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Added Elsewhere")); }));
     EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Added Elsewhere")));
 }
-
-} // namespace
-
-namespace {
 
 // A list row the card's rows do not know yet is looked up afresh; a row whose
 // movie is gone shows no other movie's card.

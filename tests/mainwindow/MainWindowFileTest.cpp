@@ -1,17 +1,24 @@
 // File commands of the main window: New, Save As, Reopen, and catalogs
 // handed over while a dialog is open.
+#include "catalog/SqliteDb.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/SaveAsWindow.h"
+#include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
 #include "settings/ui/MessageBox.h"
 #include "SampleAppFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +29,6 @@ namespace {
 class MainWindowFileTest : public SampleAppTest
 {
 };
-} // namespace
-
-
-#include <QDialog>
-
-namespace {
 
 // A catalog handed over while a dialog runs is opened after the dialog has
 // closed, not under it.
@@ -66,18 +67,6 @@ TEST_F(MainWindowFileTest, TitleColumnStretchFollowsTheOption)
         EXPECT_EQ(header->sectionResizeMode(4), on ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
 }
-
-} // namespace
-
-#include "catalog/SqliteDb.h"
-#include "mainwindow/ui/SaveAsWindow.h"
-#include "settings/DropFieldSettings.h"
-#include "settings/ShellHelpers.h"
-
-#include <QCheckBox>
-#include <QPushButton>
-
-namespace {
 
 // Save As with the configuration: the copy holds this run's changes (a movie
 // deleted, a drop-down value added) and the program's settings file, and the
@@ -129,10 +118,6 @@ TEST_F(MainWindowFileTest, SaveAsCopiesThisRunsChanges)
     EXPECT_TRUE(window.catalogOpen());
 }
 
-} // namespace
-
-namespace {
-
 // Reopen lists the catalogs as they are named, "&" included.
 TEST_F(MainWindowFileTest, ReopenShowsPathsAsNamed)
 {
@@ -156,10 +141,6 @@ TEST_F(MainWindowFileTest, ReopenShowsPathsAsNamed)
     Q_EMIT reopen->aboutToShow();
     EXPECT_FALSE(reopen->actions().last()->isEnabled());
 }
-
-} // namespace
-
-namespace {
 
 // Save As to a name typed without its extension asks before it replaces a
 // file of that name; No keeps the file and the window.

@@ -1,13 +1,18 @@
 // The main window on a temporary copy of the sample catalog: start-up, the
-// list and the card, catalog commands, and the settings written at exit.
+// list and its keys, catalog commands, Add and Edit, and the settings written at exit.
+#include "catalog/DataModule.h"
+#include "catalog/Schema.h"
+#include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/ColumnChooser.h"
+#include "mainwindow/ui/FieldsFrame.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
-#include "editor/ui/MovieInfoFrm.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
@@ -18,9 +23,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -183,13 +194,6 @@ TEST_F(MainWindowTest, LaterWindowsStayDisabled)
     EXPECT_TRUE(window.actions().add->isEnabled());
 }
 
-} // namespace
-
-#include "mainwindow/ui/ColumnChooser.h"
-#include "mainwindow/ui/FieldsFrame.h"
-
-namespace {
-
 TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
 {
     TOrvikMainFrm window(*settings, catalogPath);
@@ -216,10 +220,6 @@ TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
         shown += header->isSectionHidden(c) ? 0 : 1;
     EXPECT_EQ(shown, 3);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
 {
@@ -254,12 +254,6 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
     EXPECT_EQ(scanned, dir.path());
     EXPECT_EQ(editorRuns, 2);
 }
-
-} // namespace
-
-#include "catalog/Schema.h"
-
-namespace {
 
 TEST_F(MainWindowTest, EmptyCatalogHasNoRowsAndNoRowCommands)
 {
@@ -321,13 +315,6 @@ TEST_F(MainWindowTest, AddAndEditGoThroughTheMovieEditor)
     EXPECT_EQ(model->recordAt(model->viewRowOfId(id))->ORIGINAL_TITLE, title);
 }
 
-#include "catalog/DataModule.h"
-
-#include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTest>
-
 namespace {
 
 // A movie editor stand-in: sets the current ARCHIVE row's title (a new row
@@ -349,7 +336,6 @@ std::function<bool(int)> titleEditor(TOrvikMainFrm &window, const QString &title
         return true;
     };
 }
-
 
 // Add keeps the list as it was (check marks, sort order) and selects the new
 // movie at its place; Cancel goes back to the movie selected before.
@@ -519,10 +505,6 @@ TEST_F(MainWindowTest, NewAsksBeforeReplacingAnExistingCatalog)
 
 } // namespace
 // The status bar's catalog panel and the card panel's docked size.
-#include "settings/ShellHelpers.h"
-
-#include <QDockWidget>
-#include <QLabel>
 
 namespace {
 
