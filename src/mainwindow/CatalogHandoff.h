@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
-// One running instance per user. A second start hands its catalog to the
-// first through a local socket carrying one CatalogHandoff record:
+class QLocalSocket;
+
+// One running instance per desktop session. A second start hands its catalog
+// to the first through a local socket carrying one CatalogHandoff record:
 //
 //   offset 0   1 byte     the value 1 (ignored by the receiver)
 //   offset 1   1 byte     n, the length of the path, 0 to 255
@@ -30,11 +32,21 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // name: the socket's name; defaultName() is per user.
+    // name: the socket's name or full path; an empty name serves nothing and
+    // reaches nobody (the program then runs as a lone instance).
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
+    // The socket of this desktop session: in the user's runtime folder
+    // (XDG_RUNTIME_DIR), named after the display and the login session, so
+    // a start on another display or in another session never reaches this
+    // one. Without a runtime folder, a folder of the user's own in the
+    // temporary folder stands in; when that folder is not the user's alone
+    // (another user made it first, or it is a link), the name is empty.
     static QString defaultName();
+    // The folder part of defaultName(): a folder only this user can enter,
+    // made when missing; empty when there is none.
+    static QString privateFolder();
 
     // Hands the record to a running instance; true when one took it.
     bool sendToRunning(const QByteArray &record, int timeoutMs = 2000);
@@ -49,6 +61,7 @@ Q_SIGNALS:
 
 private:
     void onNewConnection();
+    void serve(QLocalSocket *socket);
 
     QString m_name;
     QLocalServer m_server;
