@@ -1,14 +1,17 @@
 // The main window on a temporary copy of the sample catalog: start-up, the
 // list and its keys, catalog commands, Add and Edit, and the settings written at exit.
+#include "mainwindow/ui/MainWindow.h"
+
+#include "SampleAppFixture.h"
 #include "catalog/DataModule.h"
 #include "catalog/Schema.h"
+#include "catalog/SqliteDb.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ColumnChooser.h"
 #include "mainwindow/ui/FieldsFrame.h"
 #include "mainwindow/ui/ListController.h"
-#include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
@@ -16,7 +19,6 @@
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
-#include "SampleAppFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +35,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mainwindow;
 using namespace testsupport;
@@ -55,7 +57,8 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
         EXPECT_EQ(model->totalCount(), 13);
         // The shipped drop-down values give every sample movie its media icon.
         for (int row = 0; row < model->visibleCount(); ++row)
-            EXPECT_FALSE(model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().isNull()) << row;
+            EXPECT_FALSE(model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().isNull())
+                << row;
         ASSERT_TRUE(waitFor([&] { return !window.card()->toPlainText().isEmpty(); }));
         const QString title = model->recordAt(window.list()->selectedRow())->ORIGINAL_TITLE;
         EXPECT_TRUE(window.card()->toPlainText().contains(title));
@@ -66,7 +69,8 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
 
         window.list()->setSort(6, true); // by year: the oldest film first
         window.list()->selectMovie(-1);
-        ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("Le Voyage dans la Lune")); }));
+        ASSERT_TRUE(
+            waitFor([&] { return window.windowTitle().contains(QStringLiteral("Le Voyage dans la Lune")); }));
         EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Georges Melies")));
 
         window.QuickFind(QStringLiteral("keaton"), 0); // no title has it
@@ -97,23 +101,54 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
         columns += n ? 1 : 0;
     EXPECT_EQ(columns, 29);
     EXPECT_TRUE(reread.Forms().Main->Toolbars->Element().child("MainWindow").attribute("State"));
-    EXPECT_TRUE(reread.Folders().Path(FolderId::MovieHtmlTemp).endsWith(QStringLiteral("Default/Default.htm")));
+    EXPECT_TRUE(
+        reread.Folders().Path(FolderId::MovieHtmlTemp).endsWith(QStringLiteral("Default/Default.htm")));
 }
 
-TEST_F(MainWindowTest, MissingCatalogAndNoNewOneEndsStartUp)
+// A catalog that does not open at start leaves the window open without a
+// catalog, File > Open and New at hand; it is not remembered, so the next
+// start opens the catalog that opened last.
+TEST_F(MainWindowTest, CatalogThatFailsAtStartIsNotRemembered)
 {
-    MessageBox::setNextAnswer(QMessageBox::No);
-    TOrvikMainFrm window(*settings, dir.path() + QStringLiteral("/nothing.ovk"));
-    EXPECT_FALSE(window.startUp());
-    EXPECT_FALSE(window.catalogOpen());
-    ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
-    EXPECT_TRUE(MessageBox::shownTexts().first().startsWith(QStringLiteral("Filename not found!!")));
+    settings->Folders().SetPath(FolderId::CurDatabase, catalogPath);
+    const QString text = dir.write(QStringLiteral("notes.ovk"), "just some notes\n");
+    const QString missing = dir.path() + QStringLiteral("/nothing.ovk");
+    for (const QString &start : { text, missing }) {
+        SCOPED_TRACE(start.toStdString());
+        MessageBox::clearShownTexts();
+        MessageBox::setNextAnswer(QMessageBox::No); // no new catalog for the missing one
+        {
+            TOrvikMainFrm window(*settings, start);
+            EXPECT_TRUE(window.startUp());
+            EXPECT_FALSE(window.catalogOpen());
+            window.updateActions();
+            EXPECT_TRUE(window.actions().fileOpen->isEnabled());
+            EXPECT_TRUE(window.actions().fileNew->isEnabled());
+            EXPECT_FALSE(window.actions().add->isEnabled());
+            EXPECT_EQ(window.list()->model()->totalCount(), 0);
+            ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+            if (start == missing)
+                EXPECT_TRUE(
+                    MessageBox::shownTexts().first().startsWith(QStringLiteral("Filename not found!!")));
+            window.close();
+        }
+        settings->Save();
+        TOrvikMcSettings reread(settingsPath, appFolder);
+        EXPECT_EQ(reread.Folders().Path(FolderId::CurDatabase), catalogPath);
+        EXPECT_FALSE(reread.LastValues().MRU->Items().Load().contains(start));
+    }
+    EXPECT_EQ(testsupport::readAll(text), QByteArray("just some notes\n"));
+    // The next start without an argument opens the remembered catalog.
+    TOrvikMainFrm window(*settings, QString());
+    ASSERT_TRUE(window.startUp());
+    EXPECT_TRUE(window.catalogOpen());
+    EXPECT_EQ(window.currentCatalogPath(), catalogPath);
 }
 
 TEST_F(MainWindowTest, OldFormatCatalogIsConvertedOnlyWhenTheUserAgrees)
 {
-    const QByteArray jet =
-        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    const QByteArray jet = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
     const QString old = dir.write(QStringLiteral("data/Old.ovk"), jet);
     TOrvikMainFrm window(*settings, catalogPath);
     ASSERT_TRUE(window.startUp());
@@ -148,13 +183,53 @@ TEST_F(MainWindowTest, HandoffOpensTheOtherCatalog)
     EXPECT_EQ(window.currentCatalogPath(), other);
 }
 
+// A hand-off naming something that is no catalog leaves the open catalog and
+// its selected movie as they were, and the file untouched.
+TEST_F(MainWindowTest, HandoffOfNoCatalogKeepsTheOpenCatalog)
+{
+    const QString text = dir.write(QStringLiteral("data/list.ovk"), "Title;Year\n");
+    const QString empty = dir.write(QStringLiteral("data/empty.ovk"), QByteArray());
+    const QString folder = dir.path() + QStringLiteral("/data/folder.ovk");
+    QDir().mkpath(folder);
+    const QString fifo = dir.path() + QStringLiteral("/data/pipe.ovk");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString foreign = dir.path() + QStringLiteral("/data/foreign.ovk");
+    {
+        catalog::SqlConnection db;
+        db.open(foreign, catalog::SqlConnection::OpenMode::Create);
+        db.executeNative(QStringLiteral("CREATE TABLE NOTES (TEXT VARCHAR(10));"));
+    }
+    const QString missing = dir.path() + QStringLiteral("/data/missing.ovk");
+
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    const qint64 chosen = model->idAt(4);
+    window.SelectMovie(chosen);
+    for (const QString &path : { text, empty, folder, fifo, foreign, missing }) {
+        SCOPED_TRACE(path.toStdString());
+        MessageBox::clearShownTexts();
+        MessageBox::setNextAnswer(QMessageBox::No); // no new catalog for the missing one
+        window.receiveHandoff(path);
+        EXPECT_TRUE(window.catalogOpen());
+        EXPECT_EQ(window.currentCatalogPath(), catalogPath);
+        EXPECT_EQ(model->totalCount(), 13);
+        EXPECT_EQ(window.list()->selectedId(), chosen);
+        EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+        EXPECT_FALSE(window.reopenItems().contains(path));
+    }
+    EXPECT_EQ(testsupport::readAll(text), QByteArray("Title;Year\n"));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST_F(MainWindowTest, DeleteCheckedMoviesAfterConfirmation)
 {
     TOrvikMainFrm window(*settings, catalogPath);
     ASSERT_TRUE(window.startUp());
     MovieListModel *model = window.list()->model();
     const qint64 a = model->idAt(2), b = model->idAt(5);
-    model->setCheckedIds({a, b});
+    model->setCheckedIds({ a, b });
     window.updateActions();
     MessageBox::setNextAnswer(QMessageBox::No);
     window.actions().del->trigger();
@@ -189,7 +264,9 @@ TEST_F(MainWindowTest, LaterWindowsStayDisabled)
     for (QAction *a : window.actions().later)
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(window.actions().add->isEnabled()); // no movie editor yet
-    window.movieEditor = [](int) { return false; };
+    window.movieEditor = [](int) {
+        return false;
+    };
     window.updateActions();
     EXPECT_TRUE(window.actions().add->isEnabled());
 }
@@ -201,14 +278,16 @@ TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
     std::vector<ColumnState> columns = window.list()->columnStates();
     columns[5].visible = false;
     window.list()->applyColumns(columns);
-    ColumnChooser chooser(window.list()->columnStates(), settings->Forms().Form(FormId::CustomListCol), &window);
+    ColumnChooser chooser(window.list()->columnStates(), settings->Forms().Form(FormId::CustomListCol),
+                          &window);
     FieldLists lists = chooser.frame()->lists();
     ASSERT_EQ(lists.available.size(), 1);
     EXPECT_EQ(lists.available.first().tag, 5);
     EXPECT_EQ(lists.selected.size(), 27);
     // Keep only Year and Original Title, in that order.
     lists.removeAll();
-    lists.selected = {FieldItem{QStringLiteral("Year"), 6}, FieldItem{QStringLiteral("Original Title"), 4}};
+    lists.selected = { FieldItem { QStringLiteral("Year"), 6 },
+                       FieldItem { QStringLiteral("Original Title"), 4 } };
     chooser.frame()->setLists(lists);
     window.list()->applyColumns(chooser.result());
     QHeaderView *header = window.list()->view()->horizontalHeader();
@@ -249,8 +328,10 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
     EXPECT_TRUE(MessageBox::shownTexts().contains(QStringLiteral("Sorry, Maximum 150 Files!")));
 
     QString scanned;
-    window.driveScan = [&](const QString &folder) { scanned = folder; };
-    window.dropPaths({dir.path(), QStringLiteral("/videos/a.avi")});
+    window.driveScan = [&](const QString &folder) {
+        scanned = folder;
+    };
+    window.dropPaths({ dir.path(), QStringLiteral("/videos/a.avi") });
     EXPECT_EQ(scanned, dir.path());
     EXPECT_EQ(editorRuns, 2);
 }
@@ -346,7 +427,7 @@ TEST_F(MainWindowTest, AddedMovieIsSelectedAtItsSortedPlace)
     MovieListModel *model = window.list()->model();
     window.list()->setSort(4, true); // by original title
     const qint64 checked = model->idAt(3), selected = model->idAt(5);
-    model->setCheckedIds({checked});
+    model->setCheckedIds({ checked });
     window.list()->selectMovie(selected);
 
     window.movieEditor = titleEditor(window, QStringLiteral("AAA First Of All"), false);
@@ -362,7 +443,7 @@ TEST_F(MainWindowTest, AddedMovieIsSelectedAtItsSortedPlace)
     ASSERT_GT(added, 0);
     EXPECT_EQ(model->viewRowOfId(added), 0);
     EXPECT_EQ(window.list()->selectedId(), added);
-    EXPECT_EQ(model->checkedIds(), QList<qint64>{checked});
+    EXPECT_EQ(model->checkedIds(), QList<qint64> { checked });
     ASSERT_TRUE(waitFor([&] { return window.windowTitle().contains(QStringLiteral("AAA First Of All")); }));
     EXPECT_EQ(window.statusText(4).toStdString(), " Total 14");
 }
@@ -411,7 +492,7 @@ TEST_F(MainWindowTest, ListKeysCheckEditAndDelete)
     QTest::keyClick(view, Qt::Key_Return);
     QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Insert);
-    EXPECT_EQ(editorModes, QList<int>({1, 1, 0}));
+    EXPECT_EQ(editorModes, QList<int>({ 1, 1, 0 }));
     MessageBox::clearShownTexts();
     MessageBox::setNextAnswer(QMessageBox::No);
     QTest::keyClick(view, Qt::Key_Delete);
@@ -440,7 +521,7 @@ TEST_F(MainWindowTest, MenusFollowTheOpenCatalogAndTheSelection)
     waitFor([] { return false; }, 100);
     window.updateActions();
     const MainActions &a = window.actions();
-    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+    for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         EXPECT_TRUE(menu->menuAction()->isEnabled());
     EXPECT_TRUE(a.cardTemplatesMenu->menuAction()->isEnabled());
     // Both template menus offer the same items.
@@ -462,7 +543,7 @@ TEST_F(MainWindowTest, MenusFollowTheOpenCatalogAndTheSelection)
     MessageBox::setNextAnswer(QMessageBox::No);
     EXPECT_FALSE(window.OpenCatalog(dir.path() + QStringLiteral("/gone.ovk"), true, false));
     window.updateActions();
-    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+    for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
     EXPECT_TRUE(a.fileOpen->isEnabled());
     EXPECT_TRUE(a.fileNew->isEnabled());
@@ -539,7 +620,8 @@ TEST_F(MainWindowTest, CatalogPanelShowsAFolderIconAndOpensTheFolder)
     QApplication::sendEvent(panel, &twice);
     SetShellInterceptor({});
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.first().contains(QFileInfo(catalogPath).absolutePath())) << opened.first().toStdString();
+    EXPECT_TRUE(opened.first().contains(QFileInfo(catalogPath).absolutePath()))
+        << opened.first().toStdString();
 }
 
 // While the list shows, the card keeps at least 100 pixels and leaves the list
@@ -564,12 +646,14 @@ TEST_F(MainWindowTest, CardDockLeavesTheListRoom)
         const char *name;
         bool filterShown;
         int windowWidth;
-    } cases[] = {{"window narrowed", false, 560}, {"beside the filter", true, 600}, {"filter, wide window", true, 790}};
+    } cases[] = { { "window narrowed", false, 560 },
+                  { "beside the filter", true, 600 },
+                  { "filter, wide window", true, 790 } };
     for (const auto &c : cases) {
         window.resize(790, 560);
         filter->setVisible(c.filterShown);
         settle(50);
-        window.resizeDocks({card}, {760}, Qt::Horizontal);
+        window.resizeDocks({ card }, { 760 }, Qt::Horizontal);
         settle(50);
         window.resize(c.windowWidth, 560);
         settle(50);
@@ -588,7 +672,7 @@ TEST_F(MainWindowTest, CardDockLeavesTheListRoom)
     window.resize(760, 560);
     list->hide();
     settle(50);
-    window.resizeDocks({card}, {740}, Qt::Horizontal);
+    window.resizeDocks({ card }, { 740 }, Qt::Horizontal);
     settle(50);
     EXPECT_GT(card->width(), 640);
 }

@@ -3,6 +3,7 @@
 #include "catalog/FieldCatalogue.h"
 #include "mainwindow/LayoutSettings.h"
 #include "mainwindow/ListColumns.h"
+#include "mainwindow/LocalFiles.h"
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ToolbarLook.h"
 #include "mainwindow/ui/CardView.h"
@@ -22,18 +23,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QDir>
+#include <QDockWidget>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QMimeData>
 #include <QUrl>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -63,7 +63,8 @@ TOrvikMainFrm::TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandL
     setMinimumSize(550, 450);
     setAcceptDrops(true);
     setDockNestingEnabled(true);
-    m_dropFields = std::make_unique<TDropFieldSettings>(AppFolder() + QLatin1String(TDropFieldSettings::kFileName));
+    m_dropFields =
+        std::make_unique<TDropFieldSettings>(AppFolder() + QLatin1String(TDropFieldSettings::kFileName));
     m_mm.SetAppFolder(AppFolder());
     m_sql.SetAppFolder(AppFolder());
     m_workWin = new TWorkWin(this);
@@ -72,7 +73,9 @@ TOrvikMainFrm::TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandL
         m_workWin->SetTitle(caption);
         m_workWin->SetStatus(text);
     };
-    m_mm.HideProgress = [this] { m_workWin->Close(); };
+    m_mm.HideProgress = [this] {
+        m_workWin->Close();
+    };
 
     m_actions = buildMainActions(this);
     buildDocks();
@@ -124,13 +127,15 @@ void TOrvikMainFrm::connectActions()
     connect(a.refresh, &QAction::triggered, this, &TOrvikMainFrm::refreshList);
     connect(a.help, &QAction::triggered, this, [] { ShowHelpTopic(kMainHelpContext); });
     connect(a.about, &QAction::triggered, this, &TOrvikMainFrm::showAbout);
-    connect(a.homepage, &QAction::triggered, this, [] { OpenDocument(QStringLiteral("https://orvikmc.example.org/")); });
+    connect(a.homepage, &QAction::triggered, this,
+            [] { OpenDocument(QStringLiteral("https://orvikmc.example.org/")); });
     connect(a.feedback, &QAction::triggered, this,
             [] { OpenDocument(QStringLiteral("https://orvikmc.example.org/support")); });
     connect(a.copyCard, &QAction::triggered, this, &TOrvikMainFrm::copyFromCard);
     connect(a.openWebsite, &QAction::triggered, this, &TOrvikMainFrm::openWebsite);
-    connect(a.sortedMenu, &QMenu::aboutToShow, this, [this] { m_list->fillSortedMenu(m_actions.sortedMenu); });
-    for (QMenu *menu : {a.templatesMenu, a.cardTemplatesMenu})
+    connect(a.sortedMenu, &QMenu::aboutToShow, this,
+            [this] { m_list->fillSortedMenu(m_actions.sortedMenu); });
+    for (QMenu *menu : { a.templatesMenu, a.cardTemplatesMenu })
         connect(menu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillTemplatesMenu);
     connect(a.reopenMenu, &QMenu::aboutToShow, this, &TOrvikMainFrm::fillReopenMenu);
     connect(a.searchText, &QLineEdit::returnPressed, this, &TOrvikMainFrm::runQuickFind);
@@ -146,11 +151,13 @@ void TOrvikMainFrm::connectActions()
         QAction *action;
         QWidget *widget;
     };
-    for (const Toggle &t : {Toggle{a.viewStdToolbar, a.navigation}, Toggle{a.viewQuickFind, a.quickFindBar},
-                            Toggle{a.viewStatusBar, statusBar()}, Toggle{a.viewList, m_dockList},
-                            Toggle{a.viewCard, m_dockCard}, Toggle{a.viewFilter, m_dockFilter}}) {
+    for (const Toggle &t :
+         { Toggle { a.viewStdToolbar, a.navigation }, Toggle { a.viewQuickFind, a.quickFindBar },
+           Toggle { a.viewStatusBar, statusBar() }, Toggle { a.viewList, m_dockList },
+           Toggle { a.viewCard, m_dockCard }, Toggle { a.viewFilter, m_dockFilter } }) {
         connect(t.action, &QAction::triggered, t.widget, &QWidget::setVisible);
-        connect(a.viewMenu, &QMenu::aboutToShow, t.action, [t] { t.action->setChecked(t.widget->isVisible()); });
+        connect(a.viewMenu, &QMenu::aboutToShow, t.action,
+                [t] { t.action->setChecked(t.widget->isVisible()); });
     }
     connect(a.columns, &QAction::triggered, this, [this] {
         ColumnChooser chooser(m_list->columnStates(), m_settings.Forms().Form(FormId::CustomListCol), this);
@@ -194,7 +201,8 @@ void TOrvikMainFrm::retranslate()
         label->setText(QLatin1Char(' ') + Tr("Search") + QLatin1Char(' '));
     m_panels[0]->setText(QLatin1Char(' ') + Tr(kTitle));
     // The panel is 110 pixels wide, unless the caption needs more in this font.
-    m_panels[0]->setFixedWidth(qMax(110, m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + 12));
+    m_panels[0]->setFixedWidth(
+        qMax(110, m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + 12));
     m_panels[3]->setToolTip(Tr("Open directory"));
     m_list->model()->headerDataChanged(Qt::Horizontal, 0, kListColumnCount - 1);
     fillQuickFindFields();
@@ -203,7 +211,8 @@ void TOrvikMainFrm::retranslate()
         LoadCardTemplate(m_templatePath);
         RenderMovieCard();
     }
-    setWindowTitleFor(m_catalogOpen && m_list->selectedId() >= 0 ? m_sql.FieldText(fOriginal_Title) : QString());
+    setWindowTitleFor(m_catalogOpen && m_list->selectedId() >= 0 ? m_sql.FieldText(fOriginal_Title)
+                                                                 : QString());
 }
 
 void TOrvikMainFrm::fillLanguageMenu()
@@ -214,7 +223,8 @@ void TOrvikMainFrm::fillLanguageMenu()
     if (!codes.contains(QStringLiteral("en")))
         codes.prepend(QStringLiteral("en"));
     auto *group = new QActionGroup(menu);
-    const QString current = Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
+    const QString current =
+        Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
     for (const QString &code : codes) {
         QAction *item = menu->addAction(flagIcon(code), Translation::languageName(code));
         item->setCheckable(true);
@@ -251,18 +261,21 @@ void TOrvikMainFrm::LoadMainSettings()
         restoreState(state);
     m_list->restoreColumns(main.FilesListColumns->Element());
     m_reopen.setItems(m_settings.LastValues().MRU->Items().Load());
-    m_catalogPath = !m_commandLineCatalog.isEmpty() ? m_commandLineCatalog
-                                                    : m_settings.Folders().Path(FolderId::CurDatabase);
-    if (m_catalogPath.isEmpty()) {
-        m_catalogPath = AppFolder() + QStringLiteral("Data/Sample.ovk");
+    // The current catalog is the one that opened last; the one to open at
+    // start becomes current only once it has opened.
+    m_catalogPath = m_settings.Folders().Path(FolderId::CurDatabase);
+    m_startCatalog = !m_commandLineCatalog.isEmpty() ? m_commandLineCatalog : m_catalogPath;
+    if (m_startCatalog.isEmpty()) {
+        m_startCatalog = AppFolder() + QStringLiteral("Data/Sample.ovk");
         m_firstRun = true;
     }
     QDir().mkpath(AppFolder() + QStringLiteral("Data"));
     if (!QFileInfo(m_settings.Folders().Path(FolderId::DatabaseOpen)).isDir())
-        m_settings.Folders().SetPath(FolderId::DatabaseOpen, QFileInfo(m_catalogPath).absolutePath() + QLatin1Char('/'));
+        m_settings.Folders().SetPath(FolderId::DatabaseOpen,
+                                     QFileInfo(m_startCatalog).absolutePath() + QLatin1Char('/'));
     m_templatePath = m_settings.Folders().Path(FolderId::MovieHtmlTemp);
     m_templateFolder = QFileInfo(m_templatePath).absolutePath() + QLatin1Char('/');
-    for (const char *sub : {"Templates", "Templates/Movie", "Templates/Html", "Templates/Report"})
+    for (const char *sub : { "Templates", "Templates/Movie", "Templates/Html", "Templates/Report" })
         QDir().mkpath(AppFolder() + QLatin1String(sub));
     retranslate();
 }
@@ -298,12 +311,14 @@ void TOrvikMainFrm::ApplyDisplayOptions()
     QList<QIcon> icons = mediaIcons(AppFolder());
     model->setIcons(icons);
     const bool byFormat = display.ShowFilesIconFormat();
-    const TSettingsList values = m_dropFields->DropValues().List(byFormat ? DropList::MediaFormat : DropList::Media);
+    const TSettingsList values =
+        m_dropFields->DropValues().List(byFormat ? DropList::MediaFormat : DropList::Media);
     model->setIconSource(MediaIconLookup(values.Load()), byFormat, display.ShowFilesIcons());
     ListColors colors;
     colors.list = colorFromSetting(display.ListColor());
     colors.odd = colorFromSetting(display.OddColor());
-    colors.text = display.ListTextColor() < 0 ? palette().color(QPalette::Text) : colorFromSetting(display.ListTextColor());
+    colors.text = display.ListTextColor() < 0 ? palette().color(QPalette::Text)
+                                              : colorFromSetting(display.ListTextColor());
     model->setColors(colors);
     // The configured list font, when it is installed.
     QFont listFont = font();
@@ -324,9 +339,9 @@ void TOrvikMainFrm::ApplyDisplayOptions()
     m_list->view()->horizontalHeader()->setStretchLastSection(false);
     m_list->view()->horizontalHeader()->setSectionResizeMode(
         4, display.ResizeColsFiles() ? QHeaderView::Stretch : QHeaderView::Interactive);
-    m_sql.SetUserNames({m_settings.Options().Users->User1(), m_settings.Options().Users->User2(),
-                        m_settings.Options().Users->User3(), m_settings.Options().Users->User4(),
-                        m_settings.Options().Users->User5()});
+    m_sql.SetUserNames({ m_settings.Options().Users->User1(), m_settings.Options().Users->User2(),
+                         m_settings.Options().Users->User3(), m_settings.Options().Users->User4(),
+                         m_settings.Options().Users->User5() });
 }
 
 void TOrvikMainFrm::updateActions()
@@ -357,7 +372,7 @@ void TOrvikMainFrm::updateActions()
     set(a.sortedMenu->menuAction(), open);
     set(a.findNow, open);
     // Without a catalog the View, Option and Tools menus have nothing to act on.
-    for (QMenu *menu : {a.viewMenu, a.optionMenu, a.toolsMenu})
+    for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         set(menu->menuAction(), open);
 }
 
@@ -437,7 +452,7 @@ void TOrvikMainFrm::receiveHandoff(const QString &path)
         return;
     }
     if (!path.isEmpty())
-        OpenCatalog(path, true, false);
+        openHandedCatalog(path);
     if (isMinimized())
         showNormal();
     raise();
@@ -445,6 +460,33 @@ void TOrvikMainFrm::receiveHandoff(const QString &path)
 }
 
 } // namespace mainwindow
+
+// The open catalog stays until the one handed over is known to be a file
+// that can be a catalog; one that then fails to open gives the previous
+// catalog back.
+void mainwindow::TOrvikMainFrm::openHandedCatalog(const QString &path)
+{
+    switch (catalogFileKind(path)) {
+    case CatalogFileKind::Missing: {
+        const QString question =
+            Tr("Filename not found!!\r\n\r\n\"%s\"\r\n\r\nDo you want new database file ?");
+        if (MessageBox::Confirm(this, QString(question).replace(QLatin1String("%s"), path)))
+            NewCatalog();
+        return;
+    }
+    case CatalogFileKind::NoFile:
+    case CatalogFileKind::Other:
+        MessageBox::Error(this, Tr("The file %1 is not a catalog.").arg(path));
+        return;
+    case CatalogFileKind::Catalog:
+    case CatalogFileKind::OldFormat:
+        break;
+    }
+    const QString previous = m_catalogOpen ? m_catalogPath : QString();
+    const qint64 previousMovie = m_catalogOpen ? m_list->selectedId() : -1;
+    if (!OpenCatalog(path, true, false) && !previous.isEmpty() && OpenCatalog(previous, false, true))
+        SelectMovie(previousMovie);
+}
 
 void mainwindow::TOrvikMainFrm::retryHandoff()
 {

@@ -8,7 +8,6 @@
 
 #include <QMainWindow>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 
@@ -40,8 +39,10 @@ public:
     TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandLineCatalog, QWidget *parent = nullptr);
     ~TOrvikMainFrm() override;
 
-    // The first showing: opens the catalog and the card template. False when
-    // the program should end (the settings are still written by the caller).
+    // The first showing: opens the catalog and the card template. A catalog
+    // that does not open leaves the window without one (File > Open and New
+    // stay at hand). False when the program should end (the settings are
+    // still written by the caller).
     bool startUp();
 
     // Operations other windows call.
@@ -128,6 +129,7 @@ private:
     void runQuickFind();
     bool coverPictureClicked(const QString &source);
     void retryHandoff();
+    void openHandedCatalog(const QString &path);
     // Puts the movie rows on this movie; false when the catalog has no such movie.
     bool moveToMovie(qint64 id);
     void showHint(const QString &tip);
@@ -137,8 +139,8 @@ private:
     TOrvikMcSettings &m_settings;
     std::unique_ptr<TDropFieldSettings> m_dropFields;
     catalog::TMM m_mm;
-    catalog::TMovieSQL m_sql{m_mm};
-    MovieCardSource m_cardSource{m_mm, m_sql};
+    catalog::TMovieSQL m_sql { m_mm };
+    MovieCardSource m_cardSource { m_mm, m_sql };
     TWorkWin *m_workWin = nullptr;
 
     MainActions m_actions;
@@ -150,7 +152,8 @@ private:
     QTimer m_idle;
     QTimer m_dockLimit;
 
-    QString m_commandLineCatalog, m_catalogPath, m_templatePath, m_templateFolder, m_preparedTemplate;
+    QString m_commandLineCatalog, m_startCatalog, m_catalogPath, m_templatePath, m_templateFolder,
+        m_preparedTemplate;
     ReopenList m_reopen;
     QStringList m_droppedFiles;
     QString m_pendingHandoff; // a hand-off waiting for a dialog to close

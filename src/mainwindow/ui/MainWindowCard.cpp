@@ -1,13 +1,12 @@
 // The main window's movie card: template loading, rendering for the selected
 // movie, the template menu and the card's context menu.
-#include "mainwindow/ui/MainWindow.h"
-
 #include "catalog/FieldIds.h"
 #include "mainwindow/CardTemplate.h"
 #include "mainwindow/LinkPolicy.h"
 #include "mainwindow/TemplateFolders.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "settings/AppInfo.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
@@ -70,7 +69,8 @@ bool TOrvikMainFrm::moveToMovie(qint64 id)
 
 void TOrvikMainFrm::LoadCardTemplate(const QString &path)
 {
-    const QString language = Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
+    const QString language =
+        Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
     m_preparedTemplate = card::labelPass(card::readTemplateFile(path), language);
     m_templatePath = path;
     m_templateFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
@@ -84,19 +84,20 @@ void TOrvikMainFrm::RenderMovieCard()
     try {
         m_card->showPage(card::valuePass(m_preparedTemplate, m_cardSource));
     } catch (const std::exception &e) {
-        m_card->showPage(QStringLiteral("<p>") + QString::fromUtf8(e.what()).toHtmlEscaped() + QStringLiteral("</p>"));
+        m_card->showPage(QStringLiteral("<p>") + QString::fromUtf8(e.what()).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
     }
 }
 
 bool TOrvikMainFrm::startUp()
 {
     ApplyDisplayOptions();
-    if (!OpenCatalog(m_catalogPath, false, false))
-        return false;
+    OpenCatalog(m_startCatalog, false, false);
     if (!QFileInfo(m_templatePath).isFile()) {
         const QString fallback = cardTemplateRoot(AppFolder()) + QStringLiteral("Default/Default.htm");
         if (!QFileInfo(fallback).isFile()) {
-            MessageBox::Error(this, Tr("Filename not found!!\r\n\r\n\"%s\"").replace(QLatin1String("%s"), m_templatePath));
+            MessageBox::Error(
+                this, Tr("Filename not found!!\r\n\r\n\"%s\"").replace(QLatin1String("%s"), m_templatePath));
             return false;
         }
         m_templatePath = fallback;
