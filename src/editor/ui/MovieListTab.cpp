@@ -1,25 +1,25 @@
 #include "editor/ui/MovieListTab.h"
 
+#include "editor/EditorTexts.h"
 #include "editor/EntryPages.h"
 #include "editor/MultiValue.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
-#include "editor/EditorTexts.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QStyledItemDelegate>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace editor;
 
@@ -43,7 +43,10 @@ protected:
 } // namespace
 
 TMovieListTab::TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidget *parent)
-    : QWidget(parent), m_list(new QTreeWidget(this)), m_columns(columns), m_confirmDelete(confirmDelete)
+    : QWidget(parent)
+    , m_list(new QTreeWidget(this))
+    , m_columns(columns)
+    , m_confirmDelete(confirmDelete)
 {
     m_list->setColumnCount(columns);
     m_list->setHeaderHidden(true);
@@ -155,6 +158,15 @@ void TMovieListTab::Delete()
     MarkChanged();
 }
 
+bool TMovieListTab::ConfirmRemoveAll()
+{
+    // Replacing the rows by nothing is a deletion: asked like one.
+    return m_list->topLevelItemCount() == 0 ||
+        MessageBox::Confirm(this,
+                            Tr("The text holds no entries. Remove all %1 rows of the list?")
+                                .arg(m_list->topLevelItemCount()));
+}
+
 void TMovieListTab::Move(int step)
 {
     QTreeWidgetItem *item = Selected();
@@ -190,7 +202,8 @@ void TCastTab::SetText(const QString &text)
     SetRows(rows);
 }
 
-TCastTab::TCastTab(QWidget *parent) : TMovieListTab(2, true, true, parent)
+TCastTab::TCastTab(QWidget *parent)
+    : TMovieListTab(2, true, true, parent)
 {
     bSearch = new QPushButton(Tr("Search"), this);
     bSearch->setObjectName(QStringLiteral("bSearch"));
@@ -216,18 +229,22 @@ void TCastTab::Open(bool edit)
     QTreeWidgetItem *item = Selected();
     if (edit && !item)
         return;
-    TCustomWin dialog(this, int(EntryPage::Cast), Tr(edit ? "Edit Actor" : "Add Cast"));
+    TCustomWin dialog(this, int(EntryPage::Cast), edit ? Tr("Edit Actor") : Tr("Add Cast"));
     if (edit) {
         dialog.eActor->setText(item->text(0));
         dialog.eCharacter->setText(item->text(1));
-        dialog.mCast->setPlainText(Text());
     }
+    // "Multi" edits the whole list, so it starts from the rows there are.
+    dialog.mCast->setPlainText(Text());
     if (!RunEntryDialog(dialog))
         return;
     const QString actor = dialog.eActor->text().trimmed();
     const QString character = dialog.eCharacter->text().trimmed();
     if (dialog.IsMulti()) {
-        SetText(dialog.mCast->toPlainText());
+        const QString text = dialog.mCast->toPlainText();
+        if (ParseCast(text).isEmpty() && !ConfirmRemoveAll())
+            return;
+        SetText(text);
     } else if (edit) {
         item->setText(0, actor);
         item->setText(1, character);
@@ -260,19 +277,25 @@ void TSoundtrackTab::Open(bool edit)
     QTreeWidgetItem *item = Selected();
     if (edit && !item)
         return;
-    TCustomWin dialog(this, int(EntryPage::Soundtrack), Tr(edit ? "Edit Soundtrack" : "Add Soundtrack"));
-    if (edit) {
+    TCustomWin dialog(this, int(EntryPage::Soundtrack), edit ? Tr("Edit Soundtrack") : Tr("Add Soundtrack"));
+    if (edit)
         dialog.eArtist->setText(item->text(0));
-        QStringList lines;
-        for (const QStringList &row : Rows())
-            lines << row.value(0);
-        dialog.mSoundTrack->setPlainText(lines.join(u'\n'));
-    }
+    // "Multi" edits the whole list, so it starts from the rows there are.
+    QStringList lines;
+    for (const QStringList &row : Rows())
+        lines << row.value(0);
+    dialog.mSoundTrack->setPlainText(lines.join(u'\n'));
     if (!RunEntryDialog(dialog))
         return;
-    if (dialog.IsMulti())
-        SetText(dialog.mSoundTrack->toPlainText());
-    else if (edit)
+    if (dialog.IsMulti()) {
+        const QString text = dialog.mSoundTrack->toPlainText();
+        const QStringList entries = ParseSoundtracks(text);
+        const bool none = std::all_of(entries.begin(), entries.end(),
+                                      [](const QString &e) { return e.trimmed().isEmpty(); });
+        if (none && !ConfirmRemoveAll())
+            return;
+        SetText(text);
+    } else if (edit)
         item->setText(0, dialog.eArtist->text());
     else
         AppendRow({ dialog.eArtist->text() });
@@ -281,7 +304,8 @@ void TSoundtrackTab::Open(bool edit)
 
 // Links
 
-TLinksTab::TLinksTab(QWidget *parent) : TMovieListTab(2, false, false, parent)
+TLinksTab::TLinksTab(QWidget *parent)
+    : TMovieListTab(2, false, false, parent)
 {
     bAdd->setText(Tr("Add Url"));
 }
@@ -307,7 +331,7 @@ void TLinksTab::Open(bool edit)
     QTreeWidgetItem *item = Selected();
     if (edit && !item)
         return;
-    TCustomWin dialog(this, int(EntryPage::Url), Tr(edit ? "Edit Url" : "Add Url"));
+    TCustomWin dialog(this, int(EntryPage::Url), edit ? Tr("Edit Url") : Tr("Add Url"));
     if (edit) {
         dialog.eUrl->setText(item->text(0));
         dialog.eDescription->setText(item->text(1));

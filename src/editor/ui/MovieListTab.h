@@ -56,6 +56,9 @@ protected:
     void AddButton(QPushButton *button);
     void MarkChanged();
     void UpdateButtons();
+    // Whether "Multi" with a text of no entries may empty the list: true
+    // when the list is empty already or the user agrees.
+    bool ConfirmRemoveAll();
 
 private:
     void Move(int step);
@@ -95,7 +98,10 @@ class TSoundtrackTab : public TMovieListTab
 {
     Q_OBJECT
 public:
-    explicit TSoundtrackTab(QWidget *parent = nullptr) : TMovieListTab(1, false, true, parent) {}
+    explicit TSoundtrackTab(QWidget *parent = nullptr)
+        : TMovieListTab(1, false, true, parent)
+    {
+    }
     QString Text() const override;
     void SetText(const QString &text) override;
     void Add() override { Open(false); }

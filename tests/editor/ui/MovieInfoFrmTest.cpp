@@ -1,10 +1,11 @@
+#include "editor/ui/MovieInfoFrm.h"
+
 #include "catalog/AutoNumber.h"
 #include "catalog/Movie.h"
 #include "editor/MovieFields.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
 #include "editor/ui/MovieFieldTab.h"
-#include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -220,8 +220,12 @@ TEST_F(MovieInfoFrmTest, AddModeShowsTheNextLabelAndLeavesTheNumber)
 
 TEST_F(MovieInfoFrmTest, UserCaptionsNameTheMarksAndFields)
 {
-    frm.ApplyUserCaptions({ { "Ann", "Bob", "Cid", "Dan", "Eve" }, { true, false, true, true, true }, "Shelf", "Box",
-                            "Note", "Owner" });
+    frm.ApplyUserCaptions({ { "Ann", "Bob", "Cid", "Dan", "Eve" },
+                            { true, false, true, true, true },
+                            "Shelf",
+                            "Box",
+                            "Note",
+                            "Owner" });
     auto *second = static_cast<QCheckBox *>(frm.Control(fUser2_Seen));
     EXPECT_EQ(second->text(), QStringLiteral("Bob"));
     EXPECT_FALSE(second->isEnabled());
@@ -338,6 +342,47 @@ TEST_F(MovieInfoFrmTest, CastMultiReplacesAllRowsAndDeleteCanBeDeclined)
     cast->Edit();
     frm.Ok();
     EXPECT_EQ(movie.Field(fCast), QStringLiteral("P (Q) , R(S)"));
+}
+
+// "Multi" edits the whole list from Add as from Edit: it starts from the rows
+// there are, and a text of no entries empties the list only when the user
+// agrees.
+TEST_F(MovieInfoFrmTest, MultiFromAddStartsFromTheRowsAndAsksBeforeEmptying)
+{
+    TCastTab *cast = frm.CastTab();
+    Answer([](TCustomWin &w) {
+        w.rbMulti->setChecked(true);
+        EXPECT_EQ(w.mCast->toPlainText(), QStringLiteral("A (X) , B() , C(Z)"));
+    });
+    cast->Add();
+    EXPECT_EQ(cast->List()->topLevelItemCount(), 3);
+    Answer([](TCustomWin &w) {
+        w.rbMulti->setChecked(true);
+        w.mCast->clear();
+    });
+    MessageBox::setNextAnswer(QMessageBox::No);
+    cast->Add();
+    EXPECT_EQ(cast->List()->topLevelItemCount(), 3);
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    cast->Add();
+    EXPECT_EQ(cast->List()->topLevelItemCount(), 0);
+
+    TSoundtrackTab *tracks = frm.SoundtrackTab();
+    Answer([](TCustomWin &w) {
+        w.rbMulti->setChecked(true);
+        EXPECT_EQ(w.mSoundTrack->toPlainText(), QStringLiteral("One\n\nTwo"));
+    });
+    tracks->Add();
+    Answer([](TCustomWin &w) {
+        w.rbMulti->setChecked(true);
+        w.mSoundTrack->setPlainText(QStringLiteral("\n \n"));
+    });
+    MessageBox::setNextAnswer(QMessageBox::No);
+    tracks->Add();
+    frm.Ok();
+    EXPECT_EQ(movie.Field(fCast), QString());
+    EXPECT_EQ(movie.Field(fSoundTracks), original.Field(fSoundTracks));
 }
 
 TEST_F(MovieInfoFrmTest, SoundtracksAndLinksAreWrittenInTheirFormats)
