@@ -130,6 +130,16 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
     try {
         checkIsCatalog();
         upgradeIfOld(progressShown);
+        if (catalogFormatStep(m_db) < CatalogFormatStep) {
+            if (ShowProgress) {
+                ShowProgress(1, Tr("Your database version is old, now fixed"), Tr("Please wait..."));
+                progressShown = true;
+            }
+            upgradeCatalogFormat(m_db, [this](const QString &text) {
+                if (ShowProgress)
+                    ShowProgress(1, Tr("Your database version is old, now fixed"), text);
+            });
+        }
         openDatasets();
     } catch (...) {
         CloseDatabase();
@@ -214,6 +224,13 @@ void compactCatalogFile(const QString &path)
     // the catalog open is waited for (or reported) instead of being left with
     // a file that was replaced under it.
     SqlConnection db;
+    // A file that is not a catalog is left exactly as it is.
+    db.open(path, SqlConnection::OpenMode::ReadOnly);
+    const QStringList tables = db.tableNames();
+    for (const char *needed : {"ARCHIVE", "ORVIKINFO"})
+        if (!tables.contains(QLatin1String(needed), Qt::CaseInsensitive))
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path), EDatabaseError::Kind::NotACatalog);
+    db.close();
     db.open(path);
     db.executeNative(QStringLiteral("VACUUM"));
     db.executeNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -71,14 +71,15 @@ QVariant storedValueFor(const ColumnInfo &column, const QVariant &value)
     case FieldKind::DateTime: {
         if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
             return toStorageValue(value);
+        if (!isText) { // a day number (a script's TDateTime)
+            const QDateTime dt = fromOleDate(value.toDouble());
+            if (!dt.isValid())
+                throw EConvertError(Tr("'%1' is not a valid date").arg(value.toString()));
+            return dateTimeToStorage(dt);
+        }
         if (text.isEmpty())
             return {};
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid()) {
-            const QDate d = parseShortDate(text);
-            if (d.isValid())
-                dt = d.startOfDay();
-        }
+        const QDateTime dt = parseShortDateTime(text);
         if (!dt.isValid())
             throw EConvertError(Tr("'%1' is not a valid date").arg(value.toString()));
         return dateTimeToStorage(dt);
@@ -125,7 +126,7 @@ QString TField::AsString() const
             return v.toString();
         QString s = formatShortDate(dt.date());
         if (dt.time() != QTime(0, 0))
-            s += u' ' + QLocale::system().toString(dt.time(), QLocale::LongFormat);
+            s += u' ' + QLocale::system().toString(dt.time(), timeFormatOf(QLocale::system()));
         return s;
     }
     case FieldKind::Float:

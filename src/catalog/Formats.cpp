@@ -11,12 +11,46 @@ QLocale userNumberLocale()
     return l;
 }
 
-QString userShortDateFormat()
+QString shortDateFormatOf(const QLocale &locale)
 {
-    QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QString f = locale.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QStringLiteral("yyyy")))
         f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return f;
+}
+
+QString userShortDateFormat() { return shortDateFormatOf(QLocale::system()); }
+
+QString timeFormatOf(const QLocale &locale)
+{
+    QString f = locale.timeFormat(QLocale::LongFormat);
+    f.remove(u't');
+    return f.trimmed();
+}
+
+QDateTime parseShortDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (dt.isValid())
+        return dt;
+    const QDate d = parseShortDate(t);
+    if (d.isValid())
+        return d.startOfDay();
+    // A date followed by a time: try each blank as the place where the time starts.
+    const QLocale l = QLocale::system();
+    for (qsizetype at = t.indexOf(u' '); at > 0; at = t.indexOf(u' ', at + 1)) {
+        const QDate date = parseShortDate(t.left(at));
+        if (!date.isValid())
+            continue;
+        const QString timeText = t.mid(at + 1).trimmed();
+        for (const QString &f : {timeFormatOf(l), l.timeFormat(QLocale::ShortFormat), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+            const QTime time = l.toTime(timeText, f);
+            if (time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    return {};
 }
 
 QString formatShortDate(const QDate &date)
@@ -37,18 +71,18 @@ double toOleDate(const QDateTime &value)
 {
     if (!value.isValid())
         return 0;
-    static const QDate epoch(1899, 12, 30);
-    const double days = double(epoch.daysTo(value.date()));
+    const double days = double(OleEpoch.daysTo(value.date()));
     const double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
     return days >= 0 ? days + frac : days - frac;
 }
 
 QDateTime fromOleDate(double days)
 {
-    static const QDate epoch(1899, 12, 30);
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return {};
     const double whole = std::trunc(days);
     const double frac = std::fabs(days - whole);
-    return QDateTime(epoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
+    return QDateTime(OleEpoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
 }
 
 } // namespace catalog

@@ -64,7 +64,17 @@ QString NormaliseRunningTime(const QString &text)
 
 QString NormaliseRating(const QString &text)
 {
-    QString t = text.trimmed();
+    // Digits of any script count as digits, and the Arabic decimal sign as the decimal separator.
+    QString t;
+    for (QChar c : text.trimmed()) {
+        if (c.isDigit() && c.unicode() >= 0x80)
+            c = QChar(u'0' + c.digitValue());
+        else if (c == QChar(0x066B))
+            c = u',';
+        else if (c == QChar(0x066C) || c == QChar(0x00A0) || c == QChar(0x202F))
+            continue;
+        t += c;
+    }
     t.remove(u' ');
     t.replace(u'.', u',');
     if (t.isEmpty())
@@ -87,7 +97,8 @@ QString NormaliseVotes(const QString &text)
 
 QString RatingText(double value)
 {
-    return NormaliseRating(FormatRating(value, userNumberLocale()));
+    // The stored form never follows the desktop's locale.
+    return NormaliseRating(FormatRating(value, QLocale::c()));
 }
 
 bool TMovie::GetField(int id, QString &text) const

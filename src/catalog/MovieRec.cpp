@@ -1,5 +1,8 @@
 #include "catalog/MovieRec.h"
 
+#include "catalog/Formats.h"
+#include "catalog/TextCollation.h"
+
 #include "catalog/DataSet.h"
 #include "catalog/Movie.h"
 #include "catalog/SqliteDb.h"
@@ -180,7 +183,7 @@ double oleDateOfText(const char *p, int n)
     const QDate d(num(0, 4), num(5, 2), num(8, 2));
     if (!d.isValid())
         return 0;
-    double days = double(QDate(1899, 12, 30).daysTo(d));
+    double days = double(OleEpoch.daysTo(d));
     if (n >= 19) {
         const int h = num(11, 2), m = num(14, 2), s = num(17, 2);
         if (h >= 0 && m >= 0 && s >= 0)
@@ -489,9 +492,7 @@ namespace {
 
 inline char16_t foldChar(char16_t c)
 {
-    if (c < 128)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return char16_t(QChar::toCaseFolded(char32_t(c)));
+    return char16_t(foldCase(char32_t(c)));
 }
 
 // The text with every character folded (the same folding as LIKE and quick find).
@@ -638,7 +639,7 @@ bool memoContains(const QByteArray &utf8, const std::vector<char16_t> &needle)
         p += len;
         if (cp < 0x80 || cp > 0xFFFF) // overlong, or outside the 16-bit units folded one by one
             return NoMatch;
-        return QChar::toCaseFolded(cp);
+        return foldCase(cp);
     };
     for (qsizetype i = 0; i < size;) {
         qsizetype p = i;

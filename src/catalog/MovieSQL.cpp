@@ -1,5 +1,7 @@
 #include "catalog/MovieSQL.h"
 
+#include "catalog/Formats.h"
+
 #include "catalog/CatalogError.h"
 #include "catalog/DataModule.h"
 #include "settings/Translation.h"
@@ -199,7 +201,7 @@ ListRowCounts TMovieSQL::CountListRows() const
 
 QString TMovieSQL::FormatShortDate(const QDate &date) const
 {
-    return date.isValid() ? m_locale.toString(date, QLocale::ShortFormat) : QString();
+    return date.isValid() ? m_locale.toString(date, shortDateFormatOf(m_locale)) : QString();
 }
 
 } // namespace catalog

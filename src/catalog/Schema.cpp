@@ -136,12 +136,31 @@ void createCatalogFile(const QString &path, const std::function<void(const QStri
             say(QString());
         }
         ensureCatalogIndexes(db);
+        db.executeNative(QStringLiteral("PRAGMA user_version=%1").arg(CatalogFormatStep));
         tx.commit();
         say(Tr("Database generate done."));
     } catch (...) {
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(path + suffix);
         throw;
+    }
+}
+
+int catalogFormatStep(SqlConnection &db)
+{
+    SqlStatement st = db.prepareNative(QStringLiteral("PRAGMA user_version"));
+    return st.step() ? int(st.int64(0)) : 0;
+}
+
+void upgradeCatalogFormat(SqlConnection &db, const std::function<void(const QString &)> &progress)
+{
+    const int step = catalogFormatStep(db);
+    if (step < 1) {
+        applyTextCollation(db, [&](const QString &table) {
+            if (progress)
+                progress(Tr("Updating the text order of %1...").arg(table));
+        });
+        db.executeNative(QStringLiteral("PRAGMA user_version=1"));
     }
 }
 

@@ -12,6 +12,15 @@ namespace catalog {
 // The schema version a catalog is brought to by its first open.
 inline const QString SchemaVersion = QStringLiteral("1.0.3");
 
+// Steps of the file's format beyond the schema version, counted in the file
+// header (PRAGMA user_version): 1 = every text column has the catalog's
+// collation. New catalogs are made at the last step.
+inline constexpr int CatalogFormatStep = 1;
+int catalogFormatStep(SqlConnection &db);
+// Takes an open catalog through the steps it lacks; `progress` hears what is
+// being done. Runs outside any open transaction.
+void upgradeCatalogFormat(SqlConnection &db, const std::function<void(const QString &)> &progress = {});
+
 // The schema script "TABLES" as it is stored in the program.
 QString schemaScript();
 

@@ -1,9 +1,12 @@
 #include "catalog/SqlDialect.h"
 
 #include "catalog/SqliteDb.h"
+#include "catalog/SqlTokens.h"
+#include "catalog/TextCollation.h"
 #include "settings/Translation.h"
 
 #include <QDateTime>
+#include <QPair>
 
 #include <sqlite3.h>
 
@@ -12,135 +15,16 @@
 
 namespace catalog {
 
+using namespace sqltok;
+
 namespace {
 
-struct Tok
+bool isTextTypeWord(const QString &upper)
 {
-    enum Type { Space, Word, Name, Str, Param, Punct };
-    Type type;
-    QString text;
-    QString param; // Param: the name after the colon
-};
-using Toks = std::vector<Tok>;
-
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
-
-QString sqlString(const QString &value)
-{
-    QString s = value;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
+    const QString w = scriptTypeWord(upper);
+    return w == QLatin1String("VARCHAR") || w == QLatin1String("LONGCHAR")
+        || (w == QLatin1String("MEMO") && upper == QLatin1String("MEMO"));
 }
-
-// Splits a statement into tokens; literals, names and parameters are whole tokens.
-Toks tokenize(const QString &sql)
-{
-    Toks toks;
-    const int n = int(sql.size());
-    int i = 0;
-    auto quoted = [&](QChar close) {
-        // Reads up to the closing character; a doubled one stands for itself.
-        QString inner;
-        ++i;
-        while (i < n) {
-            if (sql[i] == close) {
-                if (i + 1 < n && sql[i + 1] == close && close != u']') {
-                    inner += close;
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                return inner;
-            }
-            inner += sql[i++];
-        }
-        throw EDatabaseError(Tr("Unterminated text or name in the statement: %1").arg(sql));
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        const int start = i;
-        if (c.isSpace()) {
-            while (i < n && sql[i].isSpace())
-                ++i;
-            toks.push_back({Tok::Space, sql.mid(start, i - start), {}});
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            toks.push_back({Tok::Space, QStringLiteral(" "), {}});
-        } else if (c == u'\'') {
-            const QString inner = quoted(u'\'');
-            toks.push_back({Tok::Str, sqlString(inner), {}});
-        } else if (c == u'"') {
-            const QString inner = quoted(u'"');
-            toks.push_back({Tok::Str, sqlString(inner), {}});
-        } else if (c == u'#') {
-            // A date literal (#4/22/2008#, #2008-04-22 10:30:00#) is stored text.
-            const int end = int(sql.indexOf(u'#', i + 1));
-            const QString inner = end < 0 ? QString() : sql.mid(i + 1, end - i - 1).trimmed();
-            QDateTime dt;
-            for (const char *f : {"M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "M/d/yyyy", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd"}) {
-                dt = QDateTime::fromString(inner, QLatin1String(f));
-                if (dt.isValid())
-                    break;
-            }
-            if (!dt.isValid())
-                throw EDatabaseError(Tr("Not a valid date in the statement: %1").arg(sql.mid(i, end < 0 ? -1 : end - i + 1)));
-            i = end + 1;
-            toks.push_back({Tok::Str, sqlString(dateTimeToStorage(dt)), {}});
-        } else if (c == u'[' || c == u'`') {
-            quoted(c == u'[' ? QChar(u']') : QChar(u'`'));
-            toks.push_back({Tok::Name, sql.mid(start, i - start), {}});
-        } else if (c == u':' && i + 1 < n && (isWordChar(sql[i + 1]) || sql[i + 1] == u'[')) {
-            ++i;
-            while (i < n) {
-                if (isWordChar(sql[i]) || sql[i] == u'.') {
-                    ++i;
-                } else if (sql[i] == u'[') {
-                    while (i < n && sql[i] != u']')
-                        ++i;
-                    if (i < n)
-                        ++i;
-                } else {
-                    break;
-                }
-            }
-            toks.push_back({Tok::Param, QStringLiteral("?"), sql.mid(start + 1, i - start - 1)});
-        } else if (c == u'?') {
-            ++i;
-            toks.push_back({Tok::Param, QStringLiteral("?"), QString()});
-        } else if (isWordChar(c)) {
-            while (i < n && isWordChar(sql[i]))
-                ++i;
-            toks.push_back({Tok::Word, sql.mid(start, i - start), {}});
-        } else {
-            ++i;
-            toks.push_back({Tok::Punct, QString(c), {}});
-        }
-    }
-    return toks;
-}
-
-QString join(const Toks &toks, size_t from = 0, size_t to = size_t(-1))
-{
-    QString s;
-    for (size_t i = from; i < toks.size() && i < to; ++i)
-        s += toks[i].text;
-    return s;
-}
-
-bool isWord(const Tok &t, const char *upper) { return t.type == Tok::Word && t.text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0; }
-
-// Indexes of the tokens that are not blanks.
-std::vector<size_t> solid(const Toks &toks)
-{
-    std::vector<size_t> idx;
-    for (size_t i = 0; i < toks.size(); ++i)
-        if (toks[i].type != Tok::Space)
-            idx.push_back(i);
-    return idx;
-}
-
-bool isPunct(const Tok &t, char c) { return t.type == Tok::Punct && t.text == QLatin1Char(c); }
 
 // Applies the dialect's column rules to one column definition.
 QString rewriteColumnDef(const Toks &item)
@@ -172,6 +56,22 @@ QString rewriteColumnDef(const Toks &item)
             t[keyPos].text += QStringLiteral(" AUTOINCREMENT");
         else
             t.push_back({Tok::Word, QStringLiteral(" PRIMARY KEY AUTOINCREMENT"), {}});
+    } else if (isTextTypeWord(word)) {
+        bool hasCollate = false;
+        for (size_t k = 2; k < s.size(); ++k)
+            hasCollate = hasCollate || isWord(t[s[k]], "COLLATE");
+        if (!hasCollate) {
+            // After the type and its width, before any constraint.
+            size_t after = s[1] + 1;
+            if (s.size() > 2 && isPunct(t[s[2]], '(')) {
+                for (size_t k = 2; k < s.size(); ++k)
+                    if (isPunct(t[s[k]], ')')) {
+                        after = s[k] + 1;
+                        break;
+                    }
+            }
+            t.insert(t.begin() + long(after), Tok{Tok::Word, QStringLiteral(" COLLATE ") + QLatin1String(TextCollationName), {}});
+        }
     } else if (word == QLatin1String("BIT")) {
         const bool notNull = hasNull && nullPos >= 2 && [&] {
             for (size_t k = 0; k < s.size(); ++k)
@@ -288,14 +188,9 @@ DialectStatement translateStatement(const QString &sql)
 {
     Toks toks = tokenize(sql);
     DialectStatement out;
-    for (Tok &t : toks) {
+    for (const Tok &t : toks)
         if (t.type == Tok::Param)
             out.params << t.param;
-        else if (isWord(t, "TRUE"))
-            t.text = QStringLiteral("-1");
-        else if (isWord(t, "FALSE"))
-            t.text = QStringLiteral("0");
-    }
     const auto s = solid(toks);
     if (s.empty() || (s.size() == 1 && isPunct(toks[s[0]], ';'))) {
         out.kind = DialectStatement::Kind::Empty;
@@ -305,12 +200,18 @@ DialectStatement translateStatement(const QString &sql)
         static const Tok none{Tok::Space, {}, {}};
         return k < s.size() ? toks[s[k]] : none;
     };
-    if (isWord(at(0), "DELETE") && isPunct(at(1), '*')) {
-        toks[s[1]].text.clear();
-    } else if (isWord(at(0), "CREATE") && isWord(at(1), "TABLE")) {
+    // Table definitions: the words TRUE and FALSE (defaults) are numbers.
+    Toks ddl = toks;
+    for (Tok &t : ddl) {
+        if (isWord(t, "TRUE"))
+            t.text = QStringLiteral("-1");
+        else if (isWord(t, "FALSE"))
+            t.text = QStringLiteral("0");
+    }
+    if (isWord(at(0), "CREATE") && isWord(at(1), "TABLE")) {
         for (size_t k = 2; k < s.size(); ++k) {
-            if (isPunct(toks[s[k]], '(')) {
-                out.sql = rewriteCreateBody(toks, s[k]);
+            if (isPunct(ddl[s[k]], '(')) {
+                out.sql = rewriteCreateBody(ddl, s[k]);
                 return out;
             }
         }
@@ -322,7 +223,7 @@ DialectStatement translateStatement(const QString &sql)
         if (isWord(at(k), "COLUMN"))
             ++k;
         if (k < s.size() && (add || alter || drop)) {
-            const Toks rest(toks.begin() + long(s[k]), toks.end());
+            const Toks rest(ddl.begin() + long(s[k]), ddl.end());
             if (add) {
                 out.sql = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + rewriteColumnDef(rest);
             } else if (drop) {
@@ -331,16 +232,91 @@ DialectStatement translateStatement(const QString &sql)
                 out.kind = DialectStatement::Kind::AlterColumn;
                 out.table = unquoteName(table);
                 out.column = unquoteName(at(k).text);
-                out.columnDef = join(toks, s[k] + 1).trimmed();
+                out.columnDef = join(ddl, s[k] + 1).trimmed();
                 if (out.columnDef.endsWith(u';'))
                     out.columnDef.chop(1);
             }
             return out;
         }
     }
-    out.sql = join(toks);
+    if (isWord(at(0), "DELETE") && isPunct(at(1), '*'))
+        toks[s[1]].text.clear(); // "DELETE * FROM" is "DELETE FROM"
+    out.sql = translateQuery(toks);
     return out;
 }
+
+namespace {
+
+int foreignKeyViolations(SqlConnection &db)
+{
+    SqlStatement st = db.prepareNative(QStringLiteral("PRAGMA foreign_key_check"));
+    int n = 0;
+    while (st.step())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Makes the table anew from its column and constraint items, keeping rows,
+// keys, indexes, the key counter and the foreign keys that point at it.
+// Rows that broke a link before (the Jet conversion keeps orphans on purpose)
+// do not stop it; a rebuild that would break a new one is refused.
+void rebuildTable(SqlConnection &db, const QString &realName, const QStringList &items)
+{
+    if (db.inTransaction())
+        throw EDatabaseError(Tr("A table cannot be rebuilt inside a transaction."));
+    const QString tmp = QStringLiteral("orvik_rebuild");
+    const QString create = QStringLiteral("CREATE TABLE ") + quoteName(tmp) + u'(' + items.join(u',') + u')';
+    QStringList indexes;
+    {
+        SqlStatement st = db.prepareNative(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
+        st.bind(0, realName);
+        while (st.step())
+            indexes << st.text(0);
+    }
+    const int violationsBefore = foreignKeyViolations(db);
+    db.executeNative(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    try {
+        db.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            qint64 seq = -1;
+            {
+                SqlStatement st = db.prepareNative(QStringLiteral(
+                    "SELECT seq FROM sqlite_sequence WHERE name=? AND "
+                    "EXISTS(SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence')"));
+                st.bind(0, realName);
+                if (st.step())
+                    seq = st.int64(0);
+            }
+            db.executeNative(create);
+            db.executeNative(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteName(tmp), quoteName(realName)));
+            db.executeNative(QStringLiteral("DROP TABLE %1").arg(quoteName(realName)));
+            db.executeNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(tmp), quoteName(realName)));
+            for (const QString &ix : indexes)
+                db.executeNative(ix);
+            if (seq >= 0) {
+                SqlStatement st = db.prepareNative(
+                    QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq, ?) WHERE name=?"));
+                st.bind(0, seq);
+                st.bind(1, realName);
+                st.execute();
+            }
+            if (foreignKeyViolations(db) > violationsBefore)
+                throw EDatabaseError(Tr("Changing the table %1 would break the links between tables.").arg(realName));
+            db.executeNative(QStringLiteral("COMMIT"));
+        } catch (...) {
+            db.executeNative(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } catch (...) {
+        db.executeNative(QStringLiteral("PRAGMA foreign_keys=ON"));
+        throw;
+    }
+    db.executeNative(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
 
 void alterColumn(SqlConnection &db, const QString &table, const QString &column, const QString &typeDef)
 {
@@ -397,163 +373,42 @@ void alterColumn(SqlConnection &db, const QString &table, const QString &column,
     QStringList parts;
     for (const Toks &item : items)
         parts << join(item);
-    const QString tmp = QStringLiteral("orvik_rebuild");
-    const QString create = QStringLiteral("CREATE TABLE ") + quoteName(tmp) + u'(' + parts.join(u',') + u')';
+    rebuildTable(db, realName, parts);
+}
 
-    QStringList indexes;
+
+void applyTextCollation(SqlConnection &db, const std::function<void(const QString &)> &progress)
+{
+    QList<QPair<QString, QString>> tables;
     {
-        SqlStatement st = db.prepareNative(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
-        st.bind(0, realName);
+        SqlStatement st = db.prepareNative(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' ORDER BY rowid"));
         while (st.step())
-            indexes << st.text(0);
+            tables.append({st.text(0), st.text(1)});
     }
-    db.executeNative(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    try {
-        db.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            qint64 seq = -1;
-            {
-                SqlStatement st = db.prepareNative(QStringLiteral(
-                    "SELECT seq FROM sqlite_sequence WHERE name=? AND "
-                    "EXISTS(SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence')"));
-                st.bind(0, realName);
-                if (st.step())
-                    seq = st.int64(0);
-            }
-            db.executeNative(create);
-            db.executeNative(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteName(tmp), quoteName(realName)));
-            db.executeNative(QStringLiteral("DROP TABLE %1").arg(quoteName(realName)));
-            db.executeNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(tmp), quoteName(realName)));
-            for (const QString &ix : indexes)
-                db.executeNative(ix);
-            if (seq >= 0) {
-                SqlStatement st = db.prepareNative(
-                    QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq, ?) WHERE name=?"));
-                st.bind(0, seq);
-                st.bind(1, realName);
-                st.execute();
-            }
-            if (db.prepareNative(QStringLiteral("PRAGMA foreign_key_check")).step())
-                throw EDatabaseError(Tr("Changing the column %1 would break the links between tables.").arg(column));
-            db.executeNative(QStringLiteral("COMMIT"));
-        } catch (...) {
-            db.executeNative(QStringLiteral("ROLLBACK"));
-            throw;
+    for (const auto &[name, createSql] : tables) {
+        Toks toks = tokenize(createSql);
+        size_t open = 0;
+        for (; open < toks.size() && !isPunct(toks[open], '('); ++open) {
         }
-    } catch (...) {
-        db.executeNative(QStringLiteral("PRAGMA foreign_keys=ON"));
-        throw;
-    }
-    db.executeNative(QStringLiteral("PRAGMA foreign_keys=ON"));
-}
-
-// ---------------------------------------------------------------- LIKE
-
-namespace {
-
-template<typename C>
-bool wildMatch(const C *s, size_t n, const C *p, size_t m, C esc, bool hasEsc)
-{
-    size_t si = 0, pi = 0, starP = size_t(-1), starS = 0;
-    while (si < n) {
-        if (pi < m) {
-            const C pc = p[pi];
-            if (hasEsc && pc == esc && pi + 1 < m) {
-                if (s[si] == p[pi + 1]) {
-                    ++si;
-                    pi += 2;
-                    continue;
-                }
-            } else if (pc == C('%')) {
-                starP = ++pi;
-                starS = si;
-                continue;
-            } else if (pc == C('_') || pc == s[si]) {
-                ++si;
-                ++pi;
-                continue;
-            }
-        }
-        if (starP != size_t(-1)) {
-            pi = starP;
-            si = ++starS;
+        if (open == toks.size())
             continue;
+        size_t close = 0;
+        const std::vector<Toks> items = splitItems(toks, open, close);
+        QStringList parts;
+        bool changed = false;
+        for (const Toks &item : items) {
+            const QString before = join(item);
+            const QString after = isColumnItem(item) ? rewriteColumnDef(item) : before;
+            changed = changed || after != before;
+            parts << after;
         }
-        return false;
+        if (!changed)
+            continue;
+        if (progress)
+            progress(name);
+        rebuildTable(db, name, parts);
     }
-    while (pi < m && p[pi] == C('%'))
-        ++pi;
-    return pi == m;
-}
-
-bool isAscii(const unsigned char *p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i] >= 0x80)
-            return false;
-    return true;
-}
-
-void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    // like(pattern, text[, escape])
-    const auto *pat = sqlite3_value_text(argv[0]);
-    const int patLen = sqlite3_value_bytes(argv[0]);
-    const auto *str = sqlite3_value_text(argv[1]);
-    const int strLen = sqlite3_value_bytes(argv[1]);
-    if (!pat || !str) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QChar esc;
-    bool hasEsc = false;
-    if (argc == 3) {
-        const auto *e = sqlite3_value_text(argv[2]);
-        const QString es = e ? QString::fromUtf8(reinterpret_cast<const char *>(e)) : QString();
-        if (es.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        esc = es[0];
-        hasEsc = true;
-    }
-    bool result;
-    if (isAscii(pat, patLen) && isAscii(str, strLen) && esc.unicode() < 0x80) {
-        thread_local std::string a, b;
-        a.assign(reinterpret_cast<const char *>(str), size_t(strLen));
-        b.assign(reinterpret_cast<const char *>(pat), size_t(patLen));
-        for (char &c : a)
-            c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-        for (char &c : b)
-            c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-        char e = char(esc.unicode());
-        if (e >= 'A' && e <= 'Z')
-            e = char(e + 32);
-        result = wildMatch(a.data(), a.size(), b.data(), b.size(), e, hasEsc);
-    } else {
-        result = likeMatch(QString::fromUtf8(reinterpret_cast<const char *>(str), strLen),
-                           QString::fromUtf8(reinterpret_cast<const char *>(pat), patLen), hasEsc ? esc : QChar());
-    }
-    sqlite3_result_int(ctx, result ? 1 : 0);
-}
-
-} // namespace
-
-bool likeMatch(const QString &text, const QString &pattern, QChar escape)
-{
-    const std::u32string s = text.toCaseFolded().toStdU32String();
-    const std::u32string p = pattern.toCaseFolded().toStdU32String();
-    const bool hasEsc = !escape.isNull();
-    const char32_t e = hasEsc ? QString(escape).toCaseFolded().toStdU32String().front() : U'\0';
-    return wildMatch(s.data(), s.size(), p.data(), p.size(), e, hasEsc);
-}
-
-void registerDialectFunctions(sqlite3 *db)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
 }
 
 } // namespace catalog

@@ -1,5 +1,6 @@
 #include "catalog/SqliteDb.h"
 
+#include "catalog/Formats.h"
 #include "catalog/SqlDialect.h"
 #include "settings/Translation.h"
 
@@ -34,6 +35,8 @@ QDateTime dateTimeFromStorage(const QVariant &value)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int)
+        return fromOleDate(value.toDouble()); // a day number written by a statement
     const QString text = value.toString().trimmed();
     QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (!dt.isValid()) {
@@ -270,7 +273,7 @@ void SqlConnection::raise(int rc, const QString &context) const
 void SqlConnection::open(const QString &path, OpenMode mode)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -291,9 +294,11 @@ void SqlConnection::open(const QString &path, OpenMode mode)
         // kill at any moment leaves the last committed state. The write-ahead
         // log keeps single-movie saves fast; where it cannot be used (a file
         // system without shared memory) the rollback journal stays.
-        executeNative(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"));
-        prepareNative(QStringLiteral("PRAGMA journal_mode=WAL")).execute();
         registerDialectFunctions(m_db);
+        if (mode != OpenMode::ReadOnly) {
+            executeNative(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"));
+            prepareNative(QStringLiteral("PRAGMA journal_mode=WAL")).execute();
+        }
     } catch (const EDatabaseError &e) {
         close();
         if (e.kind() == EDatabaseError::Kind::NotACatalog)

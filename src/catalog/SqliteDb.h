@@ -72,7 +72,8 @@ private:
 class SqlConnection
 {
 public:
-    enum class OpenMode { Existing, Create };
+    // ReadOnly changes nothing in the file: no journal switch, no writes.
+    enum class OpenMode { Existing, Create, ReadOnly };
 
     SqlConnection() = default;
     ~SqlConnection();

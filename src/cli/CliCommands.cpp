@@ -3,12 +3,16 @@
 #include "catalog/DataModule.h"
 #include "catalog/Movie.h"
 #include "catalog/MovieStore.h"
+#include "catalog/QueryCsv.h"
 #include "catalog/Schema.h"
+#include "catalog/SqlDialect.h"
 #include "settings/Translation.h"
 
 #include "catalog/jet/JetConverter.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -28,24 +32,41 @@ QString usage()
                           "  convert JETFILE [OUTFILE]  convert a catalog of the Jet 4.0 format; without OUTFILE\n"
                           "                           the new catalog takes its place and the original\n"
                           "                           is kept as NAME-jet4-backup\n"
-                          "  compact FILE             compact a catalog in place\n");
+                          "  compact FILE             compact a catalog in place\n"
+                          "  sql FILE STATEMENT [--write]\n"
+                          "                           run one statement of the catalog's SQL and print its\n"
+                          "                           rows as CSV; the catalog is opened read-only unless\n"
+                          "                           --write is given, and a statement that writes needs it\n");
 }
 
-void printInfo(catalog::TMM &mm, QTextStream &out)
+// Opens a catalog without changing anything in it (no upgrade, no journal switch).
+void openReadOnly(catalog::SqlConnection &db, const QString &path)
 {
-    out << Tr("Catalog: %1").arg(mm.CatalogPath()) << '\n';
-    out << Tr("Schema version: %1").arg(mm.SchemaStamp()) << '\n';
-    if (mm.UpgradedOnOpen())
-        out << Tr("The catalog was upgraded to the current schema.") << '\n';
+    if (!QFileInfo(path).isFile())
+        throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
+    db.open(path, catalog::SqlConnection::OpenMode::ReadOnly);
+    const QStringList tables = db.tableNames();
+    for (const char *needed : {"ARCHIVE", "ORVIKINFO"})
+        if (!tables.contains(QLatin1String(needed), Qt::CaseInsensitive))
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path), EDatabaseError::Kind::NotACatalog);
+}
+
+void printInfo(catalog::SqlConnection &db, const QString &path, QTextStream &out)
+{
+    out << Tr("Catalog: %1").arg(QFileInfo(path).absoluteFilePath()) << '\n';
+    {
+        catalog::SqlStatement st = db.prepare(QStringLiteral("SELECT UPDATEVERSION FROM ORVIKINFO ORDER BY ORVIKID"));
+        out << Tr("Schema version: %1").arg(st.step() ? st.text(0) : QString()) << '\n';
+    }
     {
         // Reading every page is what shows damage the open itself does not touch.
-        catalog::SqlStatement check = mm.Connection().prepareNative(QStringLiteral("PRAGMA quick_check"));
+        catalog::SqlStatement check = db.prepareNative(QStringLiteral("PRAGMA quick_check"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
-            throw EDatabaseError(Tr("The catalog %1 is damaged: %2").arg(mm.CatalogPath(), check.text(0)),
+            throw EDatabaseError(Tr("The catalog %1 is damaged: %2").arg(path, check.text(0)),
                                  EDatabaseError::Kind::NotACatalog);
     }
-    for (const QString &table : mm.Connection().tableNames()) {
-        catalog::SqlStatement st = mm.Connection().prepareNative(
+    for (const QString &table : db.tableNames()) {
+        catalog::SqlStatement st = db.prepareNative(
             QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
         st.step();
         out << table << ": " << st.int64(0) << '\n';
@@ -63,9 +84,44 @@ int create(const QStringList &a, QTextStream &out, QTextStream &)
 
 int info(const QStringList &a, QTextStream &out, QTextStream &)
 {
+    // Looks without changing anything: an old catalog is reported as it is.
+    catalog::SqlConnection db;
+    openReadOnly(db, a[0]);
+    printInfo(db, a[0], out);
+    if (catalog::catalogFormatStep(db) < catalog::CatalogFormatStep)
+        out << Tr("The catalog will be upgraded when it is next opened for changes.") << '\n';
+    return Ok;
+}
+
+int sql(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    if (a.size() == 3 && a[2] != QLatin1String("--write"))
+        throw EDatabaseError(Tr("Unknown option %1").arg(a[2]));
+    const bool write = a.size() == 3;
     catalog::TMM mm;
-    mm.OpenCatalog(a[0]);
-    printInfo(mm, out);
+    catalog::SqlConnection readOnly;
+    catalog::SqlConnection *db = &readOnly;
+    if (write) {
+        mm.OpenCatalog(a[0]);
+        db = &mm.Connection();
+    } else {
+        openReadOnly(readOnly, a[0]);
+    }
+    const catalog::DialectStatement d = catalog::translateStatement(a[1]);
+    if (d.kind == catalog::DialectStatement::Kind::Empty)
+        return Ok;
+    if (d.kind == catalog::DialectStatement::Kind::AlterColumn) {
+        if (!write)
+            throw EDatabaseError(Tr("The statement changes the catalog; run it with --write."));
+        db->execute(a[1]);
+        return Ok;
+    }
+    catalog::SqlStatement st = db->prepareNative(d.sql, d.params);
+    if (st.parameterCount() > 0)
+        throw EDatabaseError(Tr("The statement has parameters; write their values into it."));
+    if (!write && !sqlite3_stmt_readonly(st.handle()))
+        throw EDatabaseError(Tr("The statement changes the catalog; run it with --write."));
+    catalog::writeQueryCsv(st, out);
     return Ok;
 }
 
@@ -94,7 +150,7 @@ int convert(const QStringList &a, QTextStream &out, QTextStream &)
     out.flush();
     catalog::TMM mm;
     mm.OpenCatalog(target);
-    printInfo(mm, out);
+    printInfo(mm.Connection(), target, out);
     return Ok;
 }
 
@@ -154,6 +210,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         {QStringLiteral("info"), {1, 0, info}},
         {QStringLiteral("compact"), {1, 0, compact}},
         {QStringLiteral("convert"), {1, 1, convert}},
+        {QStringLiteral("sql"), {2, 1, sql}},
         {QStringLiteral("internal-save-loop"), {1, 1, saveLoop}},
     };
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {

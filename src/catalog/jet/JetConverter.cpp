@@ -148,6 +148,15 @@ JetConversionReport convertJetCatalog(const QString &jetPath, const QString &out
     JetReader reader;
     if (!reader.open(jetPath))
         throw EDatabaseError(reader.errorString(), EDatabaseError::Kind::NotACatalog);
+    // Decided before anything is written: a file whose table list lacks the
+    // catalog's own tables (another program's database, or a file cut short)
+    // is no catalog to convert.
+    for (const char *needed : {"ARCHIVE", "ORVIKINFO"}) {
+        if (!reader.tableNames().contains(QLatin1String(needed), Qt::CaseInsensitive))
+            throw EDatabaseError(Tr("The file %1 is not a catalog (it has no table %2); nothing was converted.")
+                                     .arg(jetPath, QLatin1String(needed)),
+                                 EDatabaseError::Kind::NotACatalog);
+    }
 
     // Built under a temporary name and renamed when complete, so a kill at
     // any moment never leaves a half-made catalog under the final name.
