@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet. Idempotent: does nothing (and touches no network) when all are there.
+# installed yet, and generates the test locales that are missing. Idempotent:
+# does nothing (and touches no network) when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 list="$here/debian-packages.txt"
@@ -14,21 +15,33 @@ while read -r pkg; do
   fi
 done < "$list"
 
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if ! command -v apt-get >/dev/null 2>&1; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "This set-up script knows Debian's apt-get only; install them by hand." >&2
-  exit 1
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null 2>&1 || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo_cmd=(sudo)
 fi
 
-echo "Installing ${#missing[@]} missing package(s): ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "This set-up script knows Debian's apt-get only; install them by hand." >&2
+    exit 1
+  fi
+  if [ ${#sudo_cmd[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Need root or sudo to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing ${#missing[@]} missing package(s): ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Locales some tests run under: a decimal comma (de_DE) and native digits
+# (fa_IR). Generated once from the `locales` package's sources; no network.
+for loc in de_DE fa_IR; do
+  if ! locale -a 2>/dev/null | grep -qix "$loc\.utf-\?8"; then
+    if ! "${sudo_cmd[@]}" localedef -i "$loc" -c -f UTF-8 "$loc.UTF-8" >/dev/null 2>&1; then
+      echo "Could not generate the locale $loc.UTF-8; tests under it run in the C locale." >&2
+    fi
+  fi
+done
