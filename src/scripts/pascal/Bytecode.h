@@ -34,7 +34,7 @@ namespace orvik::pascal {
     X(FORUP) X(FORDN)                                                                         \
     X(INCK) X(RANGE)                                                                          \
     X(LDP) X(LDPS) X(STP) X(STPS) X(PELEM) X(PELEMR) X(PFIELD) X(PFIELDR)                     \
-    X(ELEM) X(ELEMS) X(ALEN) X(SETLEN) X(NEWV)                                                \
+    X(ELEM) X(ELEMS) X(ALEN) X(SETLEN) X(NEWV) X(PIN) X(UNPIN)                                \
     X(INSET) X(SETBIT) X(SETRANGE)                                                            \
     X(TOVAR) X(FROMVAR) X(VAROP) X(MKCONST)                                                   \
     X(CALL) X(CALLN) X(CALLP) X(RET)                                                          \
@@ -86,6 +86,7 @@ struct Routine
     int resultSlot = -1;
     int nparams = 0;
     std::vector<int> managedSlots;   // released when the frame ends
+    std::vector<int> pinSlots;       // pins taken for var arguments; released when the frame ends
     std::vector<DebugVar> vars;      // parameters, Result and locals
     bool compiled = false;
 };

@@ -180,9 +180,47 @@ Compiler::Ex Compiler::constArray(Node *n, TypeP target)
     return r;
 }
 
+int Compiler::pickOverload(int native, const std::vector<Node *> &args)
+{
+    if (m_reg.natives[size_t(native)].nextOverload < 0)
+        return native;
+    std::vector<TypeP> types;
+    for (Node *a : args)
+        types.push_back(a->k == NK::SetCons ? nullptr : probeType(a));
+    int best = native, bestScore = -1;
+    for (int k = native; k >= 0; k = m_reg.natives[size_t(k)].nextOverload) {
+        const Signature &sig = m_reg.natives[size_t(k)].sig;
+        size_t required = 0;
+        for (const Param &p : sig.params)
+            required += p.hasDefault ? 0 : 1;
+        if (args.size() > sig.params.size() || args.size() < required)
+            continue;
+        int score = 1;
+        for (size_t i = 0; i < args.size() && score > 0; ++i) {
+            TypeP p = sig.params[i].type, a = types[i];
+            if (!a)
+                score += p->kind == TK::ConstArray || p->kind == TK::OpenArray || p->kind == TK::Set ? 3 : 0;
+            else if (p == a || (p->kind == a->kind && (p->kind != TK::Int || p->width == a->width)))
+                score += 3;
+            else if (p->kind == a->kind || (p->kind == TK::Float && a->kind == TK::Int)
+                     || (p->kind == TK::Str && a->kind == TK::Char) || p->kind == TK::Variant)
+                score += 1;
+            else
+                score = 0;
+        }
+        if (score > bestScore) {
+            best = k;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 Compiler::Ex Compiler::callNative(Node *n, int native, const std::vector<Node *> &args, int dst, TypeP dt,
                                   int selfSlot, int extraSlot)
 {
+    if (selfSlot < 0)
+        native = pickOverload(native, args);
     const Signature &sig = m_reg.natives[size_t(native)].sig;
     std::vector<int32_t> list;
     if (selfSlot >= 0)

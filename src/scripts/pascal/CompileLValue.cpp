@@ -65,7 +65,14 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
 void Compiler::unpin(const std::vector<int> &pins)
 {
     for (int t : pins)
-        emit(Op::CLR, t);
+        emit(Op::UNPIN, t);
+}
+
+void Compiler::pinContainer(int ptr)
+{
+    int t = tempOfKind(2);
+    emit(Op::PIN, t, ptr);
+    m_pins->push_back(t);
 }
 
 TypeP Compiler::probeType(Node *e)
@@ -286,11 +293,8 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
             // flag 1: an open array parameter is the routine's own copy, even of a dynamic array
             emit(write ? Op::PELEM : Op::PELEMR, p, i, int(bt->kind == TK::SArray ? bt->lo : 0),
                  uint8_t(bt->kind == TK::OpenArray || bt->kind == TK::ConstArray ? 1 : 0));
-            if (container >= 0) { // hold the (now unique) array until the call returns
-                int t = temp(true);
-                emit(Op::LDPS, t, container);
-                m_pins->push_back(t);
-            }
+            if (container >= 0) // hold the (now unique) array until the call returns
+                pinContainer(container);
             t = bt->kind == TK::ConstArray ? m_reg.tVariant : bt->elem;
             return p;
         }
@@ -305,11 +309,8 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
             emit(Op::MOV, container, p);
         }
         emit(write ? Op::PFIELD : Op::PFIELDR, p, f);
-        if (container >= 0) {
-            int t = temp(true);
-            emit(Op::LDPS, t, container);
-            m_pins->push_back(t);
-        }
+        if (container >= 0)
+            pinContainer(container);
         t = bt->fields[size_t(f)].type;
         return p;
     }

@@ -28,7 +28,11 @@ void Compiler::at(const Node *n)
 
 int Compiler::temp(bool managed)
 {
-    int kind = managed ? 1 : 0;
+    return tempOfKind(managed ? 1 : 0);
+}
+
+int Compiler::tempOfKind(int kind)
+{
     for (size_t s = size_t(m_firstTemp); s < m_kind.size(); ++s) {
         if (!m_busy[s] && m_kind[s] == kind) {
             m_busy[s] = 1;
@@ -156,7 +160,10 @@ void Compiler::compileRoutine(RoutineSrc &src)
     patch(emit(Op::JMP), prologue + 1);
     m_rt->frameSize = int(m_kind.size());
     m_rt->managedSlots.clear();
+    m_rt->pinSlots.clear();
     for (size_t s = 0; s < m_kind.size(); ++s) {
+        if (m_kind[s] == 2)
+            m_rt->pinSlots.push_back(int(s));
         bool managed = m_kind[s] == 1;
         if (m_kind[s] == -1 && !m_isMain) {
             const DebugVar *dv = nullptr;

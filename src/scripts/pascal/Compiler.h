@@ -49,7 +49,7 @@ private:
     RoutineSrc *m_src = nullptr;
     const Scope *m_scope = nullptr;
     bool m_isMain = false;
-    std::vector<int8_t> m_kind;  // per slot: -1 variable, 0 unmanaged temp, 1 managed temp
+    std::vector<int8_t> m_kind;  // per slot: -1 variable, 0 unmanaged temp, 1 managed temp, 2 pin
     std::vector<uint8_t> m_busy;
     std::vector<int> m_temps;
     int m_firstTemp = 0;
@@ -71,6 +71,7 @@ private:
     void at(const Node *n);
     [[noreturn]] void fail(const Node *n, const std::string &text) const;
     int temp(bool managed);
+    int tempOfKind(int kind); // 0 unmanaged, 1 managed, 2 a pin (PIN/UNPIN only)
     int tempFor(TypeP t) { return temp(t->managed()); }
     size_t mark() const { return m_temps.size(); }
     void freeTo(size_t mark);
@@ -131,6 +132,8 @@ private:
     Ex callRoutine(Node *n, int routine, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex callNative(Node *n, int native, const std::vector<Node *> &args, int dst, TypeP dt, int selfSlot = -1,
                   int extraSlot = -1);
+    // The built-in of that name whose parameters fit the arguments best.
+    int pickOverload(int native, const std::vector<Node *> &args);
     Ex callProcVar(Node *n, Ex proc, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex intrinsic(Node *n, Intrinsic which, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex member(Node *n, int dst, TypeP dt, const std::vector<Node *> *args);
@@ -143,6 +146,8 @@ private:
     // the storage under the pointer (SetLength, reassignment) during the call.
     std::vector<int> *m_pins = nullptr;
     void unpin(const std::vector<int> &pins);
+    // Pins the array or record the pointer in `ptr` refers to (made unique just before).
+    void pinContainer(int ptr);
     std::vector<std::pair<int, int>> m_kloads; // slot, constant index
 };
 

@@ -27,7 +27,7 @@ std::string CompilerMessage::toString() const
 
 std::string RuntimeError::toString() const
 {
-    return "[Runtime error] (" + std::to_string(row) + ":" + std::to_string(col) + "), bytecode("
+    return "[Runtime error] " + file + "(" + std::to_string(row) + ":" + std::to_string(col) + "), bytecode("
         + std::to_string(proc) + ":" + std::to_string(pos) + "): " + text;
 }
 
@@ -281,6 +281,8 @@ bool Engine::compile(const std::string &source)
     }
     m_program = std::move(prog);
     m_vm = std::make_unique<Vm>(*m_reg, *m_program);
+    m_vm->decimalSeparator = m_decimalSeparator;
+    m_vm->thousandSeparator = m_thousandSeparator;
     return true;
 }
 
@@ -349,6 +351,16 @@ bool Engine::getGlobalString(const std::string &name, std::string &v) const
         return false;
     v = std::string(strView(*s));
     return true;
+}
+
+void Engine::setNumberFormat(char decimalSeparator, char thousandSeparator)
+{
+    m_decimalSeparator = decimalSeparator;
+    m_thousandSeparator = thousandSeparator;
+    if (m_vm) {
+        m_vm->decimalSeparator = decimalSeparator;
+        m_vm->thousandSeparator = thousandSeparator;
+    }
 }
 
 bool Engine::execute()

@@ -79,7 +79,8 @@ struct RuntimeError
     std::string file; // empty: the main text, else the include file the row belongs to
     int proc = 0, pos = 0; // routine number and bytecode position
     std::string text;
-    // "[Runtime error] (row:col), bytecode(proc:pos): text"
+    // "[Runtime error] (row:col), bytecode(proc:pos): text"; the file name
+    // comes before "(row:col)" when the row belongs to an include file.
     std::string toString() const;
 };
 
@@ -176,6 +177,9 @@ public:
     void setIncludeResolver(std::function<bool(const std::string &name, std::string &content)> resolver);
     // Accepts or refuses a unit named in `uses` (default: accept all).
     void setUnitResolver(std::function<bool(const std::string &name)> resolver);
+    // The values DecimalSeparator and ThousandSeparator have when a run starts
+    // (default '.' and ','); real numbers as text never follow the process locale.
+    void setNumberFormat(char decimalSeparator, char thousandSeparator);
 
     // ---- compile ----
     bool compile(const std::string &source);
@@ -212,6 +216,8 @@ private:
     std::unique_ptr<Debugger> m_debugger;
     std::vector<CompilerMessage> m_messages;
     RuntimeError m_error;
+    char m_decimalSeparator = '.';
+    char m_thousandSeparator = ',';
     friend class ClassBuilder;
 };
 

@@ -345,6 +345,8 @@ void Vm::exec()
             A = v;
             break;
         }
+        case Op::PIN: arrPin(A, B.ref->p); break;
+        case Op::UNPIN: arrUnpin(A); break;
         case Op::INSET: A.i = (B.i >= 0 && B.i < 64) ? (C.i >> B.i) & 1 : 0; break;
         case Op::SETBIT:
             if (B.i >= 0 && B.i < 64) {
@@ -441,6 +443,7 @@ void Vm::exec()
                     // Any failure of a host function becomes a script exception.
                     throwScriptError(e.what(), erException);
                 }
+                CHECK_STOP(); // a host function that stopped the script ends it here
             }
             if (ip->a < 0 && nd.sig.result && nd.sig.result->managed())
                 release(scratch.p);

@@ -1,5 +1,6 @@
 // Format with the Delphi specifiers: %[index:][-][width][.precision]type,
 // types d u e f g n m p s x; '*' takes a width or precision from the arguments.
+#include "scripts/pascal/NumText.h"
 #include "scripts/pascal/Registry.h"
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
@@ -10,27 +11,15 @@
 namespace orvik::pascal {
 
 namespace {
-std::string thousands(const std::string &num)
-{
-    size_t start = num[0] == '-' ? 1 : 0;
-    size_t dot = num.find('.');
-    size_t intEnd = dot == std::string::npos ? num.size() : dot;
-    std::string out = num.substr(0, start);
-    for (size_t k = start; k < intEnd; ++k) {
-        out += num[k];
-        size_t left = intEnd - k - 1;
-        if (left && left % 3 == 0)
-            out += ',';
-    }
-    return out + num.substr(intEnd);
-}
-
 std::string format(HostCall &c, std::string_view f, const ArrObj *args)
 {
     std::string out;
     int64_t next = 0;
     int64_t count = args ? args->count : 0;
-    auto bad = [&]() { c.raise("Format '" + std::string(f) + "' invalid or incompatible with argument"); };
+    auto bad = [&]() {
+        c.raise("Format '" + std::string(f) + "' invalid or incompatible with argument", "EConvertError");
+    };
+    NumFormat nf = numFormat();
     auto arg = [&](int64_t k) -> const Value & {
         if (k >= count)
             bad();
@@ -94,16 +83,20 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
             if (tag != VarTag::Int && tag != VarTag::Int64 && tag != VarTag::Bool)
                 bad();
             int64_t v = static_cast<VarObj *>(a.p)->v.i;
-            if (type == 'u')
-                v = int64_t(uint32_t(v));
-            if (type == 'x')
-                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
-            else
-                std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v < 0 ? -v : v));
+            // An Integer argument is 32 bits wide: its unsigned and hexadecimal forms too.
+            uint64_t u = tag == VarTag::Int64 ? uint64_t(v) : uint64_t(uint32_t(v));
+            if (type == 'x') {
+                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(u));
+            } else if (type == 'u') {
+                std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(u));
+            } else {
+                uint64_t mag = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+                std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(mag));
+            }
             piece = buf;
             if (prec > 0 && int64_t(piece.size()) < prec)
                 piece = std::string(size_t(prec) - piece.size(), '0') + piece;
-            if (v < 0 && type != 'x')
+            if (v < 0 && type == 'd')
                 piece = "-" + piece;
             break;
         }
@@ -118,27 +111,12 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
             fromVariant(a, uint8_t(TK::Float), dv);
             double d = dv.d;
             int p = int(std::min<int64_t>(prec, 40));
-            if (type == 'e') {
-                std::snprintf(buf, sizeof buf, "%.*E", (p < 0 ? 15 : p) - 1 < 0 ? 0 : (p < 0 ? 15 : p) - 1, d);
-                std::string s = buf;
-                size_t e = s.find('E');
-                if (e != std::string::npos) {
-                    std::string exp = s.substr(e + 2);
-                    while (exp.size() < 3)
-                        exp = "0" + exp;
-                    s = s.substr(0, e + 2) + exp;
-                }
-                piece = s;
-            } else if (type == 'g') {
-                std::snprintf(buf, sizeof buf, "%.*G", p < 0 ? 15 : (p == 0 ? 1 : p), d);
-                piece = buf;
-                piece = floatToString(std::strtod(buf, nullptr));
-            } else {
-                std::snprintf(buf, sizeof buf, "%.*f", p < 0 ? 2 : p, d);
-                piece = buf;
-                if (type == 'n' || type == 'm')
-                    piece = thousands(piece);
-            }
+            if (type == 'e')
+                piece = floatToExponent(d, p < 0 ? 15 : p, 3, nf.decimal);
+            else if (type == 'g')
+                piece = floatToText(d, p < 0 ? 15 : (p == 0 ? 1 : p), nf.decimal);
+            else
+                piece = floatToFixed(d, p < 0 ? 2 : p, nf.decimal, type == 'n' || type == 'm' ? nf.thousand : 0);
             break;
         }
         case 's': {

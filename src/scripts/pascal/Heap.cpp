@@ -12,18 +12,22 @@ namespace {
 // Bytes held by the strings and arrays of all scripts in the process. A script
 // that goes past the budget gets an "Out of memory" exception instead of
 // exhausting the machine.
-constexpr int64_t kHeapBudget = int64_t(1) << 30;
+std::atomic<int64_t> g_heapBudget{int64_t(1) << 30};
 std::atomic<int64_t> g_heapBytes{0};
 
 void charge(int64_t bytes)
 {
-    if (g_heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > kHeapBudget) {
+    if (g_heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > g_heapBudget.load(std::memory_order_relaxed)) {
         g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed);
         throwScriptError("Out of memory", erOutOfMemory);
     }
 }
 void refund(int64_t bytes) { g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed); }
 } // namespace
+
+void heapCharge(int64_t bytes) { charge(bytes); }
+void heapRefund(int64_t bytes) { refund(bytes); }
+void setHeapBudget(int64_t bytes) { g_heapBudget.store(bytes, std::memory_order_relaxed); }
 
 StrObj *strAlloc(int64_t len)
 {
@@ -160,6 +164,12 @@ void arrResize(Value &v, const Type *t, int64_t count)
         return;
     }
     a = arrUnique(v); // SetLength always leaves the variable with an array of its own
+    if (a->pins > 0) { // pointers into the items stay valid: they keep the old storage
+        ArrObj *c = arrClone(a);
+        release(a);
+        v.p = c;
+        a = c;
+    }
     charge((count - a->count) * int64_t(sizeof(Value)));
     auto *items = new Value[size_t(count)];
     int64_t keep = a->count < count ? a->count : count;
@@ -173,6 +183,25 @@ void arrResize(Value &v, const Type *t, int64_t count)
     delete[] a->items;
     a->items = items;
     a->count = count;
+}
+
+void arrUnpin(Value &pin)
+{
+    if (auto *a = static_cast<ArrObj *>(pin.p)) {
+        --a->pins;
+        pin.p = nullptr;
+        release(a);
+    }
+}
+
+void arrPin(Value &pin, HeapObj *v)
+{
+    arrUnpin(pin);
+    if (auto *a = static_cast<ArrObj *>(v)) {
+        ++a->rc;
+        ++a->pins;
+        pin.p = a;
+    }
 }
 
 VarObj *varNew(VarTag tag, Value v)

@@ -1,5 +1,7 @@
 #include "scripts/pascal/Lexer.h"
 
+#include "scripts/pascal/NumText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -61,7 +63,7 @@ int Lexer::getc()
     if (c == '\n') {
         ++s.row;
         s.col = 1;
-    } else {
+    } else if ((c & 0xC0) != 0x80) { // columns count characters: UTF-8 continuation bytes add none
         ++s.col;
     }
     return c;
@@ -239,14 +241,14 @@ Token Lexer::lexToken()
         }
         if (real) {
             t.kind = Tok::Real;
-            t.fval = std::strtod(digits.c_str(), nullptr);
+            t.fval = literalToFloat(digits);
         } else {
             t.kind = Tok::Int;
             errno = 0;
             unsigned long long v = std::strtoull(digits.c_str(), nullptr, 10);
             if (errno == ERANGE || v > uint64_t(INT64_MAX)) {
                 t.kind = Tok::Real;
-                t.fval = std::strtod(digits.c_str(), nullptr);
+                t.fval = literalToFloat(digits);
             } else {
                 t.ival = int64_t(v);
             }

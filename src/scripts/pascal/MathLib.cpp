@@ -49,14 +49,6 @@ void registerMathLibrary(Registry &r)
     r.builtin("function Frac(E: Extended): Extended;",
               [](HostCall &c) { c.returnFloat(c.getFloat(0) - std::trunc(c.getFloat(0))); });
     r.builtin("function Pi: Extended;", [](HostCall &c) { c.returnFloat(M_PI); });
-    r.builtin("function Random(Range: Integer): Integer;", [](HostCall &c) {
-        static uint64_t state = 0x9E3779B97F4A7C15ull;
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        int64_t n = c.getInt(0);
-        c.returnInt(n > 0 ? int64_t(state % uint64_t(n)) : 0);
-    });
 }
 
 void registerVariantLibrary(Registry &r)

@@ -16,6 +16,32 @@ std::string toLower(std::string s)
     return s;
 }
 
+// Routines the compiler expands itself, with the declarations --list shows.
+const IntrinsicDecl kIntrinsics[] = {
+    {"Length", Intrinsic::Length, "function Length(const S: string or array): Integer;"},
+    {"SetLength", Intrinsic::SetLength, "procedure SetLength(var S: string or dynamic array; NewLength: Integer);"},
+    {"High", Intrinsic::High, "function High(X: array, ordinal type or variable): Integer;"},
+    {"Low", Intrinsic::Low, "function Low(X: array, ordinal type or variable): Integer;"},
+    {"Inc", Intrinsic::Inc, "procedure Inc(var X: ordinal; N: Integer = 1);"},
+    {"Dec", Intrinsic::Dec, "procedure Dec(var X: ordinal; N: Integer = 1);"},
+    {"Ord", Intrinsic::Ord, "function Ord(X: ordinal): Integer;"},
+    {"Chr", Intrinsic::Chr, "function Chr(X: Integer): Char;"},
+    {"Succ", Intrinsic::Succ, "function Succ(X: ordinal): ordinal;"},
+    {"Pred", Intrinsic::Pred, "function Pred(X: ordinal): ordinal;"},
+    {"SizeOf", Intrinsic::SizeOf, "function SizeOf(X: type or variable): Integer;"},
+    {"Include", Intrinsic::Include, "procedure Include(var S: set; E: ordinal);"},
+    {"Exclude", Intrinsic::Exclude, "procedure Exclude(var S: set; E: ordinal);"},
+    {"Assigned", Intrinsic::Assigned, "function Assigned(P: object or procedure): Boolean;"},
+    {"Abs", Intrinsic::Abs, "function Abs(X: Integer or Extended): same type;"},
+    {"Odd", Intrinsic::Odd, "function Odd(X: Integer): Boolean;"},
+    {"Sqr", Intrinsic::Sqr, "function Sqr(X: Integer or Extended): same type;"},
+    {"Str", Intrinsic::Str, "procedure Str(X[:Width[:Decimals]]: number; var S: string);"},
+    {"Val", Intrinsic::Val, "procedure Val(S: string; var V: number; var Code: Integer);"},
+    {"Copy", Intrinsic::Copy, "function Copy(A: dynamic array; Index: Integer = 0; Count: Integer = MaxInt): array;"},
+    {"GetArrayLength", Intrinsic::Length, "function GetArrayLength(const A: array): Integer;"},
+    {"SetArrayLength", Intrinsic::SetLength, "procedure SetArrayLength(var A: dynamic array; NewLength: Integer);"},
+};
+
 Type *Registry::newType(TK k, const std::string &name)
 {
     types.push_back(std::make_unique<Type>());
@@ -104,24 +130,24 @@ Registry::Registry()
     };
     boolConst("False", 0);
     boolConst("True", 1);
-    struct
-    {
-        const char *name;
-        Intrinsic id;
-    } intr[] = {{"Length", Intrinsic::Length}, {"SetLength", Intrinsic::SetLength}, {"High", Intrinsic::High},
-                {"Low", Intrinsic::Low}, {"Inc", Intrinsic::Inc}, {"Dec", Intrinsic::Dec},
-                {"Ord", Intrinsic::Ord}, {"Chr", Intrinsic::Chr}, {"Succ", Intrinsic::Succ},
-                {"Pred", Intrinsic::Pred}, {"SizeOf", Intrinsic::SizeOf}, {"Include", Intrinsic::Include},
-                {"Exclude", Intrinsic::Exclude}, {"Assigned", Intrinsic::Assigned}, {"Abs", Intrinsic::Abs},
-                {"Odd", Intrinsic::Odd}, {"Sqr", Intrinsic::Sqr}, {"Str", Intrinsic::Str},
-                {"GetArrayLength", Intrinsic::Length}, {"SetArrayLength", Intrinsic::SetLength}};
-    for (auto &i : intr) {
+    for (auto [name, v] : {std::pair<const char *, int64_t>{"MaxInt", INT32_MAX}, {"MaxLongInt", INT32_MAX}}) {
+        Symbol s;
+        s.kind = SymKind::Const;
+        s.type = tInt;
+        s.cval.i = v;
+        s.display = name;
+        scope.add(toLower(name), s);
+    }
+    for (const IntrinsicDecl &i : kIntrinsics) {
         Symbol s;
         s.kind = SymKind::Intrinsic;
         s.index = int(i.id);
         s.display = i.name;
         scope.add(toLower(i.name), s);
     }
+    // The separators of real numbers as text: the first two global slots (see Vm::run).
+    hostVars.push_back({"decimalseparator", tChar});
+    hostVars.push_back({"thousandseparator", tChar});
     // TObject is the root of the host classes.
     ClassInfo *obj = addClass("TObject", nullptr);
     tObject = obj->type;
@@ -132,6 +158,7 @@ Registry::Registry()
     registerFormatLibrary(*this);
     registerVariantLibrary(*this);
     registerStringListClass(*this);
+    registerSysUtilsLibrary(*this);
 }
 
 ClassInfo *Registry::addClass(const std::string &name, const ClassInfo *parent)
@@ -197,6 +224,13 @@ int Registry::builtin(const std::string &decl, NativeFn fn)
         std::abort();
     }
     int idx = addNative(sig, fn);
+    if (const Symbol *old = scope.findLocal(toLower(sig.name)); old && old->kind == SymKind::Native) {
+        int last = old->index; // an overload: chained after the first declaration
+        while (natives[size_t(last)].nextOverload >= 0)
+            last = natives[size_t(last)].nextOverload;
+        natives[size_t(last)].nextOverload = idx;
+        return idx;
+    }
     Symbol s;
     s.kind = SymKind::Native;
     s.index = idx;

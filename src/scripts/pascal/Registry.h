@@ -14,8 +14,15 @@ namespace orvik::pascal {
 
 enum class Intrinsic : int {
     Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, SizeOf, Include, Exclude, Assigned,
-    Abs, Odd, Sqr, Str, Exit, Copy
+    Abs, Odd, Sqr, Str, Exit, Copy, Val
 };
+struct IntrinsicDecl
+{
+    const char *name;
+    Intrinsic id;
+    const char *decl;
+};
+extern const IntrinsicDecl kIntrinsics[22];
 
 struct Registry
 {
@@ -42,7 +49,11 @@ struct Registry
     TypeP parseType(const std::string &text, std::string *error);
     ClassInfo *addClass(const std::string &name, const ClassInfo *parent);
     void addBuiltinType(const std::string &name, TypeP t);
+    // Everything a script may use, one declaration a line, sorted by name.
+    std::vector<std::string> declarations() const;
 };
+// "function Name(A: Integer; var B: string): Boolean;"; `owner` names a class ("TStrings.Add").
+std::string declarationOf(const Signature &sig, const std::string &owner = {});
 
 // Library set-up, one function per area.
 void registerStringLibrary(Registry &r);
@@ -52,6 +63,7 @@ void registerDateLibrary(Registry &r);
 void registerFormatLibrary(Registry &r);
 void registerVariantLibrary(Registry &r);
 void registerStringListClass(Registry &r);
+void registerSysUtilsLibrary(Registry &r);
 // A class of exceptions: Create(Msg) makes an object of it that carries the message.
 ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassInfo *parent);
 

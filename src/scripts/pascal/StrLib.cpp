@@ -82,6 +82,14 @@ int64_t posOf(SV sub, SV s, int64_t from)
     return p == SV::npos ? 0 : int64_t(p) + 1;
 }
 
+void hex(HostCall &c, uint64_t v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llX", int(std::clamp<int64_t>(c.getInt(1), 0, 16)),
+                  static_cast<unsigned long long>(v));
+    c.returnString(buf);
+}
+
 void pad(HostCall &c, char fill, bool left)
 {
     SV s = c.getString(0);
@@ -208,12 +216,11 @@ void registerConvertLibrary(Registry &r)
         int64_t v;
         c.returnInt(parseInteger(c.getString(0), v) ? v : c.getInt(1));
     });
-    r.builtin("function IntToHex(Value: Int64; Digits: Integer): string;", [](HostCall &c) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%0*llX", int(std::clamp<int64_t>(c.getInt(1), 0, 16)),
-                      static_cast<unsigned long long>(c.getInt(0)));
-        c.returnString(buf);
-    });
+    // An Integer is 32 bits wide: IntToHex(-1, 8) is FFFFFFFF; Int64 values use 64 bits.
+    r.builtin("function IntToHex(Value: Integer; Digits: Integer): string;",
+              [](HostCall &c) { hex(c, uint32_t(c.getInt(0))); });
+    r.builtin("function IntToHex(Value: Int64; Digits: Integer): string;",
+              [](HostCall &c) { hex(c, uint64_t(c.getInt(0))); });
     r.builtin("function StrToFloat(S: string): Extended;", [](HostCall &c) {
         double d;
         if (!parseFloat(c.getString(0), d))

@@ -9,6 +9,9 @@
 namespace orvik::pascal {
 
 namespace {
+// The lines count in the script's memory budget, like its strings.
+int64_t itemBytes(std::string_view s) { return int64_t(sizeof(std::string) + s.size()); }
+
 struct StringList
 {
     std::vector<std::string> items;
@@ -16,6 +19,35 @@ struct StringList
     int64_t duplicates = 0; // dupIgnore, dupAccept, dupError
     char delimiter = ',';
     bool strict = false;
+    int64_t charged = 0; // bytes counted in the budget
+
+    StringList() = default;
+    StringList(const StringList &) = delete;
+    StringList &operator=(const StringList &) = delete;
+    ~StringList() { heapRefund(charged); }
+    // Before a line of `bytes` comes in (or, negative, after one went).
+    void charge(int64_t bytes)
+    {
+        if (bytes > 0)
+            heapCharge(bytes);
+        else
+            heapRefund(-bytes);
+        charged += bytes;
+    }
+    // After the lines were replaced as a whole: an over-budget list is left empty.
+    void recount()
+    {
+        int64_t bytes = 0;
+        for (const std::string &s : items)
+            bytes += itemBytes(s);
+        try {
+            charge(bytes - charged);
+        } catch (...) {
+            std::vector<std::string>().swap(items);
+            charge(-charged);
+            throw;
+        }
+    }
 };
 
 bool sameText(std::string_view a, std::string_view b)
@@ -54,6 +86,7 @@ size_t index(HostCall &c, const StringList &l, int arg)
 }
 int64_t add(HostCall &c, StringList &l, std::string s)
 {
+    l.charge(itemBytes(s));
     if (!l.sorted) {
         l.items.push_back(std::move(s));
         return int64_t(l.items.size() - 1);
@@ -61,6 +94,8 @@ int64_t add(HostCall &c, StringList &l, std::string s)
     auto it = std::lower_bound(l.items.begin(), l.items.end(), s,
                                [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
     if (it != l.items.end() && compareText(*it, s) == 0) {
+        if (l.duplicates != 1)
+            l.charge(-itemBytes(s));
         if (l.duplicates == 0)
             return it - l.items.begin();
         if (l.duplicates == 2)
@@ -88,6 +123,7 @@ void setText(StringList &l, std::string_view t)
         l.items.emplace_back(t.substr(k, e - k));
         k = e + ((t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n') ? 2 : 1);
     }
+    l.recount();
     if (l.sorted)
         std::stable_sort(l.items.begin(), l.items.end(),
                          [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
@@ -153,6 +189,7 @@ void setDelimited(StringList &l, std::string_view t, char delim, bool strict)
                 l.items.emplace_back();
         }
     }
+    l.recount();
 }
 int64_t indexOfName(const StringList &l, std::string_view name)
 {
@@ -257,13 +294,20 @@ void registerStringListClass(Registry &r)
         int64_t i = c.getInt(1);
         if (i < 0 || i > int64_t(l.items.size()))
             c.raise("List index out of bounds (" + std::to_string(i) + ")");
+        l.charge(itemBytes(c.getString(2)));
         l.items.insert(l.items.begin() + i, c.getStdString(2));
     });
     s.method("procedure Delete(Index: Integer);", [](HostCall &c) {
         StringList &l = self(c);
-        l.items.erase(l.items.begin() + int64_t(index(c, l, 1)));
+        size_t i = index(c, l, 1);
+        l.charge(-itemBytes(l.items[i]));
+        l.items.erase(l.items.begin() + int64_t(i));
     });
-    s.method("procedure Clear;", [](HostCall &c) { self(c).items.clear(); });
+    s.method("procedure Clear;", [](HostCall &c) {
+        StringList &l = self(c);
+        l.items.clear();
+        l.recount();
+    });
     s.method("function IndexOf(S: string): Integer;", [](HostCall &c) {
         StringList &l = self(c);
         std::string_view v = c.getString(1);
@@ -291,7 +335,9 @@ void registerStringListClass(Registry &r)
         c.returnString(l.items[index(c, l, 1)]);
     }, [](HostCall &c) {
         StringList &l = self(c);
-        l.items[index(c, l, 1)] = c.getStdString(2);
+        std::string &item = l.items[index(c, l, 1)];
+        l.charge(itemBytes(c.getString(2)) - itemBytes(item));
+        item = c.getStdString(2);
     }, "Index: Integer", true);
     s.prop("Text", r.tStr, [](HostCall &c) { c.returnString(text(self(c))); },
            [](HostCall &c) { setText(self(c), c.getString(1)); });
@@ -323,10 +369,14 @@ void registerStringListClass(Registry &r)
         int64_t i = indexOfName(l, c.getString(1));
         std::string v = c.getStdString(2);
         if (v.empty()) {
-            if (i >= 0)
+            if (i >= 0) {
+                l.charge(-itemBytes(l.items[size_t(i)]));
                 l.items.erase(l.items.begin() + i);
+            }
         } else if (i >= 0) {
-            l.items[size_t(i)] = c.getStdString(1) + "=" + v;
+            std::string line = c.getStdString(1) + "=" + v;
+            l.charge(itemBytes(line) - itemBytes(l.items[size_t(i)]));
+            l.items[size_t(i)] = std::move(line);
         } else {
             add(c, l, c.getStdString(1) + "=" + v);
         }

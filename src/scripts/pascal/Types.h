@@ -108,6 +108,7 @@ struct NativeDef
     Signature sig;
     NativeFn fn = nullptr;
     HostFn hostFn;
+    int nextOverload = -1; // another built-in of the same name (the compiler picks by the arguments)
 };
 
 struct PropertyDef

@@ -67,6 +67,12 @@ struct StrObj : HeapObj
 
 constexpr int64_t kMaxStringLength = int64_t(1) << 28; // 256 MiB
 
+// Bytes held by the strings, arrays and string lists of all scripts in the
+// process; past the budget (1 GiB unless set) they raise "Out of memory".
+void heapCharge(int64_t bytes); // throws a script error when over the budget
+void heapRefund(int64_t bytes);
+void setHeapBudget(int64_t bytes);
+
 StrObj *strAlloc(int64_t len); // throws a script error when too large
 StrObj *strNew(std::string_view s);
 inline std::string_view strView(const Value &v)
@@ -91,6 +97,10 @@ struct ArrObj : HeapObj
     const Type *type; // record, static array or dynamic array type
     int64_t count;
     Value *items;
+    // References held by var arguments and with statements that point into
+    // `items` (counted in rc too). They keep the storage alive and in place but
+    // do not make the array shared: a write through its owner stays in place.
+    int32_t pins = 0;
 };
 ArrObj *arrNew(const Type *t, int64_t count); // items default-initialised
 ArrObj *arrClone(const ArrObj *a);
@@ -98,7 +108,7 @@ ArrObj *arrClone(const ArrObj *a);
 inline ArrObj *arrUnique(Value &v)
 {
     auto *a = static_cast<ArrObj *>(v.p);
-    if (a && a->rc > 1) {
+    if (a && a->rc - a->pins > 1) {
         ArrObj *c = arrClone(a);
         --a->rc;
         v.p = c;
@@ -107,6 +117,9 @@ inline ArrObj *arrUnique(Value &v)
     return a;
 }
 void arrResize(Value &v, const Type *t, int64_t count);
+// Pins the array or record in `v` into `pin` (which holds a pin or nil), and releases a pin.
+void arrPin(Value &pin, HeapObj *v);
+void arrUnpin(Value &pin);
 
 // ---- variants ----
 enum class VarTag : uint8_t { Empty = 0, Null = 1, Int = 3, Float = 5, Str = 8, Bool = 11, Int64 = 20 };

@@ -1,5 +1,6 @@
 #include "scripts/pascal/Variant.h"
 
+#include "scripts/pascal/NumText.h"
 #include "scripts/pascal/Vm.h"
 
 #include <cmath>
@@ -10,32 +11,7 @@ namespace orvik::pascal {
 
 std::string floatToString(double d)
 {
-    if (std::isnan(d))
-        return "NAN";
-    if (std::isinf(d))
-        return d > 0 ? "INF" : "-INF";
-    if (d == 0)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    std::string s = buf;
-    // %G gives "1.5E+20": Delphi writes "1.5E20" and "1E-5".
-    size_t e = s.find('E');
-    std::string mant = e == std::string::npos ? s : s.substr(0, e);
-    std::string exp = e == std::string::npos ? std::string() : s.substr(e + 1);
-    if (mant.find('.') != std::string::npos) {
-        while (!mant.empty() && mant.back() == '0')
-            mant.pop_back();
-        if (!mant.empty() && mant.back() == '.')
-            mant.pop_back();
-    }
-    if (exp.empty())
-        return mant;
-    bool neg = exp[0] == '-';
-    size_t k = (exp[0] == '+' || exp[0] == '-') ? 1 : 0;
-    while (k + 1 < exp.size() && exp[k] == '0')
-        ++k;
-    return mant + "E" + (neg ? "-" : "") + exp.substr(k);
+    return floatToText(d, 15, numFormat().decimal);
 }
 
 bool parseInteger(std::string_view s, int64_t &out)
@@ -80,18 +56,7 @@ bool parseInteger(std::string_view s, int64_t &out)
 
 bool parseFloat(std::string_view s, double &out)
 {
-    std::string t(s);
-    size_t a = t.find_first_not_of(" \t");
-    size_t b = t.find_last_not_of(" \t");
-    if (a == std::string::npos)
-        return false;
-    t = t.substr(a, b - a + 1);
-    for (char &c : t)
-        if (c == ',')
-            c = '.';
-    char *end = nullptr;
-    out = std::strtod(t.c_str(), &end);
-    return end && *end == 0 && end != t.c_str();
+    return textToFloat(s, out, numFormat().decimal);
 }
 
 Value toVariant(const Value &src, uint8_t flag)

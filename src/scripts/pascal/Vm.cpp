@@ -1,6 +1,7 @@
 #include "scripts/pascal/Vm.h"
 
 #include "scripts/pascal/Debugger.h"
+#include "scripts/pascal/NumText.h"
 #include "scripts/pascal/Registry.h"
 
 #include <cmath>
@@ -79,6 +80,8 @@ void Vm::releaseSlots(const Routine *rt, Value *base)
         release(base[s].p);
         base[s].p = nullptr;
     }
+    for (int s : rt->pinSlots)
+        arrUnpin(base[s]);
 }
 
 std::string Vm::fileOf(const Instr *ip) const
@@ -116,6 +119,8 @@ void Vm::enterMain()
     for (int s = prog.globalCount; s < main->frameSize; ++s)
         stack[s].i = 0;
     m_globalsLive = true;
+    stack[0].i = static_cast<unsigned char>(decimalSeparator);
+    stack[1].i = static_cast<unsigned char>(thousandSeparator);
     for (auto &[slot, type] : prog.globalInits)
         stack[slot] = defaultValue(type);
     frames.clear();
@@ -130,6 +135,11 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
     m_running = true;
     err = RuntimeError{};
     enterMain();
+    struct NumFormatScope // conversions on this thread read the separators of this run
+    {
+        NumFormatScope(Value *s) { setNumFormatSlots(&s[0].i, &s[1].i); }
+        ~NumFormatScope() { setNumFormatSlots(nullptr, nullptr); }
+    } numFormatScope(stack);
     bool ok = true;
     for (;;) {
         try {

@@ -59,6 +59,9 @@ public:
     // The value stack: zero pages from the system, so untouched depth costs no memory.
     void ensureStack();
     bool isRunning() const { return m_running; }
+    // DecimalSeparator and ThousandSeparator at the start of each run.
+    char decimalSeparator = '.';
+    char thousandSeparator = ',';
 
     Registry &reg;
     Program &prog;

@@ -1,11 +1,15 @@
 // Runs every cases/NAME.pas through the console host and compares standard
 // output with NAME.out; when NAME.err exists the run must fail and standard
-// error must equal it.
+// error must equal it. The process takes its locale from the environment
+// first, as the desktop program does, so runs under other locales show that
+// the engine does not depend on it.
 #include "scripts/pascal/runner/ConsoleHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +34,18 @@ std::vector<std::string> caseNames()
             names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+const char *const g_locale = std::setlocale(LC_ALL, "");
+
+// Set by the runs under a named locale: that locale must really be in force.
+TEST(Locale, IsTheOneAsked)
+{
+    const char *expected = std::getenv("ORVIK_EXPECT_LOCALE");
+    if (!expected)
+        GTEST_SKIP() << "no locale asked for";
+    ASSERT_NE(g_locale, nullptr) << "locale " << expected << " is missing (tools/setup-deps.sh generates it)";
+    EXPECT_EQ(std::string(g_locale), expected);
 }
 
 class Conformance : public ::testing::TestWithParam<std::string>

@@ -1,6 +1,7 @@
 // Compile errors and run-time errors with their positions; stopping a script;
 // limits that must end in a script error rather than a crash.
 #include "scripts/pascal/Engine.h"
+#include "scripts/pascal/Value.h"
 #include "scripts/pascal/runner/ConsoleHost.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,45 @@ TEST(RuntimeErrors, ErrorInsideIncludeNamesTheFile)
     EXPECT_EQ(e.lastError().file, "lib.inc");
     EXPECT_EQ(e.lastError().row, 4);
     EXPECT_EQ(e.lastError().col, 10);
+    EXPECT_EQ(e.lastError().toString().rfind("[Runtime error] lib.inc(4:10), bytecode(", 0), 0u)
+        << e.lastError().toString();
+}
+
+TEST(RuntimeErrors, ColumnsCountCharactersNotBytes)
+{
+    Engine e;
+    ASSERT_TRUE(e.compile("var a: array[0..1] of Integer; i: Integer; s: string;\nbegin\n"
+                          "  i := 5; s := '\xC3\xA4\xC3\xB6\xC3\xBC'; a[i] := 1;\nend."));
+    ASSERT_FALSE(e.execute());
+    EXPECT_EQ(e.lastError().row, 3);
+    EXPECT_EQ(e.lastError().col, 23);
+}
+
+TEST(Limits, StringListLinesCountInTheMemoryBudget)
+{
+    setHeapBudget(int64_t(64) << 20);
+    std::ostringstream out, err;
+    int rc = runSource("t.pas",
+                       "var l: TStringList; line: string; i: Integer;\n"
+                       "begin\n  l := TStringList.Create;\n  line := StringOfChar('x', 100000);\n"
+                       "  try\n    for i := 1 to 100000 do l.Add(line);\n  except\n    WriteLn(ExceptionParam);\n  end;\n"
+                       "  if l.Count < 700 then WriteLn('bounded');\n  l.Clear;\n  l.Text := line + #13#10 + line;\n"
+                       "  WriteLn(IntToStr(l.Count));\n  l.Free;\nend.",
+                       true, out, err);
+    setHeapBudget(int64_t(1) << 30);
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_EQ(out.str(), "Out of memory\nbounded\n2\n");
+}
+
+TEST(Limits, RunnerStopsAtTheTimeLimit)
+{
+    std::ostringstream out, err;
+    RunLimits limits;
+    limits.timeoutSeconds = 0.2;
+    int rc = runSource("t.pas", "var i: Integer;\nbegin\n  while True do i := i + 1;\nend.", true, out, err, limits);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.str().find("Script stopped"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("time limit"), std::string::npos) << err.str();
 }
 
 TEST(RuntimeErrors, RecursionErrorIsCatchable)
@@ -198,6 +238,19 @@ TEST(Stop, HostStopsAnEndlessLoopFromAnotherThread)
     EXPECT_FALSE(e.execute());
     stopper.join();
     EXPECT_EQ(e.lastError().text, "Script stopped");
+}
+
+TEST(Stop, StopInAHostFunctionTakesEffectOnItsReturn)
+{
+    Engine e;
+    e.addFunction("procedure Quit;", [&](HostCall &) { e.stop(); });
+    ASSERT_TRUE(e.compile("var after: Integer;\nbegin\n  Quit;\n  after := 1;\nend."));
+    EXPECT_FALSE(e.execute());
+    EXPECT_EQ(e.lastError().text, "Script stopped");
+    EXPECT_EQ(e.lastError().row, 3);
+    int64_t after = -1;
+    ASSERT_TRUE(e.getGlobalInt("after", after));
+    EXPECT_EQ(after, 0);
 }
 
 TEST(Stop, StopIsNotCaughtByTheScript)

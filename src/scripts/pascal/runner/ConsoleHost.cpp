@@ -1,9 +1,14 @@
 #include "scripts/pascal/runner/ConsoleHost.h"
 
 #include "scripts/pascal/Engine.h"
+#include "scripts/pascal/Registry.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace orvik::pascal {
 
@@ -54,7 +59,8 @@ int dumpSource(const std::string &path, const std::string &source, std::ostream 
     return 0;
 }
 
-int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err)
+int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err,
+              const RunLimits &limits)
 {
     Engine engine;
     setUp(engine, path, out);
@@ -65,12 +71,44 @@ int runSource(const std::string &path, const std::string &source, bool run, std:
         return 1;
     if (!run)
         return 0;
-    if (!engine.execute()) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, timedOut = false;
+    std::thread watchdog;
+    if (limits.timeoutSeconds > 0)
+        watchdog = std::thread([&] {
+            std::unique_lock<std::mutex> lock(m);
+            if (!cv.wait_for(lock, std::chrono::duration<double>(limits.timeoutSeconds), [&] { return done; })) {
+                timedOut = true;
+                engine.stop();
+            }
+        });
+    bool ran = engine.execute();
+    if (watchdog.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            done = true;
+        }
+        cv.notify_one();
+        watchdog.join();
+    }
+    if (!ran) {
         out.flush();
         err << engine.lastError().toString() << '\n';
+        if (timedOut)
+            err << "orvik-pascal: stopped after the time limit of " << limits.timeoutSeconds << " s\n";
         return 2;
     }
     return 0;
+}
+
+void listLibrary(std::ostream &out)
+{
+    Engine engine;
+    std::ostringstream sink;
+    registerConsole(engine, sink);
+    for (const std::string &line : engine.registry().declarations())
+        out << line << '\n';
 }
 
 } // namespace orvik::pascal
