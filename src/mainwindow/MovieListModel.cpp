@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QLoggingCategory>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -18,10 +17,14 @@ QColor colorFromSetting(int value)
 {
     if (value < 0) {
         switch (value & 0xFF) {
-        case 13: return QColor(0x33, 0x99, 0xFF); // highlight
-        case 14: return Qt::white;                // highlight text
-        case 12: return QColor(0xAB, 0xAB, 0xAB); // application workspace
-        default: return Qt::black;                // window text and the rest
+        case 13:
+            return QColor(0x33, 0x99, 0xFF); // highlight
+        case 14:
+            return Qt::white; // highlight text
+        case 12:
+            return QColor(0xAB, 0xAB, 0xAB); // application workspace
+        default:
+            return Qt::black; // window text and the rest
         }
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -29,11 +32,13 @@ QColor colorFromSetting(int value)
 
 bool isQuickFindTextField(int id)
 {
-    static const FieldSet fields{fMedia_Label, fMedia_format, fMedia, fOriginal_Title, fTranslated_Title,
-                                 fDirector, fWriter, fRelease_Date, fGenre, fPlot_Original, fPlot_Translated,
-                                 fCast, fRunning_Time, fCountry, fLanguage, fOriginal_Music, fCinematography,
-                                 fWebsite, fPicture, fRelease_Group, fRelease_Type, fSubtitles, fDub, fSource,
-                                 fTag};
+    static const FieldSet fields {
+        fMedia_Label,     fMedia_format,   fMedia,        fOriginal_Title, fTranslated_Title,
+        fDirector,        fWriter,         fRelease_Date, fGenre,          fPlot_Original,
+        fPlot_Translated, fCast,           fRunning_Time, fCountry,        fLanguage,
+        fOriginal_Music,  fCinematography, fWebsite,      fPicture,        fRelease_Group,
+        fRelease_Type,    fSubtitles,      fDub,          fSource,         fTag
+    };
     return fields.contains(id);
 }
 
@@ -85,14 +90,16 @@ void MovieListModel::loadRecords(SqlConnection &db, int backgroundFrom)
     auto presort = std::make_shared<Presort>();
     presort->column = m_sortColumn;
     presort->order = m_direction;
-    auto loader = std::make_unique<TMovieRecLoader>(db.path(), [this, presort](const std::vector<TMovieRec> &all) {
-        if (presort->column > 0 && !all.empty()) {
-            presort->list.resize(all.size());
-            std::iota(presort->list.begin(), presort->list.end(), 0);
-            presort->sort.sort(all, presort->list, presort->column, presort->order);
-        }
-        QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
-    });
+    auto loader =
+        std::make_unique<TMovieRecLoader>(db.path(), [this, presort](const std::vector<TMovieRec> &all) {
+            if (presort->column > 0 && !all.empty()) {
+                presort->list.resize(all.size());
+                std::iota(presort->list.begin(), presort->list.end(), 0);
+                presort->sort.sort(all, presort->list, presort->column, presort->order);
+            }
+            QMetaObject::invokeMethod(
+                this, [this] { finishLoading(); }, Qt::QueuedConnection);
+        });
     // The ids tell the size (counting rows would read the table once more);
     // a small list takes its records at once.
     const bool atOnce = loader->ids().size() < size_t(std::max(backgroundFrom, 0));
@@ -210,7 +217,8 @@ void MovieListModel::waitForRecords()
     after.reserve(before.size());
     for (qsizetype k = 0; k < before.size(); ++k) {
         const int rec = records[size_t(k)];
-        after.append(rec >= 0 && rowOf[size_t(rec)] >= 0 ? index(rowOf[size_t(rec)], before[k].column()) : QModelIndex());
+        after.append(rec >= 0 && rowOf[size_t(rec)] >= 0 ? index(rowOf[size_t(rec)], before[k].column())
+                                                         : QModelIndex());
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -367,70 +375,148 @@ QList<qint64> MovieListModel::checkedIds() const
 
 void MovieListModel::updateRecord(const TMovieRec &rec)
 {
-    waitForRecords();
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].ARCHIVEID != rec.ARCHIVEID)
-            continue;
-        m_records[i] = rec;
-        dropSortKeys();
-        computeIcon(m_records[i]);
-        if (m_sortColumn > 0) {
-            beginResetModel();
-            sortOrderOnly();
-            rebuildVisible();
-            endResetModel();
-        } else if (const int row = viewRowOfId(rec.ARCHIVEID); row >= 0) {
-            Q_EMIT dataChanged(index(row, 0), index(row, kListColumnCount - 1));
-        }
+    if (m_loader) {
+        beginResetModel();
+        takeRecords();
+        rebuildVisible();
+        endResetModel();
+    }
+    const auto found = std::find_if(m_records.begin(), m_records.end(),
+                                    [&](const TMovieRec &r) { return r.ARCHIVEID == rec.ARCHIVEID; });
+    if (found == m_records.end())
+        return;
+    const int index = int(found - m_records.begin());
+    *found = rec;
+    computeIcon(*found);
+    m_sort.recordChanged(m_records, index);
+    const int row = viewRowOfRecord(index);
+    if (m_sortColumn <= 0) {
+        if (row >= 0)
+            Q_EMIT dataChanged(this->index(row, 0), this->index(row, kListColumnCount - 1));
         return;
     }
+    // The row moves to its sorted place; the others keep their order.
+    const auto at = std::find(m_list.begin(), m_list.end(), index);
+    m_list.erase(at);
+    const size_t place = m_sort.insertPosition(m_records, m_list, index, m_sortColumn, m_direction);
+    m_list.insert(m_list.begin() + qsizetype(place), index);
+    if (row < 0)
+        return; // hidden: the visible rows keep their order
+    const int target = visibleBefore(place);
+    if (target == row) {
+        Q_EMIT dataChanged(this->index(row, 0), this->index(row, kListColumnCount - 1));
+        return;
+    }
+    // Qt counts the destination before the row is taken out.
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), target > row ? target + 1 : target);
+    m_visible.erase(m_visible.begin() + row);
+    m_visible.insert(m_visible.begin() + target, index);
+    endMoveRows();
+    Q_EMIT dataChanged(this->index(target, 0), this->index(target, kListColumnCount - 1));
 }
 
 int MovieListModel::appendRecord(const TMovieRec &rec)
 {
-    beginResetModel();
-    takeRecords();
-    dropSortKeys();
+    if (m_loader) {
+        beginResetModel();
+        takeRecords();
+        rebuildVisible();
+        endResetModel();
+    }
+    // Room for more than one: adding must not move every record each time.
+    if (m_records.size() == m_records.capacity())
+        m_records.reserve(m_records.size() + m_records.size() / 8 + 64);
     m_records.push_back(rec);
+    const int index = int(m_records.size() - 1);
     computeIcon(m_records.back());
-    m_list.push_back(int(m_records.size() - 1));
+    m_sort.recordAppended(m_records);
     m_hidden.push_back(0);
     m_checked.push_back(0);
-    if (m_sortColumn > 0)
-        sortOrderOnly();
-    rebuildVisible();
-    endResetModel();
-    return viewRowOfId(rec.ARCHIVEID);
+    const size_t place = m_sortColumn > 0
+        ? m_sort.insertPosition(m_records, m_list, index, m_sortColumn, m_direction)
+        : m_list.size();
+    m_list.insert(m_list.begin() + qsizetype(place), index);
+    const int row = visibleBefore(place);
+    beginInsertRows(QModelIndex(), row, row);
+    m_visible.insert(m_visible.begin() + row, index);
+    endInsertRows();
+    return row;
 }
 
 void MovieListModel::removeIds(const QSet<qint64> &ids)
 {
-    beginResetModel();
-    takeRecords();
-    std::vector<int> newIndex(m_records.size(), -1);
-    std::vector<TMovieRec> records;
-    std::vector<char> hidden, checked;
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (ids.contains(m_records[i].ARCHIVEID))
-            continue;
-        newIndex[i] = int(records.size());
-        records.push_back(std::move(m_records[i]));
-        hidden.push_back(m_hidden[i]);
-        checked.push_back(m_checked[i]);
+    if (m_loader) {
+        beginResetModel();
+        takeRecords();
+        rebuildVisible();
+        endResetModel();
     }
-    std::vector<int> list;
-    for (int i : m_list)
-        if (newIndex[size_t(i)] >= 0)
-            list.push_back(newIndex[size_t(i)]);
-    m_records = std::move(records);
-    m_hidden = std::move(hidden);
-    m_checked = std::move(checked);
-    dropSortKeys();
-    m_list = std::move(list);
-    m_selectedRecord = -1;
-    rebuildVisible();
-    endResetModel();
+    // Which records go, and where the others move (in place, keeping order).
+    std::vector<int> newIndex(m_records.size(), -1);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (!ids.contains(m_records[i].ARCHIVEID))
+            newIndex[i] = int(kept++);
+    if (kept == m_records.size())
+        return;
+    // The visible rows that go: one block is removed as such (the view keeps
+    // its place), anything else resets the view.
+    int first = -1, last = -1;
+    bool oneBlock = true;
+    for (size_t r = 0; r < m_visible.size(); ++r) {
+        if (newIndex[size_t(m_visible[r])] >= 0)
+            continue;
+        if (first < 0)
+            first = int(r);
+        else if (int(r) != last + 1)
+            oneBlock = false;
+        last = int(r);
+    }
+    if (!oneBlock)
+        beginResetModel();
+    else if (first >= 0)
+        beginRemoveRows(QModelIndex(), first, last);
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const int to = newIndex[i];
+        if (to < 0 || size_t(to) == i)
+            continue;
+        m_records[size_t(to)] = std::move(m_records[i]);
+        m_hidden[size_t(to)] = m_hidden[i];
+        m_checked[size_t(to)] = m_checked[i];
+    }
+    m_records.resize(kept);
+    m_hidden.resize(kept);
+    m_checked.resize(kept);
+    m_sort.recordsRemoved(newIndex, kept);
+    auto remap = [&](std::vector<int> &v) {
+        size_t n = 0;
+        for (int i : v)
+            if (const int to = newIndex[size_t(i)]; to >= 0)
+                v[n++] = to;
+        v.resize(n);
+    };
+    remap(m_list);
+    remap(m_visible);
+    m_selectedRecord = m_selectedRecord >= 0 ? newIndex[size_t(m_selectedRecord)] : -1;
+    if (!oneBlock)
+        endResetModel();
+    else if (first >= 0)
+        endRemoveRows();
     Q_EMIT checksChanged();
+}
+
+int MovieListModel::visibleBefore(size_t listPlace) const
+{
+    int count = 0;
+    for (size_t k = 0; k < listPlace; ++k)
+        count += m_hidden[size_t(m_list[k])] ? 0 : 1;
+    return count;
+}
+
+int MovieListModel::viewRowOfRecord(int recordIndex) const
+{
+    const auto it = std::find(m_visible.begin(), m_visible.end(), recordIndex);
+    return it == m_visible.end() ? -1 : int(it - m_visible.begin());
 }
 
 void MovieListModel::computeIcon(TMovieRec &rec) const
@@ -448,14 +534,14 @@ void MovieListModel::setIconSource(const MediaIconLookup &lookup, bool byFormat,
     for (auto &[i, rec] : m_pending) // the rest get theirs when read
         computeIcon(rec);
     if (!m_visible.empty())
-        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), { Qt::DecorationRole });
 }
 
 void MovieListModel::setIcons(const QList<QIcon> &icons)
 {
     m_icons = icons;
     if (!m_visible.empty())
-        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), {Qt::DecorationRole});
+        Q_EMIT dataChanged(index(0, 0), index(visibleCount() - 1, 0), { Qt::DecorationRole });
 }
 
 void MovieListModel::setColors(const ListColors &colors)

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QLocale>
 #include <QSet>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -91,7 +90,7 @@ public:
     // Check marks.
     void setAllChecked(bool checked);
     void setCheckedIds(const QSet<qint64> &ids); // exactly these
-    bool setCheckedId(qint64 id, bool checked);  // false when no row has it
+    bool setCheckedId(qint64 id, bool checked); // false when no row has it
     bool isCheckedRow(int viewRow) const;
     int checkedCount() const;
     QList<qint64> checkedIds() const; // in list order
@@ -137,7 +136,10 @@ private:
     class Rows : public catalog::MovieListRows
     {
     public:
-        explicit Rows(const MovieListModel &m) : m(m) {}
+        explicit Rows(const MovieListModel &m)
+            : m(m)
+        {
+        }
         int rowCount() const override { return m.totalCount(); }
         qint64 rowMovieId(int row) const override;
         bool rowSelected(int row) const override;
@@ -162,6 +164,9 @@ private:
     // Rows 0..count-1 in record order, none hidden or checked, none selected.
     void resetRows(size_t count);
     void rebuildVisible();
+    // The number of visible records among the first listPlace of the list.
+    int visibleBefore(size_t listPlace) const;
+    int viewRowOfRecord(int recordIndex) const; // -1 when hidden
     void computeIcon(catalog::TMovieRec &rec) const;
     void placeSorted(int recordIndex);
     const catalog::TMovieRec &record(int recordIndex) const; // read on first use while loading
@@ -181,7 +186,7 @@ private:
     mutable std::unordered_map<int, catalog::TMovieRec> m_pending;
     std::unique_ptr<catalog::TMovieRecLoader> m_loader;
     std::shared_ptr<Presort> m_presort; // filled by the loader's thread before it ends
-    std::vector<int> m_list;    // every record, list order
+    std::vector<int> m_list; // every record, list order
     std::vector<int> m_visible; // view row -> record
     std::vector<char> m_hidden, m_checked;
     int m_sortColumn = -1;
@@ -193,7 +198,7 @@ private:
     ListColors m_colors;
     QLocale m_locale;
     QVariant m_checkedFont;
-    Rows m_rows{*this};
+    Rows m_rows { *this };
 };
 
 } // namespace mainwindow

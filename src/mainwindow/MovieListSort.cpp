@@ -19,7 +19,10 @@ constexpr int kKeyBytes = MovieListSort::kKeyWords * 8;
 constexpr size_t kParallelFrom = 20000;
 constexpr size_t kKeptFields = 4;
 
-inline int foldAscii(int u) { return (u >= 'A' && u <= 'Z') ? u + 32 : u; }
+inline int foldAscii(int u)
+{
+    return (u >= 'A' && u <= 'Z') ? u + 32 : u;
+}
 
 // Hands out the second unit of a folded character outside the 16-bit range.
 class SurrogateSplit
@@ -55,7 +58,9 @@ class Utf16Units : public SurrogateSplit
 public:
     // from: the unit to start at (a code point's first unit).
     explicit Utf16Units(QStringView s, qsizetype from = 0)
-        : m_begin(s.utf16()), m_p(s.utf16() + std::min(from, s.size())), m_end(s.utf16() + s.size())
+        : m_begin(s.utf16())
+        , m_p(s.utf16() + std::min(from, s.size()))
+        , m_end(s.utf16() + s.size())
     {
     }
     bool bad() const { return false; }
@@ -87,8 +92,9 @@ class Utf8Units : public SurrogateSplit
 public:
     // from: the byte to start at (a code point's first byte; 0: the start).
     explicit Utf8Units(const QByteArray &utf8, qsizetype from = 0)
-        : m_begin(reinterpret_cast<const uchar *>(utf8.constData())), m_p(m_begin + std::min(from, utf8.size())),
-          m_end(m_begin + utf8.size())
+        : m_begin(reinterpret_cast<const uchar *>(utf8.constData()))
+        , m_p(m_begin + std::min(from, utf8.size()))
+        , m_end(m_begin + utf8.size())
     {
         if (from == 0 && m_end - m_p >= 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
             m_p += 3;
@@ -146,8 +152,7 @@ private:
 // anywhere still orders like its texts or ties with them. The key also tells
 // where in the text the first code point not wholly in it starts: two texts
 // with equal keys have the same folded units up to there.
-template <typename Units>
-MovieListSort::TextKey keyOf(Units &units)
+template<typename Units> MovieListSort::TextKey keyOf(Units &units)
 {
     uchar bytes[kKeyBytes] = {};
     int n = 0;
@@ -189,8 +194,7 @@ MovieListSort::TextKey keyOf(Units &units)
     return key;
 }
 
-template <typename A, typename B>
-int compareUnits(A &a, B &b)
+template<typename A, typename B> int compareUnits(A &a, B &b)
 {
     for (;;) {
         const int x = a.next(), y = b.next();
@@ -212,44 +216,76 @@ struct TextSource
 TextSource textSource(int fieldId)
 {
     switch (fieldId) {
-    case fMedia_Label: return {&TMovieRec::MEDIA_LABEL};
-    case fMedia_format: return {&TMovieRec::MEDIA_FORMAT};
-    case fMedia: return {&TMovieRec::MEDIA};
-    case fOriginal_Title: return {&TMovieRec::ORIGINAL_TITLE};
-    case fTranslated_Title: return {&TMovieRec::TRANSLATED_TITLE};
-    case fDirector: return {&TMovieRec::DIRECTOR};
-    case fWriter: return {&TMovieRec::WRITER};
-    case fRelease_Date: return {&TMovieRec::RELEASE_DATE};
-    case fGenre: return {&TMovieRec::GENRE};
-    case fCountry: return {&TMovieRec::COUNTRY};
-    case fLanguage: return {&TMovieRec::LANGUAGE};
-    case fOriginal_Music: return {&TMovieRec::ORIGINAL_MUSIC};
-    case fCinematography: return {&TMovieRec::CINEMATOGRAPHY};
-    case fWebsite: return {&TMovieRec::WEBSITE};
-    case fPicture: return {&TMovieRec::PICTURE};
-    case fRelease_Group: return {&TMovieRec::RELEASE_GROUP};
-    case fRelease_Type: return {&TMovieRec::RELEASE_TYPE};
-    case fSubtitles: return {&TMovieRec::SUBTITLES};
-    case fDub: return {&TMovieRec::DUB};
-    case fSource: return {&TMovieRec::SOURCE};
-    case fTag: return {&TMovieRec::TAG};
-    case fPlot_Original: return {nullptr, &TMovieRec::PLOT_ORIGINAL};
-    case fPlot_Translated: return {nullptr, &TMovieRec::PLOT_TRANSLATED};
-    case fCast: return {nullptr, &TMovieRec::CAST};
-    default: return {};
+    case fMedia_Label:
+        return { &TMovieRec::MEDIA_LABEL };
+    case fMedia_format:
+        return { &TMovieRec::MEDIA_FORMAT };
+    case fMedia:
+        return { &TMovieRec::MEDIA };
+    case fOriginal_Title:
+        return { &TMovieRec::ORIGINAL_TITLE };
+    case fTranslated_Title:
+        return { &TMovieRec::TRANSLATED_TITLE };
+    case fDirector:
+        return { &TMovieRec::DIRECTOR };
+    case fWriter:
+        return { &TMovieRec::WRITER };
+    case fRelease_Date:
+        return { &TMovieRec::RELEASE_DATE };
+    case fGenre:
+        return { &TMovieRec::GENRE };
+    case fCountry:
+        return { &TMovieRec::COUNTRY };
+    case fLanguage:
+        return { &TMovieRec::LANGUAGE };
+    case fOriginal_Music:
+        return { &TMovieRec::ORIGINAL_MUSIC };
+    case fCinematography:
+        return { &TMovieRec::CINEMATOGRAPHY };
+    case fWebsite:
+        return { &TMovieRec::WEBSITE };
+    case fPicture:
+        return { &TMovieRec::PICTURE };
+    case fRelease_Group:
+        return { &TMovieRec::RELEASE_GROUP };
+    case fRelease_Type:
+        return { &TMovieRec::RELEASE_TYPE };
+    case fSubtitles:
+        return { &TMovieRec::SUBTITLES };
+    case fDub:
+        return { &TMovieRec::DUB };
+    case fSource:
+        return { &TMovieRec::SOURCE };
+    case fTag:
+        return { &TMovieRec::TAG };
+    case fPlot_Original:
+        return { nullptr, &TMovieRec::PLOT_ORIGINAL };
+    case fPlot_Translated:
+        return { nullptr, &TMovieRec::PLOT_TRANSLATED };
+    case fCast:
+        return { nullptr, &TMovieRec::CAST };
+    default:
+        return {};
     }
 }
 
 double numberKey(const TMovieRec &r, int fieldId)
 {
     switch (fieldId) {
-    case fYear: return r.YEAR;
-    case fRunning_Time: return r.RUNNING_TIME;
-    case fVotes: return r.VOTES;
-    case fRating: return double(r.RATING);
-    case fPersonel_Rating: return double(r.PERSONEL_RATING);
-    case fEntry_Date: return r.ENTRY_DATE;
-    default: return 0;
+    case fYear:
+        return r.YEAR;
+    case fRunning_Time:
+        return r.RUNNING_TIME;
+    case fVotes:
+        return r.VOTES;
+    case fRating:
+        return double(r.RATING);
+    case fPersonel_Rating:
+        return double(r.PERSONEL_RATING);
+    case fEntry_Date:
+        return r.ENTRY_DATE;
+    default:
+        return 0;
     }
 }
 
@@ -259,8 +295,7 @@ bool twoThreads(size_t n)
 }
 
 // Runs first on another thread and second on this one, and waits for both.
-template <typename First, typename Second>
-void sideBySide(First first, Second second)
+template<typename First, typename Second> void sideBySide(First first, Second second)
 {
     std::exception_ptr error;
     std::thread other([&] {
@@ -282,8 +317,7 @@ void sideBySide(First first, Second second)
 }
 
 // Runs work(from, to) over 0..n, in two halves side by side on big inputs.
-template <typename Work>
-void inHalves(size_t n, Work work)
+template<typename Work> void inHalves(size_t n, Work work)
 {
     if (!twoThreads(n))
         work(size_t(0), n);
@@ -293,15 +327,15 @@ void inHalves(size_t n, Work work)
 
 // A stable sort; on big inputs the halves are sorted side by side and merged
 // (a merge takes the first half's element of two equal ones: still stable).
-template <typename T, typename Less>
-void stableSort(std::vector<T> &v, Less less)
+template<typename T, typename Less> void stableSort(std::vector<T> &v, Less less)
 {
     if (!twoThreads(v.size())) {
         std::stable_sort(v.begin(), v.end(), less);
         return;
     }
     const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
-    sideBySide([&] { std::stable_sort(v.begin(), mid, less); }, [&] { std::stable_sort(mid, v.end(), less); });
+    sideBySide([&] { std::stable_sort(v.begin(), mid, less); },
+               [&] { std::stable_sort(mid, v.end(), less); });
     std::vector<T> merged;
     merged.reserve(v.size());
     std::merge(v.begin(), mid, mid, v.end(), std::back_inserter(merged), less);
@@ -346,7 +380,8 @@ int MovieListSort::compareFoldedFrom(QStringView a, qsizetype fromA, QStringView
     return compareUnits(x, y);
 }
 
-int MovieListSort::compareFoldedFrom(const QByteArray &a, qsizetype fromA, const QByteArray &b, qsizetype fromB)
+int MovieListSort::compareFoldedFrom(const QByteArray &a, qsizetype fromA, const QByteArray &b,
+                                     qsizetype fromB)
 {
     Utf8Units x(a, fromA), y(b, fromB);
     const int order = compareUnits(x, y);
@@ -431,7 +466,7 @@ void MovieListSort::sortTexts(const std::vector<TMovieRec> &records, std::vector
     std::vector<Keyed> keyed(list.size());
     for (size_t k = 0; k < list.size(); ++k) {
         const TextKey &key = keys[size_t(list[k])];
-        keyed[k] = {key.words, list[k], key.complete};
+        keyed[k] = { key.words, list[k], key.complete };
     }
     const TextSource source = textSource(fieldId);
     // Keys that tie and do not hold both texts whole: the texts decide, read
@@ -442,11 +477,14 @@ void MovieListSort::sortTexts(const std::vector<TMovieRec> &records, std::vector
         const qsizetype fromA = resume ? ka.resume : 0, fromB = resume ? kb.resume : 0;
         if (source.text) {
             const QString &x = records[size_t(a)].*(source.text), &y = records[size_t(b)].*(source.text);
-            return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFoldedFrom(x, fromA, y, fromB);
+            return x.constData() == y.constData() && x.size() == y.size()
+                ? 0
+                : compareFoldedFrom(x, fromA, y, fromB);
         }
         const QByteArray &x = (records[size_t(a)].*(source.memo)).utf8();
         const QByteArray &y = (records[size_t(b)].*(source.memo)).utf8();
-        return x.constData() == y.constData() && x.size() == y.size() ? 0 : compareFoldedFrom(x, fromA, y, fromB);
+        return x.constData() == y.constData() && x.size() == y.size() ? 0
+                                                                      : compareFoldedFrom(x, fromA, y, fromB);
     };
     auto less = [&](const Keyed &a, const Keyed &b) {
         for (int w = 0; w < kKeyWords; ++w)
@@ -467,6 +505,77 @@ void MovieListSort::sortTexts(const std::vector<TMovieRec> &records, std::vector
 void MovieListSort::dropKeys()
 {
     m_kept.clear();
+}
+
+MovieListSort::TextKey MovieListSort::recordKey(const TMovieRec &record, int fieldId)
+{
+    const TextSource source = textSource(fieldId);
+    if (source.text)
+        return textKey(QStringView(record.*(source.text)));
+    return textKey((record.*(source.memo)).utf8());
+}
+
+size_t MovieListSort::insertPosition(const std::vector<TMovieRec> &records, const std::vector<int> &list,
+                                     int recordIndex, int column, Qt::SortOrder order) const
+{
+    const int fieldId = listColumn(column).fieldId;
+    const TextSource source = textSource(fieldId);
+    const TMovieRec &item = records[size_t(recordIndex)];
+    // Negative when a orders before b, ascending.
+    auto compare = [&](const TMovieRec &a, const TMovieRec &b) -> int {
+        if (source.text)
+            return compareFolded(QStringView(a.*(source.text)), QStringView(b.*(source.text)));
+        if (source.memo)
+            return compareFolded((a.*(source.memo)).utf8(), (b.*(source.memo)).utf8());
+        const double x = numberKey(a, fieldId), y = numberKey(b, fieldId);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    };
+    const bool ascending = order == Qt::AscendingOrder;
+    // The first place whose record orders after the item.
+    const auto at = std::upper_bound(list.begin(), list.end(), recordIndex, [&](int, int other) {
+        const int c = compare(item, records[size_t(other)]);
+        return ascending ? c < 0 : c > 0;
+    });
+    return size_t(at - list.begin());
+}
+
+void MovieListSort::recordAppended(const std::vector<TMovieRec> &records)
+{
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->keys.size() + 1 != records.size()) {
+            it = m_kept.erase(it);
+            continue;
+        }
+        it->keys.push_back(recordKey(records.back(), it->fieldId));
+        ++it;
+    }
+}
+
+void MovieListSort::recordChanged(const std::vector<TMovieRec> &records, int recordIndex)
+{
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->keys.size() != records.size()) {
+            it = m_kept.erase(it);
+            continue;
+        }
+        it->keys[size_t(recordIndex)] = recordKey(records[size_t(recordIndex)], it->fieldId);
+        ++it;
+    }
+}
+
+void MovieListSort::recordsRemoved(const std::vector<int> &newIndex, size_t newCount)
+{
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->keys.size() != newIndex.size()) {
+            it = m_kept.erase(it);
+            continue;
+        }
+        for (size_t i = 0; i < newIndex.size(); ++i)
+            if (newIndex[i] >= 0 && size_t(newIndex[i]) != i)
+                it->keys[size_t(newIndex[i])] = it->keys[i];
+        it->keys.resize(newCount);
+        ++it;
+    }
 }
 
 } // namespace mainwindow

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <Qt>
-
 #include <array>
 #include <vector>
 
@@ -30,6 +29,20 @@ public:
     // Forgets the kept keys (after the records change).
     void dropKeys();
 
+    // Keeping a sorted list sorted while single records come, change and go,
+    // without sorting it all again:
+    // Where record `recordIndex` belongs in `list` (sorted by the column in
+    // this order, the record itself not in it): after every record that does
+    // not order after it, so it comes last among its equals.
+    size_t insertPosition(const std::vector<catalog::TMovieRec> &records, const std::vector<int> &list,
+                          int recordIndex, int column, Qt::SortOrder order) const;
+    // The kept keys follow the records: one appended at the end, one changed
+    // in place, or some removed (newIndex: old record index to new, -1 for
+    // a removed one).
+    void recordAppended(const std::vector<catalog::TMovieRec> &records);
+    void recordChanged(const std::vector<catalog::TMovieRec> &records, int recordIndex);
+    void recordsRemoved(const std::vector<int> &newIndex, size_t newCount);
+
     // The first folded characters of a text, as bytes that order like the
     // texts: the folded UTF-16 units, each written in one to three bytes so
     // that byte order is unit order, cut after kKeyBytes and padded with
@@ -37,7 +50,7 @@ public:
     static constexpr int kKeyWords = 3;
     struct TextKey
     {
-        std::array<quint64, kKeyWords> words{};
+        std::array<quint64, kKeyWords> words {};
         quint32 resume = 0; // where the text goes on after the key (0: compare from the start)
         bool complete = true;
     };
@@ -48,7 +61,8 @@ public:
     static int compareFolded(const QByteArray &utf8a, const QByteArray &utf8b);
     // The same from given places (where two equal keys end).
     static int compareFoldedFrom(QStringView a, qsizetype fromA, QStringView b, qsizetype fromB);
-    static int compareFoldedFrom(const QByteArray &utf8a, qsizetype fromA, const QByteArray &utf8b, qsizetype fromB);
+    static int compareFoldedFrom(const QByteArray &utf8a, qsizetype fromA, const QByteArray &utf8b,
+                                 qsizetype fromB);
 
 private:
     struct Keys
@@ -56,6 +70,7 @@ private:
         int fieldId = -1;
         std::vector<TextKey> keys; // by record index
     };
+    static TextKey recordKey(const catalog::TMovieRec &record, int fieldId);
     const Keys &keysFor(const std::vector<catalog::TMovieRec> &records, int fieldId);
     void sortTexts(const std::vector<catalog::TMovieRec> &records, std::vector<int> &list, int fieldId,
                    bool ascending);

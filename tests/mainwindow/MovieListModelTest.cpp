@@ -1,13 +1,14 @@
 // The movie list model: the model tester, sorting, quick find, check marks,
 // icons and the rows TMovieSQL collects ids from.
+#include "mainwindow/MovieListModel.h"
+
 #include "catalog/FieldIds.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MediaIconLookup.h"
-#include "mainwindow/MovieListModel.h"
+#include "mainwindow/MovieListSort.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -30,9 +31,9 @@ TMovieRec rec(int id, const char *title, int year, const char *source = "", cons
 
 std::vector<TMovieRec> sample()
 {
-    return {rec(1, "metropolis", 1927, "Archive", "DVD"), rec(2, "Charade", 1963, "library", "blu-ray"),
-            rec(3, "Zulu", 0, "Archive", "dvd"), rec(4, "alien", 1979, "TV", "VHS"),
-            rec(5, "Brazil", 1985, "", "DVD")};
+    return { rec(1, "metropolis", 1927, "Archive", "DVD"), rec(2, "Charade", 1963, "library", "blu-ray"),
+             rec(3, "Zulu", 0, "Archive", "dvd"), rec(4, "alien", 1979, "TV", "VHS"),
+             rec(5, "Brazil", 1985, "", "DVD") };
 }
 
 class ListModel : public ::testing::Test
@@ -59,7 +60,7 @@ TEST_F(ListModel, PassesTheModelTester)
     model.setAllChecked(true);
     model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
     model.appendRecord(rec(9, "Amadeus", 1984));
-    model.removeIds({2});
+    model.removeIds({ 2 });
     model.showAll();
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
@@ -77,17 +78,17 @@ TEST_F(ListModel, HasTheTwentyNineColumns)
 TEST_F(ListModel, SortsTextWithoutRegardToCase)
 {
     model.sort(4, Qt::AscendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 2, 1, 3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 4, 5, 2, 1, 3 }));
     model.sort(4, Qt::DescendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 5, 4}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 3, 1, 2, 5, 4 }));
 }
 
 TEST(ListModelSort, LongTiesAndLettersBeyondLatin)
 {
     MovieListModel model;
-    std::vector<TMovieRec> recs{rec(1, "The Last Zebra", 0), rec(2, "the last apple", 0),
-                                rec(3, "\xc3\x84rger", 0), rec(4, "\xd0\xad\xd1\x82\xd0\xbe", 0),
-                                rec(5, "\xd0\xad\xd1\x82\xd0\xb0", 0)};
+    std::vector<TMovieRec> recs { rec(1, "The Last Zebra", 0), rec(2, "the last apple", 0),
+                                  rec(3, "\xc3\x84rger", 0), rec(4, "\xd0\xad\xd1\x82\xd0\xbe", 0),
+                                  rec(5, "\xd0\xad\xd1\x82\xd0\xb0", 0) };
     const QString common = QStringLiteral("Someone With A Very Long Stage Name Indeed (Role) , ");
     recs[0].CAST = QString(common + QStringLiteral("Zed"));
     recs[1].CAST = QString(common + QStringLiteral("amy"));
@@ -97,40 +98,40 @@ TEST(ListModelSort, LongTiesAndLettersBeyondLatin)
     std::vector<qint64> order;
     for (int r = 0; r < model.visibleCount(); ++r)
         order.push_back(model.idAt(r));
-    EXPECT_EQ(order, (std::vector<qint64>{2, 1, 3, 5, 4}));
+    EXPECT_EQ(order, (std::vector<qint64> { 2, 1, 3, 5, 4 }));
     model.sort(11, Qt::AscendingOrder); // empty casts first, then by the text after the long common start
     order.clear();
     for (int r = 0; r < model.visibleCount(); ++r)
         order.push_back(model.idAt(r));
-    EXPECT_EQ(order, (std::vector<qint64>{5, 4, 2, 1, 3})); // equal keys keep the list order
+    EXPECT_EQ(order, (std::vector<qint64> { 5, 4, 2, 1, 3 })); // equal keys keep the list order
 }
 
 TEST_F(ListModel, SortAgainAfterChangesUsesTheNewTexts)
 {
     model.sort(4, Qt::AscendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 2, 1, 3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 4, 5, 2, 1, 3 }));
     model.updateRecord(rec(3, "Aardvark", 1990)); // was Zulu
     model.sort(4, Qt::DescendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{1, 2, 5, 4, 3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 1, 2, 5, 4, 3 }));
     model.appendRecord(rec(6, "ZZ Top", 2000));
-    model.removeIds({1});
+    model.removeIds({ 1 });
     model.sort(4, Qt::AscendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{3, 4, 5, 2, 6}));
-    model.setRecords({rec(7, "b", 1), rec(8, "a", 1)});
+    EXPECT_EQ(ids(), (std::vector<qint64> { 3, 4, 5, 2, 6 }));
+    model.setRecords({ rec(7, "b", 1), rec(8, "a", 1) });
     model.sort(4, Qt::DescendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{7, 8}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 7, 8 }));
 }
 
 TEST_F(ListModel, SortsYearByValueWithNoYearFirst)
 {
     model.sort(6, Qt::AscendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 4, 5}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 3, 1, 2, 4, 5 }));
 }
 
 TEST_F(ListModel, SortsBySourceText)
 {
     model.sort(27, Qt::AscendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{5, 1, 3, 2, 4}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 5, 1, 3, 2, 4 }));
 }
 
 TEST_F(ListModel, CheckColumnIsNotSortableAndUnsortedKeepsOrder)
@@ -149,18 +150,121 @@ TEST_F(ListModel, NewRowGoesToItsSortedPlace)
     model.sort(4, Qt::AscendingOrder);
     const int row = model.appendRecord(rec(7, "Casablanca", 1942));
     EXPECT_EQ(row, 2);
-    EXPECT_EQ(ids(), (std::vector<qint64>{4, 5, 7, 2, 1, 3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 4, 5, 7, 2, 1, 3 }));
+}
+
+// A sorted list takes new, changed and removed movies at their places
+// without sorting it all again: the rows stay in order (texts folded, memo
+// texts, numbers, both directions), with rows hidden by quick find among
+// them, and a later sort by the same column (kept keys) agrees.
+TEST(ListModelChanges, SortedListStaysSortedThroughAddChangeAndRemove)
+{
+    const char *titles[] = { "alpha", "Alpha", "beta", "Émile", "zeta", "Zeta", "", "mu", "MU", "nu" };
+    auto make = [&](int id, int variant) {
+        TMovieRec r = rec(id, titles[variant % 10], 1950 + (variant * 7) % 13);
+        r.CAST = catalog::TMemoText(QStringLiteral("Actor %1 (Role)").arg(QChar(u'a' + variant % 5)));
+        r.RATING = 60000 + (variant % 4) * 5000;
+        return r;
+    };
+    auto inOrder = [](const MovieListModel &m, int column, Qt::SortOrder order) {
+        for (int r = 0; r + 1 < m.visibleCount(); ++r) {
+            const TMovieRec &a = *m.recordAt(r), &b = *m.recordAt(r + 1);
+            int c = 0;
+            switch (column) {
+            case 4:
+                c = MovieListSort::compareFolded(a.ORIGINAL_TITLE, b.ORIGINAL_TITLE);
+                break;
+            case 11:
+                c = MovieListSort::compareFolded(a.CAST.utf8(), b.CAST.utf8());
+                break;
+            case 6:
+                c = a.YEAR - b.YEAR;
+                break;
+            default:
+                c = a.RATING < b.RATING ? -1 : (b.RATING < a.RATING ? 1 : 0);
+                break;
+            }
+            if (order == Qt::AscendingOrder ? c > 0 : c < 0)
+                return false;
+        }
+        return true;
+    };
+    for (int column : { 4, 11, 6, 17 }) {
+        for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " order " << int(order));
+            MovieListModel model;
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            std::vector<TMovieRec> records;
+            for (int id = 1; id <= 30; ++id)
+                records.push_back(make(id, id * 3));
+            model.setRecords(records);
+            model.sort(column, order);
+            int nextId = 100;
+            for (int step = 0; step < 40; ++step) {
+                if (step == 20) // some rows hidden from here on
+                    model.quickFind(QStringLiteral("a"), QuickFindMode::Text, catalog::fOriginal_Title);
+                const int count = model.totalCount();
+                switch (step % 4) {
+                case 0:
+                    model.appendRecord(make(nextId, nextId));
+                    ++nextId;
+                    break;
+                case 1:
+                    if (model.visibleCount() > 0)
+                        model.updateRecord(make(int(model.idAt((step * 5) % model.visibleCount())), step));
+                    break;
+                case 2:
+                    if (model.visibleCount() > 1)
+                        model.removeIds({ model.idAt(step % model.visibleCount()) });
+                    break;
+                default:
+                    if (model.visibleCount() > 3)
+                        model.removeIds({ model.idAt(0), model.idAt(model.visibleCount() - 1) });
+                    break;
+                }
+                ASSERT_TRUE(inOrder(model, column, order)) << "step " << step;
+                ASSERT_LE(std::abs(model.totalCount() - count), 2);
+            }
+            model.sort(column, order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+            model.sort(column, order);
+            EXPECT_TRUE(inOrder(model, column, order));
+            model.showAll();
+            EXPECT_TRUE(inOrder(model, column, order));
+        }
+    }
+}
+
+// An unsorted list: a new movie goes last, a removed one leaves the others
+// in their order, with one row inserted or removed (the view keeps its place).
+TEST(ListModelChanges, SingleChangesInsertAndRemoveOneRow)
+{
+    MovieListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRecords(sample());
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    EXPECT_EQ(model.appendRecord(rec(9, "Amadeus", 1984)), 5);
+    model.removeIds({ 2 });
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(inserted.size(), 1);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.first().at(1).toInt(), 1);
+    std::vector<qint64> order;
+    for (int r = 0; r < model.visibleCount(); ++r)
+        order.push_back(model.idAt(r));
+    EXPECT_EQ(order, (std::vector<qint64> { 1, 3, 4, 5, 9 }));
 }
 
 TEST_F(ListModel, QuickFindHidesAndShowsRows)
 {
     model.quickFind(QStringLiteral("AR"), QuickFindMode::Text, catalog::fOriginal_Title);
-    EXPECT_EQ(ids(), (std::vector<qint64>{2}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 2 }));
     EXPECT_EQ(model.totalCount(), 5);
     model.quickFind(QStringLiteral("arch"), QuickFindMode::Text, catalog::fSource);
-    EXPECT_EQ(ids(), (std::vector<qint64>{1, 3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 1, 3 }));
     model.quickFind(QStringLiteral("93"), QuickFindMode::Text, catalog::fRunning_Time);
-    EXPECT_EQ(ids(), (std::vector<qint64>{3}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 3 }));
     model.quickFind(QStringLiteral("19"), QuickFindMode::Text, catalog::fYear); // no text for this field
     EXPECT_TRUE(ids().empty());
     model.quickFind(QString(), QuickFindMode::Text, catalog::fOriginal_Title);
@@ -169,8 +273,8 @@ TEST_F(ListModel, QuickFindHidesAndShowsRows)
 
 TEST_F(ListModel, QuickFindByIdsAndHideAll)
 {
-    model.quickFind(QStringLiteral("x"), QuickFindMode::Ids, 0, {4, 2, 99});
-    EXPECT_EQ(ids(), (std::vector<qint64>{2, 4}));
+    model.quickFind(QStringLiteral("x"), QuickFindMode::Ids, 0, { 4, 2, 99 });
+    EXPECT_EQ(ids(), (std::vector<qint64> { 2, 4 }));
     model.quickFind(QStringLiteral("x"), QuickFindMode::None, 0);
     EXPECT_EQ(model.visibleCount(), 0);
 }
@@ -179,7 +283,7 @@ TEST_F(ListModel, HiddenRowsStayHiddenAcrossSorting)
 {
     model.quickFind(QStringLiteral("r"), QuickFindMode::Text, catalog::fOriginal_Title);
     model.sort(6, Qt::DescendingOrder);
-    EXPECT_EQ(ids(), (std::vector<qint64>{5, 2, 1}));
+    EXPECT_EQ(ids(), (std::vector<qint64> { 5, 2, 1 }));
 }
 
 TEST_F(ListModel, CheckMarksBelongToMoviesAndMakeRowsBold)
@@ -191,14 +295,14 @@ TEST_F(ListModel, CheckMarksBelongToMoviesAndMakeRowsBold)
     EXPECT_EQ(model.data(model.index(1, 5), Qt::FontRole).toString().toStdString(), "bold-marker");
     EXPECT_FALSE(model.data(model.index(0, 5), Qt::FontRole).isValid());
     model.sort(4, Qt::AscendingOrder); // Charade moves, its mark goes with it
-    EXPECT_EQ(model.checkedIds(), QList<qint64>{2});
+    EXPECT_EQ(model.checkedIds(), QList<qint64> { 2 });
     EXPECT_TRUE(model.isCheckedRow(model.viewRowOfId(2)));
     model.setAllChecked(true);
     EXPECT_EQ(model.checkedCount(), 5);
     model.setAllChecked(false);
     EXPECT_EQ(model.checkedCount(), 0);
-    model.setCheckedIds({1, 3});
-    EXPECT_EQ(model.checkedIds(), (QList<qint64>{1, 3}));
+    model.setCheckedIds({ 1, 3 });
+    EXPECT_EQ(model.checkedIds(), (QList<qint64> { 1, 3 }));
     EXPECT_TRUE(model.setCheckedId(4, true));
     EXPECT_FALSE(model.setCheckedId(42, true));
     EXPECT_GE(changed.count(), 5);
@@ -246,10 +350,10 @@ TEST_F(ListModel, DisplayTexts)
 
 TEST_F(ListModel, RemovingMoviesKeepsTheRest)
 {
-    model.setCheckedIds({4});
-    model.removeIds({1, 3});
-    EXPECT_EQ(ids(), (std::vector<qint64>{2, 4, 5}));
-    EXPECT_EQ(model.checkedIds(), QList<qint64>{4});
+    model.setCheckedIds({ 4 });
+    model.removeIds({ 1, 3 });
+    EXPECT_EQ(ids(), (std::vector<qint64> { 2, 4, 5 }));
+    EXPECT_EQ(model.checkedIds(), QList<qint64> { 4 });
 }
 
 struct IconCase
@@ -265,19 +369,20 @@ class IconLookup : public ::testing::TestWithParam<IconCase>
 
 TEST_P(IconLookup, EntryGivesIcon)
 {
-    const MediaIconLookup lookup(QStringList{QString::fromUtf8(GetParam().entry)});
+    const MediaIconLookup lookup(QStringList { QString::fromUtf8(GetParam().entry) });
     EXPECT_EQ(lookup.iconFor(QString::fromUtf8(GetParam().value)), GetParam().icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IconLookup,
-                         ::testing::Values(IconCase{"DVD\t3", "dvd", 3}, IconCase{"DVD\t3", "DVD", 3},
-                                           IconCase{"DVD", "DVD", -1}, IconCase{"DVD\tx", "DVD", -1},
-                                           IconCase{"DVD\t", "DVD", -1}, IconCase{"DVD\t3", "VHS", -1},
-                                           IconCase{"DVD\t3", "", -1}, IconCase{"Blu-ray\t 12", "BLU-RAY", 12}));
+                         ::testing::Values(IconCase { "DVD\t3", "dvd", 3 }, IconCase { "DVD\t3", "DVD", 3 },
+                                           IconCase { "DVD", "DVD", -1 }, IconCase { "DVD\tx", "DVD", -1 },
+                                           IconCase { "DVD\t", "DVD", -1 }, IconCase { "DVD\t3", "VHS", -1 },
+                                           IconCase { "DVD\t3", "", -1 },
+                                           IconCase { "Blu-ray\t 12", "BLU-RAY", 12 }));
 
 TEST_F(ListModel, IconsFollowTheChosenList)
 {
-    const MediaIconLookup lookup(QStringList{QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray\t7")});
+    const MediaIconLookup lookup(QStringList { QStringLiteral("DVD\t3"), QStringLiteral("Blu-ray\t7") });
     model.setIconSource(lookup, true, true);
     EXPECT_EQ(model.recordAt(model.viewRowOfId(3))->IconIndex, 3);
     EXPECT_EQ(model.recordAt(model.viewRowOfId(2))->IconIndex, 7);
@@ -377,7 +482,7 @@ TEST_F(BackgroundLoad, SortAndQuickFindWaitForEveryRecord)
     {
         int column;
         Qt::SortOrder order;
-    } sorts[] = {{4, Qt::AscendingOrder}, {6, Qt::DescendingOrder}, {12, Qt::AscendingOrder}};
+    } sorts[] = { { 4, Qt::AscendingOrder }, { 6, Qt::DescendingOrder }, { 12, Qt::AscendingOrder } };
     for (const auto &s : sorts) {
         MovieListModel loading;
         loading.loadRecords(db, 0);
@@ -405,7 +510,7 @@ TEST_F(BackgroundLoad, ChangesWhileLoadingAreKept)
     loading.updateRecord(changed);
     EXPECT_FALSE(loading.isLoading());
     EXPECT_EQ(loading.cellText(3, 4).toStdString(), "Changed meanwhile");
-    EXPECT_EQ(loading.checkedIds(), QList<qint64>{plain.idAt(7)});
+    EXPECT_EQ(loading.checkedIds(), QList<qint64> { plain.idAt(7) });
     EXPECT_EQ(texts(loading, 4, 300), texts(plain, 4, 300));
 }
 
@@ -415,11 +520,12 @@ TEST_F(BackgroundLoad, IdsServeWhileLoading)
     // wait for the rest.
     MovieListModel loading;
     loading.loadRecords(db, 0);
-    const QSet<qint64> ids{plain.idAt(2), plain.idAt(150), plain.idAt(299)};
+    const QSet<qint64> ids { plain.idAt(2), plain.idAt(150), plain.idAt(299) };
     loading.setCheckedIds(ids);
     ASSERT_TRUE(loading.setCheckedId(plain.idAt(40), true));
     EXPECT_FALSE(loading.setCheckedId(-5, true));
-    EXPECT_EQ(loading.checkedIds(), (QList<qint64>{plain.idAt(2), plain.idAt(40), plain.idAt(150), plain.idAt(299)}));
+    EXPECT_EQ(loading.checkedIds(),
+              (QList<qint64> { plain.idAt(2), plain.idAt(40), plain.idAt(150), plain.idAt(299) }));
     EXPECT_EQ(loading.viewRowOfId(plain.idAt(150)), 150);
     EXPECT_EQ(loading.listRows().rowMovieId(299), plain.idAt(299));
     loading.quickFind(QStringLiteral("x"), QuickFindMode::Ids, 0, ids);
@@ -443,7 +549,8 @@ TEST(BackgroundLoadChunks, ManyMoviesWithGapsInTheirIds)
     catalog::generateCatalogFile(path, 2600, 5);
     catalog::SqlConnection db;
     db.open(path);
-    db.executeNative(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID % 7 = 3 OR (ARCHIVEID > 1000 AND ARCHIVEID < 1100)"));
+    db.executeNative(QStringLiteral(
+        "DELETE FROM ARCHIVE WHERE ARCHIVEID % 7 = 3 OR (ARCHIVEID > 1000 AND ARCHIVEID < 1100)"));
     MovieListModel plain;
     plain.setRecords(catalog::LoadMovieRecs(db));
     ASSERT_GT(plain.rowCount(), 2000);
@@ -455,7 +562,7 @@ TEST(BackgroundLoadChunks, ManyMoviesWithGapsInTheirIds)
     loading.waitForRecords();
     ASSERT_EQ(loading.rowCount(), plain.rowCount());
     for (int r = 0; r < plain.rowCount(); ++r)
-        for (int c : {4, 7, 11, 17})
+        for (int c : { 4, 7, 11, 17 })
             ASSERT_EQ(loading.cellText(r, c), plain.cellText(r, c)) << "row " << r << " column " << c;
 }
 
@@ -482,8 +589,8 @@ TEST_F(BackgroundLoad, ClosingOrReloadingWhileLoadingIsSafe)
 
 TEST_F(BackgroundLoad, SortedTextsFollowTheirFoldedOrder)
 {
-    for (int column : {4, 11, 27}) {
-        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+    for (int column : { 4, 11, 27 }) {
+        for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
             plain.sort(column, order);
             for (int r = 1; r < plain.rowCount(); ++r) {
                 const QString a = plain.cellText(r - 1, column).toCaseFolded();
@@ -517,7 +624,10 @@ TEST_F(BackgroundLoad, SavedSortIsAppliedWhenTheRecordsAreIn)
     {
         int column;
         Qt::SortOrder order;
-    } sorts[] = {{4, Qt::AscendingOrder}, {11, Qt::DescendingOrder}, {6, Qt::AscendingOrder}, {22, Qt::DescendingOrder}};
+    } sorts[] = { { 4, Qt::AscendingOrder },
+                  { 11, Qt::DescendingOrder },
+                  { 6, Qt::AscendingOrder },
+                  { 22, Qt::DescendingOrder } };
     for (const auto &s : sorts) {
         MovieListModel sorted;
         QAbstractItemModelTester tester(&sorted, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -589,27 +699,53 @@ TEST_F(BackgroundLoad, OtherSortOrFindWhileASortedListLoads)
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 const QStringList &foldSamples()
 {
     static const QStringList samples = {
-        QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("ab"), QStringLiteral("Ab "),
-        QStringLiteral("abc"), QStringLiteral("["), QStringLiteral("_"), QStringLiteral("Zulu"),
-        QStringLiteral("\u00e9mile"), QStringLiteral("\u00c9MILE"), QStringLiteral("emile"), QStringLiteral("f"),
-        QStringLiteral("\u00df"), QStringLiteral("ss"), QStringLiteral("\u0130stanbul"), QStringLiteral("\u212a"),
-        QStringLiteral("k"), QStringLiteral("\u042d\u0442\u043e"), QStringLiteral("\u044d\u0422\u0410"),
-        QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1\u03c2"), QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1\u03c3"),
-        QStringLiteral("\ue000 private"), QStringLiteral("\uffef"), QStringLiteral("\u4e2d\u6587"),
-        QString::fromUcs4(U"\U00010400 deseret"), QString::fromUcs4(U"\U00010428 DESERET"),
-        QString::fromUcs4(U"\U0001F600 smile"), QStringLiteral("The Last Train From Somewhere Far Away"),
-        QStringLiteral("the last train from somewhere far away"), QStringLiteral("The Last Train From Somewhere Far"),
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("A"),
+        QStringLiteral("ab"),
+        QStringLiteral("Ab "),
+        QStringLiteral("abc"),
+        QStringLiteral("["),
+        QStringLiteral("_"),
+        QStringLiteral("Zulu"),
+        QStringLiteral("\u00e9mile"),
+        QStringLiteral("\u00c9MILE"),
+        QStringLiteral("emile"),
+        QStringLiteral("f"),
+        QStringLiteral("\u00df"),
+        QStringLiteral("ss"),
+        QStringLiteral("\u0130stanbul"),
+        QStringLiteral("\u212a"),
+        QStringLiteral("k"),
+        QStringLiteral("\u042d\u0442\u043e"),
+        QStringLiteral("\u044d\u0422\u0410"),
+        QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1\u03c2"),
+        QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1\u03c3"),
+        QStringLiteral("\ue000 private"),
+        QStringLiteral("\uffef"),
+        QStringLiteral("\u4e2d\u6587"),
+        QString::fromUcs4(U"\U00010400 deseret"),
+        QString::fromUcs4(U"\U00010428 DESERET"),
+        QString::fromUcs4(U"\U0001F600 smile"),
+        QStringLiteral("The Last Train From Somewhere Far Away"),
+        QStringLiteral("the last train from somewhere far away"),
+        QStringLiteral("The Last Train From Somewhere Far"),
         QStringLiteral("The Last Train From Somewhere Far Away, Again"),
         QStringLiteral("\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4 b"),
         QStringLiteral("\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4 A"),
         QStringLiteral("\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"),
-        QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), QStringLiteral("ab") + QChar(0),
-        QString(25, QChar(0x212A)) + QStringLiteral(" x"), QString(25, QLatin1Char('k')) + QStringLiteral(" y"),
+        QStringLiteral("ab") + QChar(0) + QStringLiteral("c"),
+        QStringLiteral("ab") + QChar(0),
+        QString(25, QChar(0x212A)) + QStringLiteral(" x"),
+        QString(25, QLatin1Char('k')) + QStringLiteral(" y"),
         QString(21, QLatin1Char('a')) + QString::fromUcs4(U"\U00010400b"),
         QString(21, QLatin1Char('A')) + QString::fromUcs4(U"\U00010428a"),
         QStringLiteral("Anna Andersen (Bruno) , Clara Costa (Leon)"),
@@ -634,18 +770,25 @@ TEST(TextSortKeys, OrderLikeTheFoldedTexts)
                 ASSERT_EQ(expected, 0) << what;
             }
             if (ka.words == kb.words && ka.resume != 0 && kb.resume != 0) { // equal keys: the rest decides
-                ASSERT_EQ(sign(MovieListSort::compareFoldedFrom(a, ka.resume, b, kb.resume)), expected) << what;
-                const MovieListSort::TextKey ua = MovieListSort::textKey(a.toUtf8()), ub = MovieListSort::textKey(b.toUtf8());
-                ASSERT_EQ(sign(MovieListSort::compareFoldedFrom(a.toUtf8(), ua.resume, b.toUtf8(), ub.resume)), expected)
+                ASSERT_EQ(sign(MovieListSort::compareFoldedFrom(a, ka.resume, b, kb.resume)), expected)
+                    << what;
+                const MovieListSort::TextKey ua = MovieListSort::textKey(a.toUtf8()),
+                                             ub = MovieListSort::textKey(b.toUtf8());
+                ASSERT_EQ(
+                    sign(MovieListSort::compareFoldedFrom(a.toUtf8(), ua.resume, b.toUtf8(), ub.resume)),
+                    expected)
                     << what;
             }
             // The same texts as UTF-8 memo texts.
             ASSERT_EQ(sign(MovieListSort::compareFolded(a.toUtf8(), b.toUtf8())),
-                      sign(QString::fromUtf8(a.toUtf8()).toCaseFolded().compare(QString::fromUtf8(b.toUtf8()).toCaseFolded())))
+                      sign(QString::fromUtf8(a.toUtf8())
+                               .toCaseFolded()
+                               .compare(QString::fromUtf8(b.toUtf8()).toCaseFolded())))
                 << what;
         }
         if (QString::fromUtf8(a.toUtf8()) == a) {
-            const MovieListSort::TextKey utf16 = MovieListSort::textKey(a), utf8 = MovieListSort::textKey(a.toUtf8());
+            const MovieListSort::TextKey utf16 = MovieListSort::textKey(a),
+                                         utf8 = MovieListSort::textKey(a.toUtf8());
             EXPECT_EQ(utf16.words, utf8.words) << a.toStdString();
             EXPECT_EQ(utf16.complete, utf8.complete) << a.toStdString();
         }
@@ -654,14 +797,21 @@ TEST(TextSortKeys, OrderLikeTheFoldedTexts)
 
 TEST(TextSortKeys, MemoBytesThatAreNotUtf8CompareAsShown)
 {
-    const QByteArray bytes[] = {QByteArray("abc\xff"), QByteArray("abc\xc3"), QByteArray("ab\xc0\xafz"),
-                                QByteArray("\xed\xa0\x80x"), QByteArray("\xef\xbb\xbf" "Abc"), QByteArray("abd"),
-                                QByteArray("ABC"), QByteArray("x\xf4\x90\x80\x80"), QByteArray("long enough to pass the key \xfe")};
+    const QByteArray bytes[] = { QByteArray("abc\xff"),
+                                 QByteArray("abc\xc3"),
+                                 QByteArray("ab\xc0\xafz"),
+                                 QByteArray("\xed\xa0\x80x"),
+                                 QByteArray("\xef\xbb\xbf"
+                                            "Abc"),
+                                 QByteArray("abd"),
+                                 QByteArray("ABC"),
+                                 QByteArray("x\xf4\x90\x80\x80"),
+                                 QByteArray("long enough to pass the key \xfe") };
     for (const QByteArray &a : bytes) {
         for (const QByteArray &b : bytes) {
             const QString sa = QString::fromUtf8(a).toCaseFolded(), sb = QString::fromUtf8(b).toCaseFolded();
-            EXPECT_EQ(sign(MovieListSort::compareFolded(a, b)), sign(sa.compare(sb))) << a.toHex().toStdString() << " "
-                                                                                      << b.toHex().toStdString();
+            EXPECT_EQ(sign(MovieListSort::compareFolded(a, b)), sign(sa.compare(sb)))
+                << a.toHex().toStdString() << " " << b.toHex().toStdString();
             if (sa < sb) {
                 EXPECT_LE(MovieListSort::textKey(a).words, MovieListSort::textKey(b).words);
             }
@@ -678,7 +828,8 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
     std::vector<TMovieRec> recs(25000);
     for (size_t i = 0; i < recs.size(); ++i) {
         recs[i].ARCHIVEID = int(i);
-        recs[i].ORIGINAL_TITLE = parts[int(rng.bounded(parts.size()))] + parts[int(rng.bounded(parts.size()))];
+        recs[i].ORIGINAL_TITLE =
+            parts[int(rng.bounded(parts.size()))] + parts[int(rng.bounded(parts.size()))];
         recs[i].CAST = catalog::TMemoText(parts[int(rng.bounded(parts.size()))] + QStringLiteral(" , ") +
                                           parts[int(rng.bounded(parts.size()))]);
         recs[i].YEAR = int(rng.bounded(5));
@@ -687,9 +838,11 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
     {
         int fieldId;
         Qt::SortOrder order;
-    } cases[] = {{catalog::fOriginal_Title, Qt::AscendingOrder}, {catalog::fOriginal_Title, Qt::DescendingOrder},
-                 {catalog::fCast, Qt::AscendingOrder}, {catalog::fCast, Qt::DescendingOrder},
-                 {catalog::fYear, Qt::DescendingOrder}};
+    } cases[] = { { catalog::fOriginal_Title, Qt::AscendingOrder },
+                  { catalog::fOriginal_Title, Qt::DescendingOrder },
+                  { catalog::fCast, Qt::AscendingOrder },
+                  { catalog::fCast, Qt::DescendingOrder },
+                  { catalog::fYear, Qt::DescendingOrder } };
     MovieListSort sorter;
     for (const auto &c : cases) {
         std::vector<int> start(recs.size());
@@ -698,8 +851,9 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
         std::vector<int> list = start;
         sorter.sortByField(recs, list, c.fieldId, c.order);
         auto key = [&](int i) {
-            return c.fieldId == catalog::fYear ? QString::number(recs[size_t(i)].YEAR)
-                                               : catalog::MovieRecText(recs[size_t(i)], c.fieldId).toCaseFolded();
+            return c.fieldId == catalog::fYear
+                ? QString::number(recs[size_t(i)].YEAR)
+                : catalog::MovieRecText(recs[size_t(i)], c.fieldId).toCaseFolded();
         };
         std::vector<int> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
@@ -708,9 +862,9 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
         size_t differ = 0;
         while (differ < list.size() && list[differ] == expected[differ])
             ++differ;
-        ASSERT_EQ(differ, list.size()) << c.fieldId << " " << int(c.order) << ": "
-                                       << key(list[differ]).toStdString() << " | "
-                                       << key(expected[differ]).toStdString();
+        ASSERT_EQ(differ, list.size())
+            << c.fieldId << " " << int(c.order) << ": " << key(list[differ]).toStdString() << " | "
+            << key(expected[differ]).toStdString();
     }
 }
 
