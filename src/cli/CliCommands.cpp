@@ -6,16 +6,13 @@
 #include "catalog/QueryCsv.h"
 #include "catalog/Schema.h"
 #include "catalog/SqlDialect.h"
+#include "catalog/jet/JetConverter.h"
 #include "settings/Translation.h"
 
-#include "catalog/jet/JetConverter.h"
-
 #include <QFileInfo>
-
-#include <sqlite3.h>
-
 #include <functional>
 #include <map>
+#include <sqlite3.h>
 
 namespace cli {
 
@@ -25,18 +22,19 @@ using catalog::EDatabaseError;
 
 QString usage()
 {
-    return QStringLiteral("Usage: orvikmc-cli COMMAND ARGUMENTS\n"
-                          "Commands:\n"
-                          "  create FILE              make a new, empty catalog\n"
-                          "  info FILE                open a catalog (upgrading it when old) and show its tables\n"
-                          "  convert JETFILE [OUTFILE]  convert a catalog of the Jet 4.0 format; without OUTFILE\n"
-                          "                           the new catalog takes its place and the original\n"
-                          "                           is kept as NAME-jet4-backup\n"
-                          "  compact FILE             compact a catalog in place\n"
-                          "  sql FILE STATEMENT [--write]\n"
-                          "                           run one statement of the catalog's SQL and print its\n"
-                          "                           rows as CSV; the catalog is opened read-only unless\n"
-                          "                           --write is given, and a statement that writes needs it\n");
+    return QStringLiteral(
+        "Usage: orvikmc-cli COMMAND ARGUMENTS\n"
+        "Commands:\n"
+        "  create FILE              make a new, empty catalog\n"
+        "  info FILE                open a catalog (upgrading it when old) and show its tables\n"
+        "  convert JETFILE [OUTFILE]  convert a catalog of the Jet 4.0 format; without OUTFILE\n"
+        "                           the new catalog takes its place and the original\n"
+        "                           is kept as NAME-jet4-backup\n"
+        "  compact FILE             compact a catalog in place\n"
+        "  sql FILE STATEMENT [--write]\n"
+        "                           run one statement of the catalog's SQL and print its\n"
+        "                           rows as CSV; the catalog is opened read-only unless\n"
+        "                           --write is given, and a statement that writes needs it\n");
 }
 
 // Opens a catalog without changing anything in it (no upgrade, no journal switch).
@@ -46,16 +44,18 @@ void openReadOnly(catalog::SqlConnection &db, const QString &path)
         throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
     db.open(path, catalog::SqlConnection::OpenMode::ReadOnly);
     const QStringList tables = db.tableNames();
-    for (const char *needed : {"ARCHIVE", "ORVIKINFO"})
+    for (const char *needed : { "ARCHIVE", "ORVIKINFO" })
         if (!tables.contains(QLatin1String(needed), Qt::CaseInsensitive))
-            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path), EDatabaseError::Kind::NotACatalog);
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path),
+                                 EDatabaseError::Kind::NotACatalog);
 }
 
 void printInfo(catalog::SqlConnection &db, const QString &path, QTextStream &out)
 {
     out << Tr("Catalog: %1").arg(QFileInfo(path).absoluteFilePath()) << '\n';
     {
-        catalog::SqlStatement st = db.prepare(QStringLiteral("SELECT UPDATEVERSION FROM ORVIKINFO ORDER BY ORVIKID"));
+        catalog::SqlStatement st =
+            db.prepare(QStringLiteral("SELECT UPDATEVERSION FROM ORVIKINFO ORDER BY ORVIKID"));
         out << Tr("Schema version: %1").arg(st.step() ? st.text(0) : QString()) << '\n';
     }
     {
@@ -66,8 +66,9 @@ void printInfo(catalog::SqlConnection &db, const QString &path, QTextStream &out
                                  EDatabaseError::Kind::NotACatalog);
     }
     for (const QString &table : db.tableNames()) {
-        catalog::SqlStatement st = db.prepareNative(
-            QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
+        catalog::SqlStatement st =
+            db.prepareNative(QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
+                                 .arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
         st.step();
         out << table << ": " << st.int64(0) << '\n';
     }
@@ -88,7 +89,11 @@ int info(const QStringList &a, QTextStream &out, QTextStream &)
     catalog::SqlConnection db;
     openReadOnly(db, a[0]);
     printInfo(db, a[0], out);
-    if (catalog::catalogFormatStep(db) < catalog::CatalogFormatStep)
+    catalog::SqlStatement st =
+        db.prepare(QStringLiteral("SELECT UPDATEVERSION FROM ORVIKINFO ORDER BY ORVIKID"));
+    const QString stamp = st.step() ? st.text(0) : QString();
+    if (stamp.isEmpty() || stamp.compare(catalog::SchemaVersion) < 0 ||
+        catalog::catalogFormatStep(db) < catalog::CatalogFormatStep)
         out << Tr("The catalog will be upgraded when it is next opened for changes.") << '\n';
     return Ok;
 }
@@ -132,20 +137,21 @@ int compact(const QStringList &a, QTextStream &out, QTextStream &)
     return Ok;
 }
 
-int convert(const QStringList &a, QTextStream &out, QTextStream &)
+int convertFrom(const QStringList &a, QTextStream &out, catalog::JetSource source)
 {
     if (!QFileInfo(a[0]).isFile())
         throw EDatabaseError(Tr("The file %1 does not exist.").arg(a[0]));
     QString target = a.value(1);
     if (target.isEmpty()) {
-        const QString backup = catalog::convertJetCatalogInPlace(a[0]);
+        const QString backup = catalog::convertJetCatalogInPlace(a[0], {}, source);
         target = a[0];
         out << Tr("Converted %1; the original is kept as %2").arg(target, backup) << '\n';
     } else {
         if (QFileInfo::exists(target))
             throw EDatabaseError(Tr("The file %1 exists already.").arg(target));
-        const catalog::JetConversionReport report = catalog::convertJetCatalog(a[0], target);
-        out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(target) << '\n';
+        const catalog::JetConversionReport report = catalog::convertJetCatalog(a[0], target, {}, source);
+        out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(target)
+            << '\n';
     }
     out.flush();
     catalog::TMM mm;
@@ -154,8 +160,31 @@ int convert(const QStringList &a, QTextStream &out, QTextStream &)
     return Ok;
 }
 
+int convert(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    return convertFrom(a, out, catalog::JetSource::CatalogOnly);
+}
+
+// Converts any Jet database (no catalog check); the crash tests kill it. Not for users.
+int convertAny(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    catalog::JetConversionReport report;
+    const QString target = a.value(1);
+    if (target.isEmpty()) {
+        out << Tr("Converted %1; the original is kept as %2")
+                   .arg(a[0], catalog::convertJetCatalogInPlace(a[0], {}, catalog::JetSource::AnyDatabase))
+            << '\n';
+    } else {
+        report = catalog::convertJetCatalog(a[0], target, {}, catalog::JetSource::AnyDatabase);
+        out << Tr("Converted %1 tables with %2 rows into %3").arg(report.tables).arg(report.rows).arg(target)
+            << '\n';
+    }
+    return Ok;
+}
+
 // Saves made-up movies one after another (rewriting older ones and deleting
-// scratch ones in between) and reports each one once it is committed. The crash tests kill it at a random moment. Not for users.
+// scratch ones in between) and reports each one once it is committed. The crash tests kill it at a random
+// moment. Not for users.
 int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
 {
     catalog::TMM mm;
@@ -174,7 +203,9 @@ int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
         mm.QArchive.Append();
         catalog::SaveMovie(mm, m, catalog::MovieSaveParts::all());
         // Rewrite an older movie too, so a kill can also land inside a rewrite.
-        if (i > 1 && mm.QArchive.Locate(QStringLiteral("ORIGINAL_TITLE"), QStringLiteral("Saved movie %1").arg(i / 2))) {
+        if (i > 1 &&
+            mm.QArchive.Locate(QStringLiteral("ORIGINAL_TITLE"),
+                               QStringLiteral("Saved movie %1").arg(i / 2))) {
             catalog::TMovie old;
             catalog::LoadMovieFromArchive(mm, old);
             catalog::SaveMovie(mm, old, catalog::MovieSaveParts::all());
@@ -188,7 +219,7 @@ int saveLoop(const QStringList &a, QTextStream &out, QTextStream &)
         catalog::SaveMovie(mm, scratch, catalog::MovieSaveParts::all());
         catalog::DeleteOptions quick;
         quick.thumbPauseMs = 0;
-        catalog::DeleteMoviesById(mm, {scratch.Field(catalog::fArchiveID).toLongLong()}, quick);
+        catalog::DeleteMoviesById(mm, { scratch.Field(catalog::fArchiveID).toLongLong() }, quick);
         out << "saved " << i << Qt::endl;
     }
     return Ok;
@@ -206,12 +237,13 @@ struct Command
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     static const std::map<QString, Command> commands = {
-        {QStringLiteral("create"), {1, 0, create}},
-        {QStringLiteral("info"), {1, 0, info}},
-        {QStringLiteral("compact"), {1, 0, compact}},
-        {QStringLiteral("convert"), {1, 1, convert}},
-        {QStringLiteral("sql"), {2, 1, sql}},
-        {QStringLiteral("internal-save-loop"), {1, 1, saveLoop}},
+        { QStringLiteral("create"), { 1, 0, create } },
+        { QStringLiteral("info"), { 1, 0, info } },
+        { QStringLiteral("compact"), { 1, 0, compact } },
+        { QStringLiteral("convert"), { 1, 1, convert } },
+        { QStringLiteral("sql"), { 2, 1, sql } },
+        { QStringLiteral("internal-save-loop"), { 1, 1, saveLoop } },
+        { QStringLiteral("internal-convert-any"), { 1, 1, convertAny } },
     };
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
         (args.isEmpty() ? err : out) << usage();
@@ -219,10 +251,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const auto it = commands.find(args[0]);
     const QStringList rest = args.mid(1);
-    if (it == commands.end() || rest.size() < it->second.arguments
-        || rest.size() > it->second.arguments + it->second.optional) {
-        err << "orvikmc-cli: " << (it == commands.end() ? Tr("unknown command %1").arg(args[0]) : Tr("wrong arguments"))
-            << '\n'
+    if (it == commands.end() || rest.size() < it->second.arguments ||
+        rest.size() > it->second.arguments + it->second.optional) {
+        err << "orvikmc-cli: "
+            << (it == commands.end() ? Tr("unknown command %1").arg(args[0]) : Tr("wrong arguments")) << '\n'
             << usage();
         return Usage;
     }

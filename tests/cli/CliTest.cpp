@@ -3,11 +3,11 @@
 #include "catalog/Schema.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -26,8 +26,8 @@ Result cli(const QStringList &args)
     QProcess p;
     p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")), args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
-            p.exitStatus() == QProcess::CrashExit};
+    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+             QString::fromUtf8(p.readAllStandardError()), p.exitStatus() == QProcess::CrashExit };
 }
 
 } // namespace
@@ -36,37 +36,54 @@ TEST(CliTest, CreateInfoCompact)
 {
     testsupport::TempDir dir;
     const QString file = dir.file(QStringLiteral("new.ovk"));
-    Result r = cli({QStringLiteral("create"), file});
+    Result r = cli({ QStringLiteral("create"), file });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    r = cli({QStringLiteral("create"), file});
+    r = cli({ QStringLiteral("create"), file });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("exists already"))) << r.err.toStdString();
 
-    r = cli({QStringLiteral("info"), file});
+    // info only looks: a new file without its version stamp is reported as it is.
+    const QByteArray created = testsupport::readAll(file);
+    r = cli({ QStringLiteral("info"), file });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Schema version: 1.0.3"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("upgraded")));
-    for (const char *line : {"ARCHIVE: 0", "DISCS: 0", "ORVIKINFO: 1", "TASKS: 0"})
+    EXPECT_TRUE(r.out.contains(QStringLiteral("will be upgraded"))) << r.out.toStdString();
+    for (const char *line : { "ARCHIVE: 0", "DISCS: 0", "ORVIKINFO: 0", "TASKS: 0" })
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line;
-    r = cli({QStringLiteral("info"), file});
+    EXPECT_EQ(testsupport::readAll(file), created);
+    // The first open for changes stamps it.
+    r = cli({ QStringLiteral("sql"), file, QStringLiteral("SELECT 1"), QStringLiteral("--write") });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli({ QStringLiteral("info"), file });
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Schema version: 1.0.3"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ORVIKINFO: 1"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("upgraded")));
 
-    r = cli({QStringLiteral("compact"), file});
+    r = cli({ QStringLiteral("compact"), file });
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file + u'x'));
 }
 
-TEST(CliTest, ConvertsJetFilesAndSaysWhenTheResultIsNoCatalog)
+TEST(CliTest, ConvertRefusesAJetFileThatIsNoCatalogBeforeWritingAnything)
 {
     testsupport::TempDir dir;
     const QString out = dir.file(QStringLiteral("converted.ovk"));
-    const Result r = cli({QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")), out});
+    const QByteArray original = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
     // The sample file is a Jet 4.0 database but no movie catalog.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Converted"))) << r.out.toStdString();
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("not a catalog"))) << r.err.toStdString();
-    const Result again = cli({QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("CMakeLists.txt")),
-                              dir.file(QStringLiteral("x.ovk"))});
+    for (const bool inPlace : { false, true }) {
+        const QString jet = dir.write(QStringLiteral("Movies.ovk"), original);
+        const Result r = cli(inPlace ? QStringList { QStringLiteral("convert"), jet }
+                                     : QStringList { QStringLiteral("convert"), jet, out });
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Converted"))) << r.out.toStdString();
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not a catalog"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(testsupport::readAll(jet), original);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("Movies.ovk") });
+    }
+    const Result again =
+        cli({ QStringLiteral("convert"), testsupport::sourcePath(QStringLiteral("CMakeLists.txt")),
+              dir.file(QStringLiteral("x.ovk")) });
     EXPECT_EQ(again.code, 1);
     EXPECT_FALSE(again.err.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.ovk"))));
@@ -96,47 +113,69 @@ TEST_P(CliFailureTest, GivesMessageAndStatus)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliFailureTest,
     ::testing::Values(
-        FailureCase{"NoCommand", [](auto &) { return QStringList{}; }, 2, "Usage"},
-        FailureCase{"UnknownCommand", [](auto &) { return QStringList{"frobnicate"}; }, 2, "unknown command"},
-        FailureCase{"MissingArgument", [](auto &) { return QStringList{"info"}; }, 2, "wrong arguments"},
-        FailureCase{"MissingFile", [](auto &d) { return QStringList{"info", d.file("none.ovk")}; }, 1, "does not exist"},
-        FailureCase{"CompactMissingFile", [](auto &d) { return QStringList{"compact", d.file("none.ovk")}; }, 1, "does not exist"},
-        FailureCase{"TextFile",
-                    [](auto &d) { return QStringList{"info", d.write("notes.ovk", QByteArray("hello\n").repeated(1000))}; },
-                    1, "not a catalog"},
-        FailureCase{"ForeignDatabase",
-                    [](auto &d) {
-                        SqlConnection db;
-                        db.open(d.file("other.db"), SqlConnection::OpenMode::Create);
-                        db.execute("CREATE TABLE T (X INTEGER)");
-                        return QStringList{"info", d.file("other.db")};
-                    },
-                    1, "not a catalog"},
-        FailureCase{"DamagedCatalog",
-                    [](auto &d) {
-                        const QString path = d.file("damaged.ovk");
-                        generateCatalogFile(path, 300);
-                        QFile f(path);
-                        f.open(QIODevice::ReadWrite);
-                        const qint64 size = f.size();
-                        for (qint64 at = 4096 * 2; at + 4096 < size; at += 4096 * 7) {
-                            f.seek(at);
-                            f.write(QByteArray(64, '\x5a'));
-                        }
-                        return QStringList{"info", path};
-                    },
-                    1, "damaged"},
-        FailureCase{"LockedCatalog",
-                    [](auto &d) {
-                        const QString path = d.file("locked.ovk");
-                        createCatalogFile(path);
-                        // A second process holds the write lock while the first open wants to stamp the file.
-                        static SqlConnection holder;
-                        holder.open(path);
-                        holder.executeNative("BEGIN IMMEDIATE");
-                        return QStringList{"info", path};
-                    },
-                    1, "locked"}),
+        FailureCase { "NoCommand", [](auto &) { return QStringList {}; }, 2, "Usage" },
+        FailureCase { "UnknownCommand", [](auto &) { return QStringList { "frobnicate" }; }, 2,
+                      "unknown command" },
+        FailureCase { "MissingArgument", [](auto &) { return QStringList { "info" }; }, 2,
+                      "wrong arguments" },
+        FailureCase { "MissingFile",
+                      [](auto &d) {
+                          return QStringList { "info", d.file("none.ovk") };
+                      },
+                      1, "does not exist" },
+        FailureCase { "CompactMissingFile",
+                      [](auto &d) {
+                          return QStringList { "compact", d.file("none.ovk") };
+                      },
+                      1, "does not exist" },
+        FailureCase {
+            "TextFile",
+            [](auto &d) {
+                return QStringList { "info", d.write("notes.ovk", QByteArray("hello\n").repeated(1000)) };
+            },
+            1, "not a catalog" },
+        FailureCase { "ForeignDatabase",
+                      [](auto &d) {
+                          SqlConnection db;
+                          db.open(d.file("other.db"), SqlConnection::OpenMode::Create);
+                          db.execute("CREATE TABLE T (X INTEGER)");
+                          return QStringList { "info", d.file("other.db") };
+                      },
+                      1, "not a catalog" },
+        FailureCase { "CompactForeignDatabase",
+                      [](auto &d) {
+                          SqlConnection db;
+                          db.open(d.file("other.db"), SqlConnection::OpenMode::Create);
+                          db.execute("CREATE TABLE T (X INTEGER)");
+                          return QStringList { "compact", d.file("other.db") };
+                      },
+                      1, "not a catalog" },
+        FailureCase { "DamagedCatalog",
+                      [](auto &d) {
+                          const QString path = d.file("damaged.ovk");
+                          generateCatalogFile(path, 300);
+                          QFile f(path);
+                          f.open(QIODevice::ReadWrite);
+                          const qint64 size = f.size();
+                          for (qint64 at = 4096 * 2; at + 4096 < size; at += 4096 * 7) {
+                              f.seek(at);
+                              f.write(QByteArray(64, '\x5a'));
+                          }
+                          return QStringList { "info", path };
+                      },
+                      1, "damaged" },
+        FailureCase { "LockedCatalog",
+                      [](auto &d) {
+                          const QString path = d.file("locked.ovk");
+                          createCatalogFile(path);
+                          // A second process holds the write lock while the first open wants to stamp the
+                          // file.
+                          static SqlConnection holder;
+                          holder.open(path);
+                          holder.executeNative("BEGIN IMMEDIATE");
+                          return QStringList { "sql", path, "UPDATE ARCHIVE SET TAG = 'x'", "--write" };
+                      },
+                      1, "locked" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A child that saves movies in a loop is killed at random moments; every
@@ -149,7 +188,8 @@ TEST(CliCrashTest, KillDuringSavesKeepsEverySavedMovie)
         const QString path = dir.file(QStringLiteral("crash.ovk"));
         createCatalogFile(path);
         QProcess p;
-        p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")), {QStringLiteral("internal-save-loop"), path});
+        p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")),
+                { QStringLiteral("internal-save-loop"), path });
         ASSERT_TRUE(p.waitForStarted());
         const int target = 3 + int(rng.bounded(30));
         int saved = 0;
@@ -214,8 +254,8 @@ bool isConvertedSample(const QString &path)
 // no result or a complete one, never a half-made catalog under the final name.
 TEST(CliCrashTest, KillDuringConversionLeavesOriginalOrWholeResult)
 {
-    const QByteArray original =
-        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    const QByteArray original = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
     QRandomGenerator rng(20261216);
     for (int round = 0; round < 20; ++round) {
         const bool inPlace = round % 2 == 1;
@@ -224,7 +264,8 @@ TEST(CliCrashTest, KillDuringConversionLeavesOriginalOrWholeResult)
         const QString out = dir.file(QStringLiteral("out.ovk"));
         QProcess p;
         p.start(testsupport::binPath(QStringLiteral("orvikmc-cli")),
-                inPlace ? QStringList{QStringLiteral("convert"), jet} : QStringList{QStringLiteral("convert"), jet, out});
+                inPlace ? QStringList { QStringLiteral("internal-convert-any"), jet }
+                        : QStringList { QStringLiteral("internal-convert-any"), jet, out });
         ASSERT_TRUE(p.waitForStarted());
         // A whole conversion of the sample takes some 20 ms.
         QThread::usleep(rng.bounded(30000));
@@ -244,4 +285,40 @@ TEST(CliCrashTest, KillDuringConversionLeavesOriginalOrWholeResult)
             }
         }
     }
+}
+
+TEST(CliTest, SqlPrintsRowsAsCsvAndWritesOnlyWhenAsked)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.file(QStringLiteral("sql.ovk"));
+    createCatalogFile(file);
+    {
+        TMM mm;
+        mm.OpenCatalog(file);
+        mm.Connection().execute(
+            QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE, RATING) VALUES ('Say \"hi\", world', 7.5)"));
+        mm.Connection().execute(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Zoë')"));
+    }
+    const QByteArray before = testsupport::readAll(file);
+    Result r = cli({ QStringLiteral("sql"), file,
+                     QStringLiteral("SELECT ORIGINAL_TITLE AS T, RATING FROM ARCHIVE ORDER BY 1") });
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("T,RATING\r\n\"Say \"\"hi\"\", world\",7.5\r\nZoë,\r\n"));
+
+    r = cli({ QStringLiteral("sql"), file, QStringLiteral("DELETE * FROM ARCHIVE") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--write"))) << r.err.toStdString();
+    r = cli({ QStringLiteral("sql"), file, QStringLiteral("SELECT NoSuchColumn FROM ARCHIVE") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("NoSuchColumn"))) << r.err.toStdString();
+    r = cli({ QStringLiteral("info"), file });
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(file), before); // looking changes nothing
+
+    r = cli({ QStringLiteral("sql"), file,
+              QStringLiteral("DELETE * FROM ARCHIVE WHERE ORIGINAL_TITLE = 'ZOË'"),
+              QStringLiteral("--write") });
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli({ QStringLiteral("sql"), file, QStringLiteral("SELECT COUNT(*) FROM ARCHIVE") });
+    EXPECT_EQ(r.out, QStringLiteral("COUNT(*)\r\n1\r\n"));
 }

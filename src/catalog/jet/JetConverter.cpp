@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-
 #include <filesystem>
 
 namespace catalog {
@@ -28,21 +27,31 @@ QString typeOf(const JetReader::Column &c)
 {
     using K = JetReader::Kind;
     switch (c.kind) {
-    case K::Text: return QStringLiteral("VARCHAR(%1)").arg(c.size > 0 ? c.size : 255);
-    case K::Memo: return QStringLiteral("LONGCHAR");
-    case K::Bool: return QStringLiteral("BIT");
+    case K::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(c.size > 0 ? c.size : 255);
+    case K::Memo:
+        return QStringLiteral("LONGCHAR");
+    case K::Bool:
+        return QStringLiteral("BIT");
     case K::Byte:
     case K::Int16:
-    case K::Int32: return c.autoNumber ? QStringLiteral("COUNTER") : QStringLiteral("INTEGER");
+    case K::Int32:
+        return c.autoNumber ? QStringLiteral("COUNTER") : QStringLiteral("INTEGER");
     case K::Single:
     case K::Double:
-    case K::Numeric: return QStringLiteral("FLOAT");
-    case K::Currency: return QStringLiteral("CURRENCY");
-    case K::DateTime: return QStringLiteral("DATETIME");
-    case K::Guid: return QStringLiteral("VARCHAR(38)");
+    case K::Numeric:
+        return QStringLiteral("FLOAT");
+    case K::Currency:
+        return QStringLiteral("CURRENCY");
+    case K::DateTime:
+        return QStringLiteral("DATETIME");
+    case K::Guid:
+        return QStringLiteral("VARCHAR(38)");
     case K::Binary:
-    case K::Ole: return QStringLiteral("LONGBINARY");
-    case K::Other: return QStringLiteral("LONGCHAR");
+    case K::Ole:
+        return QStringLiteral("LONGBINARY");
+    case K::Other:
+        return QStringLiteral("LONGCHAR");
     }
     return QStringLiteral("LONGCHAR");
 }
@@ -51,7 +60,8 @@ QString columnDefinition(const QString &table, const JetReader::Column &c)
 {
     QString def = bracket(c.name) + QLatin1Char(' ') + typeOf(c);
     if (c.autoNumber)
-        def += QStringLiteral(" CONSTRAINT ") + bracket(QStringLiteral("PK_") + table) + QStringLiteral(" PRIMARY KEY");
+        def += QStringLiteral(" CONSTRAINT ") + bracket(QStringLiteral("PK_") + table) +
+            QStringLiteral(" PRIMARY KEY");
     return def;
 }
 
@@ -71,7 +81,7 @@ QHash<QString, QString> schemaStatements()
 
 void removeDatabaseFiles(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" })
         QFile::remove(path + QLatin1String(suffix));
 }
 
@@ -98,13 +108,15 @@ void convertTable(JetReader &reader, SqlConnection &db, const QString &name,
             have << c.name.toUpper();
         for (const JetReader::Column &c : def.columns) {
             if (!have.contains(c.name.toUpper()))
-                db.execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(bracket(name), columnDefinition(name, c)));
+                db.execute(
+                    QStringLiteral("ALTER TABLE %1 ADD %2").arg(bracket(name), columnDefinition(name, c)));
         }
     } else {
         QStringList defs;
         for (const JetReader::Column &c : def.columns)
             defs << columnDefinition(name, c);
-        db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(bracket(name), defs.join(QStringLiteral(", "))));
+        db.execute(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(bracket(name), defs.join(QStringLiteral(", "))));
     }
 
     QStringList cols, marks;
@@ -112,9 +124,9 @@ void convertTable(JetReader &reader, SqlConnection &db, const QString &name,
         cols << bracket(c.name);
         marks << QStringLiteral("?");
     }
-    SqlStatement insert = db.prepareNative(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(bracket(name), cols.join(QLatin1Char(',')),
-                                                    marks.join(QLatin1Char(','))));
+    SqlStatement insert =
+        db.prepareNative(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(bracket(name), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     qint64 read = 0;
     const bool ok = reader.readRows(name, [&](const QVariantList &row) {
         for (int i = 0; i < row.size(); ++i)
@@ -140,7 +152,7 @@ void convertTable(JetReader &reader, SqlConnection &db, const QString &name,
 } // namespace
 
 JetConversionReport convertJetCatalog(const QString &jetPath, const QString &outPath,
-                                      const ConversionProgress &progress)
+                                      const ConversionProgress &progress, JetSource source)
 {
     if (QFileInfo::exists(outPath))
         throw EDatabaseError(Tr("The file %1 exists already.").arg(outPath));
@@ -151,11 +163,13 @@ JetConversionReport convertJetCatalog(const QString &jetPath, const QString &out
     // Decided before anything is written: a file whose table list lacks the
     // catalog's own tables (another program's database, or a file cut short)
     // is no catalog to convert.
-    for (const char *needed : {"ARCHIVE", "ORVIKINFO"}) {
-        if (!reader.tableNames().contains(QLatin1String(needed), Qt::CaseInsensitive))
-            throw EDatabaseError(Tr("The file %1 is not a catalog (it has no table %2); nothing was converted.")
-                                     .arg(jetPath, QLatin1String(needed)),
-                                 EDatabaseError::Kind::NotACatalog);
+    for (const char *needed : { "ARCHIVE", "ORVIKINFO" }) {
+        if (source == JetSource::CatalogOnly &&
+            !reader.tableNames().contains(QLatin1String(needed), Qt::CaseInsensitive))
+            throw EDatabaseError(
+                Tr("The file %1 is not a catalog (it has no table %2); nothing was converted.")
+                    .arg(jetPath, QLatin1String(needed)),
+                EDatabaseError::Kind::NotACatalog);
     }
 
     // Built under a temporary name and renamed when complete, so a kill at
@@ -206,25 +220,27 @@ QString jetBackupPath(const QString &path)
     return candidate;
 }
 
-QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &progress)
+QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &progress, JetSource source)
 {
     const QString converted = path + QStringLiteral(".new");
     removeDatabaseFiles(converted);
-    convertJetCatalog(path, converted, progress);
+    convertJetCatalog(path, converted, progress, source);
     // The original is copied to its backup name and the converted catalog then
     // renamed over it in one step, so a file stands at `path` at every moment.
     const QString backup = jetBackupPath(path);
     if (!QFile::copy(path, backup)) {
         removeDatabaseFiles(converted);
-        throw EDatabaseError(Tr("The original catalog %1 cannot be copied to %2; nothing was changed.")
-                                 .arg(path, backup));
+        throw EDatabaseError(
+            Tr("The original catalog %1 cannot be copied to %2; nothing was changed.").arg(path, backup));
     }
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(converted).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    std::filesystem::rename(QFile::encodeName(converted).toStdString(), QFile::encodeName(path).toStdString(),
+                            ec);
     if (ec) {
         QFile::remove(backup);
         removeDatabaseFiles(converted);
-        throw EDatabaseError(Tr("The converted catalog cannot take the place of %1; nothing was changed.").arg(path));
+        throw EDatabaseError(
+            Tr("The converted catalog cannot take the place of %1; nothing was changed.").arg(path));
     }
     return backup;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Converts a catalog kept in the Jet 4.0 format into a new catalog file:
@@ -28,11 +27,18 @@ struct JetConversionReport
 
 using ConversionProgress = std::function<void(const QString &table, int index, int count)>;
 
+// What a conversion accepts. A catalog's table list holds ARCHIVE and
+// ORVIKINFO; anything else (another program's database, a file cut short) is
+// refused before anything is written. AnyDatabase converts every Jet file (the
+// conversion's own tests, which have no Jet catalog to hand).
+enum class JetSource { CatalogOnly, AnyDatabase };
+
 // Writes a new catalog at `outPath` (which must not exist). Throws
 // EDatabaseError with a clear text on any failure; no file is left at
 // `outPath` then.
 JetConversionReport convertJetCatalog(const QString &jetPath, const QString &outPath,
-                                      const ConversionProgress &progress = {});
+                                      const ConversionProgress &progress = {},
+                                      JetSource source = JetSource::CatalogOnly);
 
 // The name the original file keeps when a converted catalog takes its place:
 // "Movies.ovk" -> "Movies-jet4-backup.ovk" (numbered when that exists).
@@ -41,6 +47,7 @@ QString jetBackupPath(const QString &path);
 // Converts the file at `path` and puts the new catalog in its place; the
 // original is kept as jetBackupPath(path). A kill at any moment leaves either
 // the original or the converted catalog at `path`. Returns the backup's path.
-QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &progress = {});
+QString convertJetCatalogInPlace(const QString &path, const ConversionProgress &progress = {},
+                                 JetSource source = JetSource::CatalogOnly);
 
 } // namespace catalog

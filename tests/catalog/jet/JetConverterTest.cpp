@@ -1,13 +1,13 @@
+#include "catalog/jet/JetConverter.h"
+
 #include "catalog/CatalogError.h"
 #include "catalog/SqliteDb.h"
-#include "catalog/jet/JetConverter.h"
 #include "catalog/jet/JetReader.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -15,7 +15,10 @@ using testsupport::TempDir;
 
 namespace {
 
-QString sampleJet() { return testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")); }
+QString sampleJet()
+{
+    return testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb"));
+}
 
 struct Row
 {
@@ -32,7 +35,7 @@ std::vector<Row> readUsers(SqlConnection &db)
     SqlStatement st = db.prepareNative(QStringLiteral(
         "SELECT UserId, UserName, UserSex, UserBirthday, UserMarried FROM Users ORDER BY UserId"));
     while (st.step())
-        rows.push_back({st.int64(0), st.text(1), st.text(2), st.text(3), st.int64(4)});
+        rows.push_back({ st.int64(0), st.text(1), st.text(2), st.text(3), st.int64(4) });
     return rows;
 }
 
@@ -42,7 +45,7 @@ TEST(JetReader, ReadsTablesColumnsAndTypedValues)
 {
     JetReader reader;
     ASSERT_TRUE(reader.open(sampleJet())) << reader.errorString().toStdString();
-    EXPECT_EQ(reader.tableNames(), QStringList{QStringLiteral("Users")});
+    EXPECT_EQ(reader.tableNames(), QStringList { QStringLiteral("Users") });
 
     JetReader::Table def;
     ASSERT_TRUE(reader.describe(QStringLiteral("Users"), def));
@@ -72,7 +75,8 @@ TEST(JetReader, RefusesFilesThatAreNoJetDatabase)
         dir.write(QStringLiteral("empty.ovk"), QByteArray()),
         dir.write(QStringLiteral("text.ovk"), QByteArray("hello, this is no database at all")),
         // A Jet header followed by garbage: must fail cleanly, never crash.
-        dir.write(QStringLiteral("cut.ovk"), QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(5000, 'x')),
+        dir.write(QStringLiteral("cut.ovk"),
+                  QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(5000, 'x')),
         dir.file(QStringLiteral("missing.ovk")),
     };
     for (const QString &path : cases) {
@@ -85,7 +89,7 @@ TEST(JetConverter, ConvertsEveryTableRowAndValue)
 {
     TempDir dir;
     const QString out = dir.file(QStringLiteral("converted.ovk"));
-    const JetConversionReport report = convertJetCatalog(sampleJet(), out);
+    const JetConversionReport report = convertJetCatalog(sampleJet(), out, {}, JetSource::AnyDatabase);
     EXPECT_EQ(report.tables, 1);
     EXPECT_EQ(report.rows, 3);
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".converting")));
@@ -107,9 +111,10 @@ TEST(JetConverter, ConvertsEveryTableRowAndValue)
     QStringList types;
     for (const ColumnInfo &c : db.columns(QStringLiteral("Users")))
         types << c.name + QLatin1Char(' ') + c.typeWord;
-    EXPECT_EQ(types, (QStringList{QStringLiteral("UserId COUNTER"), QStringLiteral("UserName VARCHAR"),
-                                  QStringLiteral("UserSex VARCHAR"), QStringLiteral("UserBirthday DATETIME"),
-                                  QStringLiteral("UserMarried BIT")}));
+    EXPECT_EQ(types,
+              (QStringList { QStringLiteral("UserId COUNTER"), QStringLiteral("UserName VARCHAR"),
+                             QStringLiteral("UserSex VARCHAR"), QStringLiteral("UserBirthday DATETIME"),
+                             QStringLiteral("UserMarried BIT") }));
     db.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES (\"Next\")"));
     EXPECT_EQ(db.lastInsertId(), 4);
 }
@@ -122,7 +127,7 @@ TEST(JetConverter, FailuresLeaveNoFileBehindAndNeverTouchTheOriginal)
 
     // The target exists already: refused, and the existing file stays.
     const QString taken = dir.write(QStringLiteral("taken.ovk"), QByteArray("mine"));
-    EXPECT_THROW(convertJetCatalog(copy, taken), EDatabaseError);
+    EXPECT_THROW(convertJetCatalog(copy, taken, {}, JetSource::AnyDatabase), EDatabaseError);
     EXPECT_EQ(testsupport::readAll(taken), QByteArray("mine"));
 
     // A foreign file: a clear error and no output.
@@ -146,7 +151,7 @@ TEST(JetConverter, InPlaceKeepsTheOriginalUnderABackupName)
     const QString path = dir.write(QStringLiteral("Movies.ovk"), original);
     dir.write(QStringLiteral("Movies-jet4-backup.ovk"), QByteArray("an older backup"));
 
-    const QString backup = convertJetCatalogInPlace(path);
+    const QString backup = convertJetCatalogInPlace(path, {}, JetSource::AnyDatabase);
     EXPECT_EQ(QFileInfo(backup).fileName(), QStringLiteral("Movies-jet4-backup-2.ovk"));
     EXPECT_EQ(testsupport::readAll(backup), original);
     EXPECT_FALSE(JetReader::looksLikeJet(path));
