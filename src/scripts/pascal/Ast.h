@@ -12,6 +12,7 @@ namespace orvik::pascal {
 enum class NK : uint8_t {
     // expressions
     IntLit, RealLit, StrLit, NilLit, Name, Call, Index, Field, Deref, Unary, Binary, SetCons, Range, AddrOf,
+    Width, // X:Width[:Decimals], an argument of Str
     // statements
     Assign, ExprStmt, Block, If, While, Repeat, For, Case, CaseArm, With, TryExcept, TryFinally, OnHandler,
     Raise, Break, Continue, Exit, Goto, Label, Empty

@@ -89,6 +89,7 @@ struct Routine
     std::vector<int> pinSlots;       // pins taken for var arguments; released when the frame ends
     std::vector<DebugVar> vars;      // parameters, Result and locals
     bool compiled = false;
+    int nextOverload = -1;           // another routine of the same name (declared with overload)
 };
 
 struct Program

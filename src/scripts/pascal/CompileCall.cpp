@@ -51,9 +51,13 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
     Ex r;
     switch (s->kind) {
     case SymKind::Routine:
-        r = callRoutine(n, s->index, args, dst, dt);
+        r = callRoutine(n, pickRoutine(s->index, args), args, dst, dt);
         break;
     case SymKind::Native:
+        if (s->display == "Copy" && !args.empty() && probeType(args[0])->kind == TK::DArray) {
+            r = intrinsic(n, Intrinsic::Copy, args, dst, dt);
+            break;
+        }
         r = callNative(n, s->index, args, dst, dt);
         break;
     case SymKind::Intrinsic:
@@ -65,7 +69,7 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
         return cast(n, s->type, args[0], dst, dt);
     case SymKind::Var:
         if (s->cval.i != 0) {
-            r = callRoutine(n, int(s->cval.i - 1), args, dst, dt);
+            r = callRoutine(n, pickRoutine(int(s->cval.i - 1), args), args, dst, dt);
             break;
         }
         if (s->type->kind == TK::Proc) {
@@ -180,38 +184,65 @@ Compiler::Ex Compiler::constArray(Node *n, TypeP target)
     return r;
 }
 
+namespace {
+// How well arguments of these types fit a signature: 0 not at all, more is better.
+int fitScore(const Signature &sig, const std::vector<TypeP> &types)
+{
+    size_t required = 0;
+    for (const Param &p : sig.params)
+        required += p.hasDefault ? 0 : 1;
+    if (types.size() > sig.params.size() || types.size() < required)
+        return 0;
+    int score = 1;
+    for (size_t i = 0; i < types.size() && score > 0; ++i) {
+        TypeP p = sig.params[i].type, a = types[i];
+        if (!a) // a [..] list
+            score += p->kind == TK::ConstArray || p->kind == TK::OpenArray || p->kind == TK::Set ? 3 : 0;
+        else if (p == a || (p->kind == a->kind && (p->kind != TK::Int || p->width == a->width)))
+            score += 3;
+        else if (p->kind == a->kind || (p->kind == TK::Float && a->kind == TK::Int)
+                 || (p->kind == TK::Str && a->kind == TK::Char) || p->kind == TK::Variant)
+            score += 1;
+        else
+            score = 0;
+    }
+    return score;
+}
+} // namespace
+
+std::vector<TypeP> Compiler::argTypes(const std::vector<Node *> &args)
+{
+    std::vector<TypeP> types;
+    for (Node *a : args)
+        types.push_back(a->k == NK::SetCons ? nullptr : probeType(a));
+    return types;
+}
+
 int Compiler::pickOverload(int native, const std::vector<Node *> &args)
 {
     if (m_reg.natives[size_t(native)].nextOverload < 0)
         return native;
-    std::vector<TypeP> types;
-    for (Node *a : args)
-        types.push_back(a->k == NK::SetCons ? nullptr : probeType(a));
+    std::vector<TypeP> types = argTypes(args);
     int best = native, bestScore = -1;
     for (int k = native; k >= 0; k = m_reg.natives[size_t(k)].nextOverload) {
-        const Signature &sig = m_reg.natives[size_t(k)].sig;
-        size_t required = 0;
-        for (const Param &p : sig.params)
-            required += p.hasDefault ? 0 : 1;
-        if (args.size() > sig.params.size() || args.size() < required)
-            continue;
-        int score = 1;
-        for (size_t i = 0; i < args.size() && score > 0; ++i) {
-            TypeP p = sig.params[i].type, a = types[i];
-            if (!a)
-                score += p->kind == TK::ConstArray || p->kind == TK::OpenArray || p->kind == TK::Set ? 3 : 0;
-            else if (p == a || (p->kind == a->kind && (p->kind != TK::Int || p->width == a->width)))
-                score += 3;
-            else if (p->kind == a->kind || (p->kind == TK::Float && a->kind == TK::Int)
-                     || (p->kind == TK::Str && a->kind == TK::Char) || p->kind == TK::Variant)
-                score += 1;
-            else
-                score = 0;
-        }
-        if (score > bestScore) {
-            best = k;
-            bestScore = score;
-        }
+        int score = fitScore(m_reg.natives[size_t(k)].sig, types);
+        if (score > bestScore)
+            best = k, bestScore = score;
+    }
+    return best;
+}
+
+int Compiler::pickRoutine(int routine, const std::vector<Node *> &args)
+{
+    if (m_prog.routines[size_t(routine)]->nextOverload < 0)
+        return routine;
+    std::vector<TypeP> types = argTypes(args);
+    int best = routine, bestScore = -1;
+    for (int k = routine; k >= 0; k = m_prog.routines[size_t(k)]->nextOverload) {
+        const Signature *sig = m_prog.routines[size_t(k)]->sig;
+        int score = sig ? fitScore(*sig, types) : 0;
+        if (score > bestScore)
+            best = k, bestScore = score;
     }
     return best;
 }
@@ -593,9 +624,49 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
     }
     case Intrinsic::Str: {
         need(2, 2);
-        Ex x = expr(args[0]);
-        int f = nativeNamed(x.t->kind == TK::Float ? "floattostr" : x.t->kind == TK::Currency ? "currtostr" : "inttostr");
-        Ex v = callNative(n, f, {args[0]}, -1, nullptr);
+        Node *value = args[0]->k == NK::Width ? args[0]->kids[0] : args[0];
+        Node *width = args[0]->k == NK::Width ? args[0]->kids[1] : nullptr;
+        Node *decimals = args[0]->k == NK::Width ? args[0]->kid(2) : nullptr;
+        TypeP vt = probeType(value);
+        Ex v;
+        if (decimals && (vt->kind == TK::Float || vt->kind == TK::Currency))
+            v = callNative(n, nativeNamed("__floattofixed"), {value, decimals}, -1, nullptr);
+        else
+            v = callNative(n, nativeNamed(vt->kind == TK::Float ? "floattostr" : vt->kind == TK::Currency ? "currtostr" : "inttostr"),
+                           {value}, -1, nullptr);
+        if (width) { // right-aligned in Width characters
+            int s = slotOf(v);
+            Ex w = exprTo(width, m_reg.tInt);
+            std::vector<int32_t> list{s, slotOf(w)};
+            int o = temp(true);
+            emit(Op::CALLN, o, nativeNamed("padl"), argList(list));
+            v.slot = o;
+            v.cst = false;
+            v.t = m_reg.tStr;
+        }
+        store(lvalue(args[1]), v, n);
+        r.t = m_reg.tVoid;
+        return r;
+    }
+    case Intrinsic::Copy: { // Copy(A[, Index[, Count]]) of a dynamic array: a new array
+        need(1, 3);
+        Ex a = expr(args[0]);
+        std::vector<int32_t> list{slotOf(a)};
+        list.push_back(args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value{0}));
+        list.push_back(args.size() > 2 ? slotOfTyped(args[2], m_reg.tInt64) : kslot(Value{INT64_MAX}));
+        r.t = a.t;
+        r.slot = temp(true);
+        at(n);
+        emit(Op::CALLN, r.slot, nativeNamed("__copyarray"), argList(list));
+        return r;
+    }
+    case Intrinsic::Val: {
+        need(3, 3);
+        TypeP vt = probeType(args[1]);
+        bool real = vt->kind == TK::Float || vt->kind == TK::Currency;
+        if (!real && vt->kind != TK::Int)
+            fail(args[1], "Numeric variable expected");
+        Ex v = callNative(n, nativeNamed(real ? "__valfloat" : "__valint"), {args[0], args[2]}, -1, nullptr);
         store(lvalue(args[1]), v, n);
         r.t = m_reg.tVoid;
         return r;

@@ -82,6 +82,18 @@ int Compiler::slotOf(const Ex &e, int dst)
 
 int Compiler::slotOfTyped(Node *n, TypeP t) { return slotOf(exprTo(n, t)); }
 
+Compiler::Ex Compiler::routineAddress(const Node *, const Symbol *s)
+{
+    ConstVal cv;
+    m_prog.types.push_back(std::make_unique<Type>());
+    Type *pt = m_prog.types.back().get();
+    pt->kind = TK::Proc;
+    pt->sig = m_prog.routines[size_t(s->index)]->sig;
+    cv.type = pt;
+    cv.v.i = s->index;
+    return constant(cv);
+}
+
 Compiler::Ex Compiler::exprTo(Node *n, TypeP t, int dst)
 {
     Ex e;
@@ -467,15 +479,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
         const Symbol *s = lookup(n->s);
         if (!s || s->kind != SymKind::Routine)
             fail(n, "Routine expected after '@'");
-        ConstVal cv;
-        Type *pt = nullptr;
-        m_prog.types.push_back(std::make_unique<Type>());
-        pt = m_prog.types.back().get();
-        pt->kind = TK::Proc;
-        pt->sig = m_prog.routines[size_t(s->index)]->sig;
-        cv.type = pt;
-        cv.v.i = s->index;
-        return constant(cv);
+        return routineAddress(n, s);
     }
     case NK::Deref:
         fail(n, "Pointers are not supported");

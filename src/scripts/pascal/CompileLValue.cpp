@@ -54,6 +54,9 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
         return constant(cv);
     }
     case SymKind::Routine:
+        if (dt && dt->kind == TK::Proc) // a routine assigned or passed to a procedural type: its address
+            return routineAddress(n, s);
+        return call(n, dst, dt, true);
     case SymKind::Native:
     case SymKind::Intrinsic:
         return call(n, dst, dt, true);

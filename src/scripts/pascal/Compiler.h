@@ -109,6 +109,7 @@ private:
     Ex setExpr(Node *n, TypeP setType, int dst);
     Ex inExpr(Node *n, int dst, TypeP dt);
     Ex name(Node *n, int dst, TypeP dt);
+    Ex routineAddress(const Node *n, const Symbol *s); // @Routine, or a routine where a procedural type is wanted
     Ex load(const LV &lv, int dst, TypeP dt = nullptr);
     void condJump(Node *n, bool jumpIf, std::vector<size_t> &jumps);
     Ex constant(const ConstVal &cv) const;
@@ -134,6 +135,8 @@ private:
                   int extraSlot = -1);
     // The built-in of that name whose parameters fit the arguments best.
     int pickOverload(int native, const std::vector<Node *> &args);
+    int pickRoutine(int routine, const std::vector<Node *> &args); // the same among overloaded script routines
+    std::vector<TypeP> argTypes(const std::vector<Node *> &args);
     Ex callProcVar(Node *n, Ex proc, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex intrinsic(Node *n, Intrinsic which, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex member(Node *n, int dst, TypeP dt, const std::vector<Node *> *args);

@@ -149,6 +149,11 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
 }
 } // namespace
 
+std::string formatString(HostCall &c, std::string_view fmt, const ArrObj *args)
+{
+    return format(c, fmt, args);
+}
+
 void registerFormatLibrary(Registry &r)
 {
     r.builtin("function Format(const Fmt: string; const Args: array of const): string;", [](HostCall &c) {

@@ -3,6 +3,7 @@
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvik::pascal {
@@ -49,6 +50,28 @@ void registerMathLibrary(Registry &r)
     r.builtin("function Frac(E: Extended): Extended;",
               [](HostCall &c) { c.returnFloat(c.getFloat(0) - std::trunc(c.getFloat(0))); });
     r.builtin("function Pi: Extended;", [](HostCall &c) { c.returnFloat(M_PI); });
+    // From Object Pascal's Math unit.
+    r.builtin("function Sign(AValue: Int64): Integer;",
+              [](HostCall &c) { c.returnInt(c.getInt(0) > 0 ? 1 : c.getInt(0) < 0 ? -1 : 0); });
+    r.builtin("function Sign(AValue: Extended): Integer;",
+              [](HostCall &c) { c.returnInt(c.getFloat(0) > 0 ? 1 : c.getFloat(0) < 0 ? -1 : 0); });
+    r.builtin("function Max(A, B: Integer): Integer;", [](HostCall &c) { c.returnInt(std::max(c.getInt(0), c.getInt(1))); });
+    r.builtin("function Max(A, B: Int64): Int64;", [](HostCall &c) { c.returnInt(std::max(c.getInt(0), c.getInt(1))); });
+    r.builtin("function Max(A, B: Extended): Extended;",
+              [](HostCall &c) { c.returnFloat(std::max(c.getFloat(0), c.getFloat(1))); });
+    r.builtin("function Min(A, B: Integer): Integer;", [](HostCall &c) { c.returnInt(std::min(c.getInt(0), c.getInt(1))); });
+    r.builtin("function Min(A, B: Int64): Int64;", [](HostCall &c) { c.returnInt(std::min(c.getInt(0), c.getInt(1))); });
+    r.builtin("function Min(A, B: Extended): Extended;",
+              [](HostCall &c) { c.returnFloat(std::min(c.getFloat(0), c.getFloat(1))); });
+    r.builtin("function Ceil(X: Extended): Integer;",
+              [](HostCall &c) { c.returnInt(toInt64Checked(c, std::ceil(c.getFloat(0)))); });
+    r.builtin("function Floor(X: Extended): Integer;",
+              [](HostCall &c) { c.returnInt(toInt64Checked(c, std::floor(c.getFloat(0)))); });
+    r.builtin("function Log10(X: Extended): Extended;", [](HostCall &c) {
+        if (c.getFloat(0) <= 0)
+            c.raise("Invalid floating point operation");
+        c.returnFloat(std::log10(c.getFloat(0)));
+    });
 }
 
 void registerVariantLibrary(Registry &r)

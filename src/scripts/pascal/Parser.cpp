@@ -435,11 +435,13 @@ void Parser::routineDecl(bool isFunction)
         sig.result = typeName();
     }
     expect(";");
-    bool forward = m_interface;
+    bool forward = m_interface, overload = false;
     for (;;) {
         if (m_tok.is("forward")) {
             forward = true;
-        } else if (!(m_tok.is("overload") || m_tok.is("stdcall") || m_tok.is("register") || m_tok.is("cdecl"))) {
+        } else if (m_tok.is("overload")) {
+            overload = true;
+        } else if (!(m_tok.is("stdcall") || m_tok.is("register") || m_tok.is("cdecl"))) {
             break;
         }
         advance();
@@ -447,9 +449,30 @@ void Parser::routineDecl(bool isFunction)
     }
     int index = -1;
     if (const Symbol *old = m_scope->findLocal(name)) {
-        if (old->kind != SymKind::Routine || m_prog->routines[old->index]->compiled || m_unit->routines[old->index]->body)
+        auto sameParams = [&](const Signature *o) {
+            if (!o || o->params.size() != sig.params.size())
+                return false;
+            for (size_t k = 0; k < sig.params.size(); ++k)
+                if (o->params[k].type != sig.params[k].type || o->params[k].byRef() != sig.params[k].byRef())
+                    return false;
+            return true;
+        };
+        int last = -1;
+        if (old->kind == SymKind::Routine)
+            for (int k = old->index; k >= 0; k = m_prog->routines[size_t(k)]->nextOverload) {
+                last = k;
+                if (index < 0 && (!overload || sameParams(m_prog->routines[size_t(k)]->sig)))
+                    index = k; // the body of a forward declaration
+            }
+        if (old->kind != SymKind::Routine
+            || (index >= 0 && (m_prog->routines[size_t(index)]->compiled || m_unit->routines[size_t(index)]->body)))
             throw CompileError{at.row, at.col, at.file, "Duplicate identifier '" + sig.name + "'"};
-        index = old->index;
+        if (index < 0) { // another overload
+            index = int(m_prog->routines.size());
+            m_prog->routines.push_back(std::make_unique<Routine>());
+            m_unit->routines.push_back(std::make_unique<RoutineSrc>());
+            m_prog->routines[size_t(last)]->nextOverload = index;
+        }
     } else {
         index = int(m_prog->routines.size());
         m_prog->routines.push_back(std::make_unique<Routine>());
@@ -547,6 +570,13 @@ TypeP Parser::typeSpec(const std::string &name)
             s.kind = SymKind::Const;
             s.type = t;
             s.cval.i = int64_t(t->enumNames.size());
+            if (accept("=")) { // an explicit value; the values between have no name
+                ConstVal v = constExpr();
+                if (!v.type || !v.type->ordinal() || v.v.i < s.cval.i || v.v.i > 65535)
+                    fail("Enumeration values must be ascending ordinals up to 65535");
+                s.cval.i = v.v.i;
+                t->enumNames.resize(size_t(v.v.i));
+            }
             s.display = display;
             m_scope->add(n, s);
             t->enumNames.push_back(display);

@@ -426,7 +426,15 @@ Node *Parser::designator(Node *base)
             n->kids.push_back(base);
             if (!m_tok.is(")")) {
                 do {
-                    n->kids.push_back(expr());
+                    Node *a = expr();
+                    if (m_tok.is(":")) { // Str(X:Width:Decimals, S)
+                        Node *w = m_pool.make(NK::Width, a->row, a->col, a->file);
+                        w->kids.push_back(a);
+                        while (accept(":") && w->kids.size() < 3)
+                            w->kids.push_back(expr());
+                        a = w;
+                    }
+                    n->kids.push_back(a);
                 } while (accept(","));
             }
             expect(")");

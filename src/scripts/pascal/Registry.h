@@ -68,5 +68,7 @@ void registerSysUtilsLibrary(Registry &r);
 ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassInfo *parent);
 
 std::string toLower(std::string s);
+// Format(Fmt, Args) as the script sees it (raises EConvertError on a bad format).
+std::string formatString(HostCall &c, std::string_view fmt, const ArrObj *args);
 
 } // namespace orvik::pascal

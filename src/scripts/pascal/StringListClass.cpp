@@ -261,6 +261,15 @@ ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassIn
         c.returnObject(cls, new std::string(c.getString(0)), [](void *p) { delete static_cast<std::string *>(p); });
     });
     cls->ctors.push_back({"create", ctor});
+    Signature fmtSig;
+    if (!r.parseSignature("function CreateFmt(Msg: string; Args: array of const): TObject;", fmtSig, nullptr))
+        std::abort();
+    fmtSig.result = cls->type;
+    ctor = r.addNative(fmtSig, nullptr, [cls](HostCall &c) {
+        std::string text = formatString(c, c.getString(0), static_cast<const ArrObj *>(c.arg(1).p));
+        c.returnObject(cls, new std::string(std::move(text)), [](void *p) { delete static_cast<std::string *>(p); });
+    });
+    cls->ctors.push_back({"createfmt", ctor});
     return cls;
 }
 

@@ -189,6 +189,58 @@ std::string formatFloat(SV fmt, double d, const NumFormat &nf)
 
 void registerSysUtilsLibrary(Registry &r)
 {
+    // Str(X:W:D, S) and Val(S, V, Code): Code is the position of the first character
+    // that is not part of the number, 0 when all are.
+    r.builtin("function __FloatToFixed(E: Extended; Digits: Integer): string;", [](HostCall &c) {
+        c.returnString(floatToFixed(c.getFloat(0), int(std::clamp<int64_t>(c.getInt(1), 0, 40)), '.'));
+    });
+    // Copy of a dynamic array (the compiler passes the array, Index and Count).
+    r.builtin("function __CopyArray(A: Variant; Index, Count: Int64): Variant;", [](HostCall &c) {
+        auto *a = static_cast<ArrObj *>(c.arg(0).p);
+        int64_t n = a ? a->count : 0, from = std::clamp<int64_t>(c.getInt(1), 0, n);
+        int64_t count = std::clamp<int64_t>(c.getInt(2), 0, n - from);
+        if (!count)
+            return;
+        ArrObj *out = arrNew(a->type, count);
+        bool managed = a->type->elem && a->type->elem->managed();
+        for (int64_t k = 0; k < count; ++k) {
+            if (managed)
+                assignManaged(out->items[k], a->items[from + k].p);
+            else
+                out->items[k] = a->items[from + k];
+        }
+        release(c.result().p);
+        c.result().p = out;
+    });
+    r.builtin("function __ValInt(S: string; var Code: Integer): Int64;", [](HostCall &c) {
+        SV s = c.getString(0);
+        int64_t v = 0;
+        if (parseInteger(s, v)) {
+            c.setInt(1, 0);
+            c.returnInt(v);
+            return;
+        }
+        size_t k = s.find_first_not_of(' ');
+        k = k == SV::npos ? s.size() : k;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
+            ++k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+            ++k;
+        c.setInt(1, int64_t(k) + 1);
+    });
+    r.builtin("function __ValFloat(S: string; var Code: Integer): Extended;", [](HostCall &c) {
+        SV s = c.getString(0);
+        double d = 0;
+        if (textToFloat(s, d, '.')) {
+            c.setInt(1, 0);
+            c.returnFloat(d);
+            return;
+        }
+        size_t k = 0;
+        while (k < s.size() && textToFloat(s.substr(0, k + 1), d, '.'))
+            ++k;
+        c.setInt(1, int64_t(k) + 1);
+    });
     r.builtin("function UpCase(C: Char): Char;", [](HostCall &c) {
         int64_t ch = c.getInt(0);
         c.returnInt(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);

@@ -272,3 +272,25 @@ TEST(Stop, StopIsNotCaughtByTheScript)
 }
 
 } // namespace
+
+namespace {
+
+// orvik-pascal --list: every routine, type and class member a script may use, by its declaration.
+TEST(Library, ListShowsDeclarations)
+{
+    std::ostringstream out;
+    listLibrary(out);
+    std::string list = out.str();
+    for (const char *line : {"function IntToHex(Value: Integer; Digits: Integer): string;\n",
+                             "function IntToHex(Value: Int64; Digits: Integer): string;\n",
+                             "procedure Val(S: string; var V: number; var Code: Integer);\n",
+                             "function TryStrToInt(S: string; var Value: Integer): Boolean;\n",
+                             "function TStrings.Add(S: string): Integer;\n",
+                             "constructor Exception.CreateFmt(Msg: string; Args: array of const): Exception;\n",
+                             "property TStrings.Strings[Index: Integer]: string read write; default;\n",
+                             "const MaxInt = 2147483647;\n", "procedure WriteLn(const S: string);\n"})
+        EXPECT_NE(list.find(line), std::string::npos) << line;
+    EXPECT_EQ(list.find("__"), std::string::npos) << "internal helpers are not listed";
+}
+
+} // namespace
