@@ -155,3 +155,36 @@ BENCHMARK(BM_SaveMovie)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+
+// A grouped statistic as the statistics window sends it (the text collation
+// folds the groups).
+void BM_GroupByCountry100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    for (auto _ : state) {
+        SqlStatement st = mm.Connection().prepare(QStringLiteral(
+            "SELECT A.COUNTRY,Count(*)AS TOTAL FROM ARCHIVE A WHERE A.COUNTRY <> null AND A.COUNTRY <> '' "
+            "GROUP BY A.COUNTRY ORDER BY 2 DESC"));
+        int rows = 0;
+        while (st.step())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_GroupByCountry100k)->Unit(benchmark::kMillisecond);
+
+// An SQL sort by title with the text collation.
+void BM_OrderByTitle100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    for (auto _ : state) {
+        SqlStatement st = mm.Connection().prepare(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ORIGINAL_TITLE"));
+        qint64 sum = 0;
+        while (st.step())
+            sum += st.int64(0);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_OrderByTitle100k)->Unit(benchmark::kMillisecond);

@@ -104,13 +104,6 @@ int sqliteCollate(void *, int aLen, const void *a, int bLen, const void *b)
 
 } // namespace
 
-char32_t foldCase(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-    return QChar::toCaseFolded(c);
-}
-
 QString foldCase(QStringView text)
 {
     return text.toString().toCaseFolded();

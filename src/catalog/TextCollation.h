@@ -13,6 +13,7 @@
 //     told apart (the plain letter first), so "resume" and "résumé" are two
 //     values while "USA" and "usa" are one.
 
+#include <QChar>
 #include <QString>
 #include <QStringView>
 
@@ -23,7 +24,12 @@ namespace catalog {
 // The name of the collation every text column of a catalog declares.
 inline constexpr const char *TextCollationName = "ORVIKTEXT";
 
-char32_t foldCase(char32_t c);
+inline char32_t foldCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
 QString foldCase(QStringView text);
 
 // The folded base letter of a code point: accents (canonical decomposition)

@@ -1,6 +1,7 @@
 #include "mainwindow/MovieListSort.h"
 
 #include "catalog/FieldIds.h"
+#include "catalog/TextCollation.h"
 #include "mainwindow/ListColumns.h"
 
 #include <algorithm>
@@ -51,8 +52,10 @@ private:
     int m_pending = 0;
 };
 
-// The folded UTF-16 units of a text, one at a time (-1 at the end): the units
-// of QString::toCaseFolded(), which folds each code point on its own.
+// The sort units of a text, one at a time (-1 at the end): the folded base
+// letter of each code point (catalog::baseLetter: letter case and accents
+// ignored, combining marks skipped), so the list sorts as the catalog's SQL
+// collation does.
 class Utf16Units : public SurrogateSplit
 {
 public:
@@ -69,14 +72,19 @@ public:
     {
         if (int u; takePending(u))
             return u;
-        if (m_p == m_end)
-            return -1;
-        const char16_t u = *m_p++;
-        if (u < 0x80)
-            return foldAscii(u);
-        if (QChar::isHighSurrogate(u) && m_p != m_end && QChar::isLowSurrogate(*m_p))
-            return split(QChar::toCaseFolded(QChar::surrogateToUcs4(u, *m_p++)));
-        return int(QChar::toCaseFolded(char32_t(u)));
+        for (;;) {
+            if (m_p == m_end)
+                return -1;
+            const char16_t u = *m_p++;
+            if (u < 0x80)
+                return foldAscii(u);
+            char32_t cp = u;
+            if (QChar::isHighSurrogate(u) && m_p != m_end && QChar::isLowSurrogate(*m_p))
+                cp = QChar::surrogateToUcs4(u, *m_p++);
+            if (const char32_t base = catalog::baseLetter(cp))
+                return split(base);
+            // A combining mark weighs nothing: on to the next code point.
+        }
     }
 
 private:
@@ -105,6 +113,16 @@ public:
     {
         if (int u; takePending(u))
             return u;
+        int u;
+        while ((u = nextCodePoint()) == kMark) { }
+        return u;
+    }
+
+private:
+    static constexpr int kMark = -2;
+    // The unit of the next code point; kMark for a combining mark.
+    int nextCodePoint()
+    {
         if (m_p == m_end)
             return -1;
         const uchar b = *m_p;
@@ -133,10 +151,10 @@ public:
         if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
             return fail();
         m_p += len;
-        return split(QChar::toCaseFolded(cp));
+        const char32_t base = catalog::baseLetter(cp);
+        return base ? split(base) : kMark;
     }
 
-private:
     int fail()
     {
         m_bad = true;

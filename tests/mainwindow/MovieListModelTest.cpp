@@ -3,6 +3,7 @@
 #include "mainwindow/MovieListModel.h"
 
 #include "catalog/FieldIds.h"
+#include "catalog/TextCollation.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/MovieListSort.h"
@@ -15,6 +16,22 @@ using namespace mainwindow;
 using catalog::TMovieRec;
 
 namespace {
+
+// What the list sorts by: the folded base letter of each code point (accents
+// and letter case ignored, combining marks skipped), as the catalog's SQL
+// collation orders texts.
+QString sortUnits(const QString &text)
+{
+    QString out;
+    for (const char32_t cp : text.toUcs4()) {
+        const char32_t base = cp < 0x80 ? catalog::foldCase(cp) : catalog::baseLetter(cp);
+        if (base)
+            out += QString::fromUcs4(&base, 1);
+        else if (cp == 0)
+            out += QChar(0);
+    }
+    return out;
+}
 
 TMovieRec rec(int id, const char *title, int year, const char *source = "", const char *format = "")
 {
@@ -98,12 +115,14 @@ TEST(ListModelSort, LongTiesAndLettersBeyondLatin)
     std::vector<qint64> order;
     for (int r = 0; r < model.visibleCount(); ++r)
         order.push_back(model.idAt(r));
-    EXPECT_EQ(order, (std::vector<qint64> { 2, 1, 3, 5, 4 }));
+    EXPECT_EQ(order, (std::vector<qint64> { 3, 2, 1, 5, 4 })); // "Ärger" beside the a's
     model.sort(11, Qt::AscendingOrder); // empty casts first, then by the text after the long common start
     order.clear();
     for (int r = 0; r < model.visibleCount(); ++r)
         order.push_back(model.idAt(r));
-    EXPECT_EQ(order, (std::vector<qint64> { 5, 4, 2, 1, 3 })); // equal keys keep the list order
+    EXPECT_EQ(
+        order,
+        (std::vector<qint64> { 5, 4, 3, 2, 1 })); // equal keys keep the list order; "émile" with the e's
 }
 
 TEST_F(ListModel, SortAgainAfterChangesUsesTheNewTexts)
@@ -593,8 +612,8 @@ TEST_F(BackgroundLoad, SortedTextsFollowTheirFoldedOrder)
         for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
             plain.sort(column, order);
             for (int r = 1; r < plain.rowCount(); ++r) {
-                const QString a = plain.cellText(r - 1, column).toCaseFolded();
-                const QString b = plain.cellText(r, column).toCaseFolded();
+                const QString a = sortUnits(plain.cellText(r - 1, column));
+                const QString b = sortUnits(plain.cellText(r, column));
                 ASSERT_TRUE(order == Qt::AscendingOrder ? a <= b : b <= a) << column << " row " << r;
             }
         }
@@ -689,7 +708,7 @@ TEST_F(BackgroundLoad, OtherSortOrFindWhileASortedListLoads)
 } // namespace
 
 // The sort keys and the folded compare behind text sorting: the same order as
-// comparing QString::toCaseFolded() texts unit by unit, for texts in and
+// comparing the texts' sort units (sortUnits) one by one, for texts in and
 // beyond the key, letters beyond Latin and beyond 16 bits, and memo texts
 // held as UTF-8 (valid or not). Texts hold no lone surrogates: they are
 // decoded from the catalog's UTF-8, where none can stand.
@@ -759,7 +778,7 @@ TEST(TextSortKeys, OrderLikeTheFoldedTexts)
     const QStringList &texts = foldSamples();
     for (const QString &a : texts) {
         for (const QString &b : texts) {
-            const int expected = sign(a.toCaseFolded().compare(b.toCaseFolded()));
+            const int expected = sign(sortUnits(a).compare(sortUnits(b)));
             const std::string what = QString(a + QStringLiteral(" | ") + b).toStdString();
             ASSERT_EQ(sign(MovieListSort::compareFolded(a, b)), expected) << what;
             const MovieListSort::TextKey ka = MovieListSort::textKey(a), kb = MovieListSort::textKey(b);
@@ -781,9 +800,8 @@ TEST(TextSortKeys, OrderLikeTheFoldedTexts)
             }
             // The same texts as UTF-8 memo texts.
             ASSERT_EQ(sign(MovieListSort::compareFolded(a.toUtf8(), b.toUtf8())),
-                      sign(QString::fromUtf8(a.toUtf8())
-                               .toCaseFolded()
-                               .compare(QString::fromUtf8(b.toUtf8()).toCaseFolded())))
+                      sign(sortUnits(QString::fromUtf8(a.toUtf8()))
+                               .compare(sortUnits(QString::fromUtf8(b.toUtf8())))))
                 << what;
         }
         if (QString::fromUtf8(a.toUtf8()) == a) {
@@ -809,7 +827,7 @@ TEST(TextSortKeys, MemoBytesThatAreNotUtf8CompareAsShown)
                                  QByteArray("long enough to pass the key \xfe") };
     for (const QByteArray &a : bytes) {
         for (const QByteArray &b : bytes) {
-            const QString sa = QString::fromUtf8(a).toCaseFolded(), sb = QString::fromUtf8(b).toCaseFolded();
+            const QString sa = sortUnits(QString::fromUtf8(a)), sb = sortUnits(QString::fromUtf8(b));
             EXPECT_EQ(sign(MovieListSort::compareFolded(a, b)), sign(sa.compare(sb)))
                 << a.toHex().toStdString() << " " << b.toHex().toStdString();
             if (sa < sb) {
@@ -851,9 +869,8 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
         std::vector<int> list = start;
         sorter.sortByField(recs, list, c.fieldId, c.order);
         auto key = [&](int i) {
-            return c.fieldId == catalog::fYear
-                ? QString::number(recs[size_t(i)].YEAR)
-                : catalog::MovieRecText(recs[size_t(i)], c.fieldId).toCaseFolded();
+            return c.fieldId == catalog::fYear ? QString::number(recs[size_t(i)].YEAR)
+                                               : sortUnits(catalog::MovieRecText(recs[size_t(i)], c.fieldId));
         };
         std::vector<int> expected = start;
         std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
@@ -869,3 +886,22 @@ TEST(TextSortKeys, BigListsSortLikeFoldedTexts)
 }
 
 } // namespace
+
+// The list sorts texts as the catalog's SQL does (ORDER BY on a text column):
+// letter case ignored, an accented letter beside its base letter.
+TEST(TextSortKeys, AgreeWithTheCatalogsSqlOrder)
+{
+    const QStringList titles = { QStringLiteral("Zorro"),       QStringLiteral("The General"),
+                                 QStringLiteral("\u00c9clair"), QStringLiteral("metropolis"),
+                                 QStringLiteral("Am\u00e9lie"), QStringLiteral("zebra"),
+                                 QStringLiteral("e\u0301tude"), QStringLiteral("Etude 2") };
+    for (const QString &a : titles) {
+        for (const QString &b : titles) {
+            const int sql = catalog::collateText(a, b);
+            if (sortUnits(a) != sortUnits(b)) {
+                EXPECT_EQ(sign(MovieListSort::compareFolded(a, b)), sign(sql))
+                    << a.toStdString() << " | " << b.toStdString();
+            }
+        }
+    }
+}
