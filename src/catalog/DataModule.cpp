@@ -1,6 +1,7 @@
 #include "catalog/DataModule.h"
 
 #include "catalog/AutoNumber.h"
+#include "catalog/FullText.h"
 #include "settings/Translation.h"
 
 #include <QDir>
@@ -139,6 +140,13 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
                 if (ShowProgress)
                     ShowProgress(1, Tr("Your database version is old, now fixed"), text);
             });
+        }
+        if (!hasFullTextIndex(m_db)) {
+            if (ShowProgress) {
+                ShowProgress(1, Tr("Connecting database"), Tr("Building the word index..."));
+                progressShown = true;
+            }
+            ensureFullTextIndex(m_db);
         }
         openDatasets();
     } catch (...) {

@@ -268,10 +268,12 @@ void rebuildTable(SqlConnection &db, const QString &realName, const QStringList 
         throw EDatabaseError(Tr("A table cannot be rebuilt inside a transaction."));
     const QString tmp = QStringLiteral("orvik_rebuild");
     const QString create = QStringLiteral("CREATE TABLE ") + quoteName(tmp) + u'(' + items.join(u',') + u')';
+    // Indexes and triggers go with the old table: made again afterwards.
     QStringList indexes;
     {
-        SqlStatement st = db.prepareNative(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"));
+        SqlStatement st = db.prepareNative(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type IN ('index','trigger') AND tbl_name=? AND sql IS NOT NULL "
+            "ORDER BY type"));
         st.bind(0, realName);
         while (st.step())
             indexes << st.text(0);
@@ -382,7 +384,8 @@ void applyTextCollation(SqlConnection &db, const std::function<void(const QStrin
     QList<QPair<QString, QString>> tables;
     {
         SqlStatement st = db.prepareNative(QStringLiteral(
-            "SELECT name, sql FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' ORDER BY rowid"));
+            "SELECT name, sql FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' "
+            "AND substr(name,1,6)<>'orvik_' ORDER BY rowid"));
         while (st.step())
             tables.append({st.text(0), st.text(1)});
     }

@@ -377,7 +377,8 @@ QStringList SqlConnection::tableNames() const
 {
     auto *self = const_cast<SqlConnection *>(this);
     SqlStatement st = self->prepareNative(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' ORDER BY rowid"));
+        "SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' "
+        "AND substr(name,1,6)<>'orvik_' ORDER BY rowid"));
     QStringList names;
     while (st.step())
         names << st.text(0);

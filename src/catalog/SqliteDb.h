@@ -100,7 +100,8 @@ public:
     bool inTransaction() const;
     int transactionDepth() const { return m_depth; }
 
-    // The user's tables in creation order, without the engine's own tables.
+    // The user's tables in creation order, without the engine's own tables
+    // and the program's own (named "orvik_...", such as the word index).
     QStringList tableNames() const;
     QList<ColumnInfo> columns(const QString &table) const;
 

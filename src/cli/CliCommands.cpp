@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "catalog/DataModule.h"
+#include "catalog/FullText.h"
 #include "catalog/Movie.h"
 #include "catalog/MovieStore.h"
 #include "catalog/QueryCsv.h"
@@ -182,6 +183,21 @@ int convertAny(const QStringList &a, QTextStream &out, QTextStream &)
     return Ok;
 }
 
+int search(const QStringList &a, QTextStream &out, QTextStream &)
+{
+    catalog::SqlConnection db;
+    openReadOnly(db, a[0]);
+    const std::vector<qint64> ids = catalog::fullTextSearch(db, a.mid(1).join(u' '));
+    catalog::SqlStatement title =
+        db.prepare(QStringLiteral("SELECT ORIGINAL_TITLE FROM ARCHIVE WHERE ARCHIVEID = :ID"));
+    for (const qint64 id : ids) {
+        title.reset();
+        title.bind(0, id);
+        out << id << '\t' << (title.step() ? title.text(0) : QString()) << '\n';
+    }
+    return Ok;
+}
+
 // Saves made-up movies one after another (rewriting older ones and deleting
 // scratch ones in between) and reports each one once it is committed. The crash tests kill it at a random
 // moment. Not for users.
@@ -242,6 +258,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         { QStringLiteral("compact"), { 1, 0, compact } },
         { QStringLiteral("convert"), { 1, 1, convert } },
         { QStringLiteral("sql"), { 2, 1, sql } },
+        { QStringLiteral("search"), { 2, 1000, search } },
         { QStringLiteral("internal-save-loop"), { 1, 1, saveLoop } },
         { QStringLiteral("internal-convert-any"), { 1, 1, convertAny } },
     };

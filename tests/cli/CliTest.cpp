@@ -322,3 +322,24 @@ TEST(CliTest, SqlPrintsRowsAsCsvAndWritesOnlyWhenAsked)
     r = cli({ QStringLiteral("sql"), file, QStringLiteral("SELECT COUNT(*) FROM ARCHIVE") });
     EXPECT_EQ(r.out, QStringLiteral("COUNT(*)\r\n1\r\n"));
 }
+
+TEST(CliTest, SearchPrintsTheMoviesThatHoldEveryWord)
+{
+    testsupport::TempDir dir;
+    const QString file = dir.file(QStringLiteral("words.ovk"));
+    createCatalogFile(file);
+    {
+        TMM mm;
+        mm.OpenCatalog(file);
+        mm.Connection().execute(QStringLiteral(
+            "INSERT INTO ARCHIVE (ORIGINAL_TITLE, DIRECTOR) VALUES ('Amélie', 'Jean-Pierre Jeunet')"));
+        mm.Connection().execute(QStringLiteral(
+            "INSERT INTO ARCHIVE (ORIGINAL_TITLE, DIRECTOR) VALUES ('Alien', 'Jean-Pierre Somebody')"));
+    }
+    Result r = cli({ QStringLiteral("search"), file, QStringLiteral("amelie"), QStringLiteral("jean") });
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1\tAmélie\n"));
+    r = cli({ QStringLiteral("search"), file, QStringLiteral("nothing") });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+}
