@@ -206,6 +206,7 @@ bool Engine::addVariable(const std::string &name, const std::string &typeName)
     if (!t || t->kind != SymKind::Type)
         return false;
     m_reg->hostVars.push_back({toLower(name), t->type});
+    m_reg->hostVarNames.push_back(name);
     return true;
 }
 

@@ -121,10 +121,9 @@ std::vector<std::string> Registry::declarations() const
             break;
         }
     }
-    for (const auto &[name, type] : hostVars) {
-        const Symbol *s = scope.find(name);
-        (void)s;
-        add(name, "var " + name + ": " + typeName(type) + ";");
+    for (size_t k = 0; k < hostVars.size(); ++k) {
+        const std::string &name = k < hostVarNames.size() ? hostVarNames[k] : hostVars[k].first;
+        add(name, "var " + name + ": " + typeName(hostVars[k].second) + ";");
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

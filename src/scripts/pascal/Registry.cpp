@@ -148,6 +148,7 @@ Registry::Registry()
     // The separators of real numbers as text: the first two global slots (see Vm::run).
     hostVars.push_back({"decimalseparator", tChar});
     hostVars.push_back({"thousandseparator", tChar});
+    hostVarNames = {"DecimalSeparator", "ThousandSeparator"};
     // TObject is the root of the host classes.
     ClassInfo *obj = addClass("TObject", nullptr);
     tObject = obj->type;

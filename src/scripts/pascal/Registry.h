@@ -36,6 +36,7 @@ struct Registry
     std::function<bool(const std::string &, std::string &)> includeResolver;
     std::function<bool(const std::string &)> unitResolver;
     std::vector<std::pair<std::string, TypeP>> hostVars; // lower-case name, type
+    std::vector<std::string> hostVarNames;                // the same names as declared
 
     TypeP tVoid, tInt, tByte, tShortInt, tWord, tSmallInt, tCardinal, tInt64, tFloat, tCurrency, tBool, tChar, tStr,
         tVariant, tNil, tConstArray, tObject, tStrings, tStringList;

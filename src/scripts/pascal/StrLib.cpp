@@ -1,6 +1,7 @@
 // String and conversion built-ins. Strings are bytes: lengths, positions and
 // Copy/Delete/Insert count bytes.
 #include "scripts/pascal/Currency.h"
+#include "scripts/pascal/NumText.h"
 #include "scripts/pascal/Registry.h"
 #include "scripts/pascal/Variant.h"
 #include "scripts/pascal/Vm.h"
@@ -232,7 +233,12 @@ void registerConvertLibrary(Registry &r)
         c.returnFloat(parseFloat(c.getString(0), d) ? d : c.getFloat(1));
     });
     r.builtin("function FloatToStr(E: Extended): string;", [](HostCall &c) { c.returnString(floatToString(c.getFloat(0))); });
-    r.builtin("function CurrToStr(Value: Currency): string;", [](HostCall &c) { c.returnString(currToString(c.getInt(0))); });
+    r.builtin("function CurrToStr(Value: Currency): string;", [](HostCall &c) {
+        std::string s = currToString(c.getInt(0));
+        if (size_t dot = s.find('.'); dot != std::string::npos)
+            s[dot] = numFormat().decimal;
+        c.returnString(s);
+    });
     r.builtin("function StrToCurr(S: string): Currency;", [](HostCall &c) {
         double d;
         int64_t v = 0;

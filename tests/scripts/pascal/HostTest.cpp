@@ -227,6 +227,15 @@ TEST_F(HostTest, GlobalsBoundBeforeEachRunAndReadAfter)
     }
 }
 
+TEST_F(HostTest, NumberFormatChosenByTheHostHoldsAtEachRunStart)
+{
+    engine.setNumberFormat(',', '.');
+    ASSERT_TRUE(run("begin\n Out(FloatToStr(7.8) + ' ' + Format('%n', [1234.5]) + ' ' + FloatToStr(StrToFloat('2,5')));\n"
+                    " DecimalSeparator := '.';\n Out(FloatToStr(7.8));\nend."));
+    ASSERT_TRUE(engine.execute());
+    EXPECT_EQ(out, "7,8 1.234,50 2,5\n7.8\n7,8 1.234,50 2,5\n7.8\n");
+}
+
 TEST_F(HostTest, DefinesIncludesAndUnits)
 {
     engine.define("ORVIK");
