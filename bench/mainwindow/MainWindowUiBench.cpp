@@ -5,6 +5,7 @@
 #include "catalog/FieldIds.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/MovieListModel.h"
+#include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -167,5 +169,23 @@ void BM_MainWindow_DeleteMovie100k(benchmark::State &state)
     state.counters["rows"] = w.window->list()->model()->totalCount();
 }
 BENCHMARK(BM_MainWindow_DeleteMovie100k)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A card whose plot is one word of a million letters (a value from a web
+// page), shown and laid out at the card panel's width.
+void BM_MainWindow_CardLongWord(benchmark::State &state)
+{
+    const QString page = QStringLiteral("<p>") + QString(1000000, u'w') + QStringLiteral("</p>");
+    CardView card;
+    card.resize(550, 700);
+    card.show();
+    for (auto _ : state) {
+        card.showPage(page);
+        benchmark::DoNotOptimize(card.document()->size());
+        state.PauseTiming();
+        card.showPage(QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainWindow_CardLongWord)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "mainwindow/CardImages.h"
 
+#include "mainwindow/LocalFiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -26,12 +28,21 @@ QString resolveImageReference(const QString &reference, const QString &templateF
 
 CardImage loadCardImage(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    std::optional<QByteArray> bytes = mainwindow::readRegularFile(path, kMaxCardFileBytes);
+    if (!bytes || bytes->isEmpty())
         return {};
-    QImageReader reader(path);
+    QBuffer source(&*bytes);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source);
     const QByteArray format = reader.format().toLower();
-    if (format != "jpeg" && format != "jpg" && format != "png" && format != "bmp")
+    if (format.isEmpty())
         return {};
+    if (format != "jpeg" && format != "jpg" && format != "png" && format != "bmp") {
+        // Another picture format: the bytes as they are, when they are one.
+        if (!reader.canRead())
+            return {};
+        return { std::move(*bytes), format };
+    }
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxWidth || size.height() > kMaxHeight))
         reader.setScaledSize(size.scaled(kMaxWidth, kMaxHeight, Qt::KeepAspectRatio));

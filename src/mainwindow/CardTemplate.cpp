@@ -16,6 +16,12 @@ const QString kDiscEnd = QStringLiteral("[$ITEM_DISCEND]");
 const QString kCastBegin = QStringLiteral("$ITEM_CASTBEGIN");
 const QString kCastEnd = QStringLiteral("[$ITEM_CASTEND]");
 constexpr int kMaxCastEntries = 5;
+// Blocks inside blocks: each level repeats the one inside it, so deeper ones
+// are left out (a cast block in a cast block in a cast block... grows as 5
+// to the power of the depth).
+constexpr int kMaxBlockDepth = 3;
+// The value pass stops adding once the card is this long (characters).
+constexpr qsizetype kMaxCardLength = 8 * 1024 * 1024;
 
 struct SpecialLabel
 {
@@ -26,15 +32,15 @@ struct SpecialLabel
 // "$LABEL_PERSONAL DETAILS" has a blank, and its text is spelled so: stored
 // templates use exactly these.
 constexpr SpecialLabel kSpecialLabels[] = {
-    {"$LABEL_DISC_EDITION_DETAILS", TrNoop("Disc & Edition Details")},
-    {"$LABEL_SEEN", TrNoop("Seen")},
-    {"$LABEL_SEEN_IT", TrNoop("Seen It")},
-    {"$LABEL_EDITION_DETAILS", TrNoop("Edition Details")},
-    {"$LABEL_PERSONAL DETAILS", TrNoop("Personel Details")},
-    {"$LABEL_DISCS", TrNoop("Discs")},
-    {"$LABEL_MIN.", TrNoop("min.")},
-    {"$LABEL_MINUTE", TrNoop("Minute")},
-    {"$LABEL_OVERVIEW", TrNoop("Overview")},
+    { "$LABEL_DISC_EDITION_DETAILS", TrNoop("Disc & Edition Details") },
+    { "$LABEL_SEEN", TrNoop("Seen") },
+    { "$LABEL_SEEN_IT", TrNoop("Seen It") },
+    { "$LABEL_EDITION_DETAILS", TrNoop("Edition Details") },
+    { "$LABEL_PERSONAL DETAILS", TrNoop("Personel Details") },
+    { "$LABEL_DISCS", TrNoop("Discs") },
+    { "$LABEL_MIN.", TrNoop("min.") },
+    { "$LABEL_MINUTE", TrNoop("Minute") },
+    { "$LABEL_OVERVIEW", TrNoop("Overview") },
 };
 
 struct Charset
@@ -44,17 +50,17 @@ struct Charset
 };
 
 constexpr Charset kCharsets[] = {
-    {"af", "iso-8859-1"}, {"sq", "iso-8859-1"},  {"ar", "iso-8859-6"},  {"eu", "iso-8859-1"},
-    {"bg", "iso-8859-5"}, {"be", "iso-8859-5"},  {"ca", "iso-8859-1"},  {"hr", "iso-8859-2"},
-    {"cs", "iso-8859-2"}, {"da", "iso-8859-1"},  {"nl", "iso-8859-1"},  {"en", "iso-8859-1"},
-    {"eo", "iso-8859-3"}, {"et", "iso-8859-15"}, {"fo", "iso-8859-1"},  {"fi", "iso-8859-1"},
-    {"fr", "iso-8859-1"}, {"gl", "iso-8859-1"},  {"de", "iso-8859-1"},  {"el", "iso-8859-7"},
-    {"iw", "iso-8859-8"}, {"hu", "iso-8859-2"},  {"is", "iso-8859-1"},  {"ga", "iso-8859-1"},
-    {"it", "iso-8859-1"}, {"ja", "iso-2022-jp"}, {"lv", "iso-8859-13"}, {"lt", "iso-8859-13"},
-    {"mk", "iso-8859-5"}, {"mt", "iso-8859-3"},  {"no", "iso-8859-1"},  {"pl", "iso-8859-2"},
-    {"pt", "iso-8859-1"}, {"ro", "iso-8859-2"},  {"ru", "iso-8859-5"},  {"gd", "iso-8859-1"},
-    {"sr", "iso-8859-5"}, {"sr", "iso-8859-2"},  {"sk", "iso-8859-2"},  {"sl", "iso-8859-2"},
-    {"es", "iso-8859-1"}, {"sv", "iso-8859-1"},  {"tr", "iso-8859-9"},  {"uk", "iso-8859-5"},
+    { "af", "iso-8859-1" }, { "sq", "iso-8859-1" },  { "ar", "iso-8859-6" },  { "eu", "iso-8859-1" },
+    { "bg", "iso-8859-5" }, { "be", "iso-8859-5" },  { "ca", "iso-8859-1" },  { "hr", "iso-8859-2" },
+    { "cs", "iso-8859-2" }, { "da", "iso-8859-1" },  { "nl", "iso-8859-1" },  { "en", "iso-8859-1" },
+    { "eo", "iso-8859-3" }, { "et", "iso-8859-15" }, { "fo", "iso-8859-1" },  { "fi", "iso-8859-1" },
+    { "fr", "iso-8859-1" }, { "gl", "iso-8859-1" },  { "de", "iso-8859-1" },  { "el", "iso-8859-7" },
+    { "iw", "iso-8859-8" }, { "hu", "iso-8859-2" },  { "is", "iso-8859-1" },  { "ga", "iso-8859-1" },
+    { "it", "iso-8859-1" }, { "ja", "iso-2022-jp" }, { "lv", "iso-8859-13" }, { "lt", "iso-8859-13" },
+    { "mk", "iso-8859-5" }, { "mt", "iso-8859-3" },  { "no", "iso-8859-1" },  { "pl", "iso-8859-2" },
+    { "pt", "iso-8859-1" }, { "ro", "iso-8859-2" },  { "ru", "iso-8859-5" },  { "gd", "iso-8859-1" },
+    { "sr", "iso-8859-5" }, { "sr", "iso-8859-2" },  { "sk", "iso-8859-2" },  { "sl", "iso-8859-2" },
+    { "es", "iso-8859-1" }, { "sv", "iso-8859-1" },  { "tr", "iso-8859-9" },  { "uk", "iso-8859-5" },
 };
 
 QString resolveLabel(QStringView token, const QString &languageCode)
@@ -98,7 +104,7 @@ public:
     void run(QStringView text, QString &out)
     {
         qsizetype pos = 0;
-        while (true) {
+        while (out.size() < kMaxCardLength) {
             const qsizetype open = text.indexOf(kTokenOpen, pos);
             const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
             if (open < 0 || close < 0) {
@@ -120,13 +126,17 @@ public:
             else
                 out += text.mid(open, close - open + 1);
         }
+        m_cut = true;
     }
+
+    bool cut() const { return m_cut; }
 
 private:
     using BodyRunner = void (Expander::*)(QStringView body, QString &out);
 
     // Runs a block whose body starts at `start`; returns where scanning goes on.
-    qsizetype block(QStringView text, qsizetype start, const QString &endMarker, QString &out, BodyRunner runner)
+    qsizetype block(QStringView text, qsizetype start, const QString &endMarker, QString &out,
+                    BodyRunner runner)
     {
         qsizetype end = text.indexOf(endMarker, start);
         if (end < 0)
@@ -134,7 +144,11 @@ private:
         // The body loses the one character before the end marker, and the two
         // after the marker (its line break) are skipped.
         const qsizetype bodyLength = std::max<qsizetype>(0, end - 1 - start);
-        (this->*runner)(text.mid(start, bodyLength), out);
+        if (m_depth < kMaxBlockDepth) {
+            ++m_depth;
+            (this->*runner)(text.mid(start, bodyLength), out);
+            --m_depth;
+        }
         return std::min(end + endMarker.size() + 2, text.size());
     }
 
@@ -208,6 +222,8 @@ private:
     }
 
     CardDataSource &m_source;
+    int m_depth = 0;
+    bool m_cut = false;
 };
 
 } // namespace
@@ -249,7 +265,69 @@ QString valuePass(const QString &preparedText, CardDataSource &source)
 {
     QString out;
     out.reserve(preparedText.size() * 2);
-    Expander(source).run(preparedText, out);
+    Expander expander(source);
+    expander.run(preparedText, out);
+    if (expander.cut())
+        out.truncate(kMaxCardLength);
+    return out;
+}
+
+QString breakLongRuns(const QString &html, int maxRun)
+{
+    QString out;
+    out.reserve(html.size() + html.size() / std::max(maxRun, 1));
+    int run = 0;
+    bool inTag = false, inEntity = false;
+    QChar quote;
+    QStringView skipUntil; // the end tag of a style or script element
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = html.at(i);
+        out += c;
+        if (!skipUntil.isEmpty()) {
+            if (c == u'<' &&
+                QStringView(html).mid(i, skipUntil.size()).compare(skipUntil, Qt::CaseInsensitive) == 0) {
+                skipUntil = {};
+                inTag = true;
+            }
+            continue;
+        }
+        if (inTag) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                inTag = false;
+                run = 0;
+            }
+            continue;
+        }
+        if (c == u'<') {
+            inTag = true;
+            inEntity = false;
+            const QStringView rest = QStringView(html).mid(i + 1, 7);
+            if (rest.startsWith(u"style", Qt::CaseInsensitive))
+                skipUntil = u"</style";
+            else if (rest.startsWith(u"script", Qt::CaseInsensitive))
+                skipUntil = u"</script";
+            continue;
+        }
+        if (c.isSpace() || c == QChar(0x200B)) {
+            run = 0;
+            inEntity = false;
+            continue;
+        }
+        if (c == u'&')
+            inEntity = true;
+        else if (inEntity && (c == u';' || !(c.isLetterOrNumber() || c == u'#')))
+            inEntity = false;
+        if (++run >= maxRun && !inEntity && !c.isHighSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
     return out;
 }
 

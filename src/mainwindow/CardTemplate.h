@@ -46,8 +46,16 @@ QString htmlCharsetFor(const QString &languageCode);
 // special labels; anything else stays as written.
 QString labelPass(const QString &templateText, const QString &languageCode);
 
-// Expands value tokens, blocks and file tests for the current rows.
+// Expands value tokens, blocks and file tests for the current rows. Blocks
+// nested more than three deep are left out, and the card ends at 8 million
+// characters, so a template cannot grow without end.
 QString valuePass(const QString &preparedText, CardDataSource &source);
+
+// The page with a zero-width space after every `maxRun` characters of text
+// that has no blank (outside tags, character references, style sheets and
+// scripts): a long word can then be wrapped, and laying out a page with a
+// huge one takes no longer than with ordinary words.
+QString breakLongRuns(const QString &html, int maxRun = 64);
 
 // A template file as the card engine reads it: its lines (in UTF-8, or
 // Latin-1 when the bytes are no valid UTF-8) joined by CR LF, the last line

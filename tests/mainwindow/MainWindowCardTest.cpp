@@ -1,5 +1,7 @@
 // The movie card beside the list: progress, pictures, links, copy and rows
 // written elsewhere; hints and type-ahead texts in the status bar.
+#include "SampleAppFixture.h"
+#include "mainwindow/CardImages.h"
 #include "mainwindow/FlagStrip.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ToolbarLook.h"
@@ -11,11 +13,12 @@
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/MessageBox.h"
-#include "SampleAppFixture.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -26,8 +29,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mainwindow;
 using namespace testsupport;
@@ -59,7 +62,7 @@ TEST_F(MainWindowCardTest, HintsOfMenuAndToolbarItemsGoToPanelOne)
     a.copyCard->showStatusText(a.cardMenu); // an item of a context menu
     EXPECT_EQ(window.statusText(1), QLatin1Char(' ') + a.copyCard->statusTip());
     EXPECT_FALSE(a.reopenMenu->menuAction()->statusTip().isEmpty());
-    QStatusTipEvent leave{QString()};
+    QStatusTipEvent leave { QString() };
     QApplication::sendEvent(button, &leave);
     EXPECT_TRUE(window.statusText(1).isEmpty());
 }
@@ -95,8 +98,11 @@ TEST_F(MainWindowCardTest, DisplayOptionsGiveTheToolbarsTheirLook)
     const MainActions &a = window.actions();
     EXPECT_EQ(a.navigation->styleSheet(), toolbarThemeStyleSheet(QStringLiteral("OfficeXP")));
     EXPECT_EQ(window.menuBar()->styleSheet(), toolbarThemeStyleSheet(QStringLiteral("OfficeXP")));
-    const QImage normal = toolbarAction(a.navigation, a.add)->icon().pixmap(24, 24).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    const QImage normal = toolbarAction(a.navigation, a.add)
+                              ->icon()
+                              .pixmap(24, 24)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
     bool coloured = false;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) {
@@ -141,7 +147,7 @@ QByteArray pngPicture(QColor colour)
 TEST(CardProgressTest, RisesWithEachImageAndEndsAtHundred)
 {
     testsupport::TempDir dir;
-    for (const char *name : {"a.png", "b.png", "c.png"})
+    for (const char *name : { "a.png", "b.png", "c.png" })
         dir.write(QString::fromLatin1(name), pngPicture(Qt::red));
     CountingCard card;
     card.setTemplateFolder(dir.path());
@@ -157,8 +163,8 @@ TEST(CardProgressTest, RisesWithEachImageAndEndsAtHundred)
                                         "<img src=\"missing.png\"></p>");
     card.showPage(page);
     EXPECT_EQ(card.imageSources(),
-              QStringList({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"),
-                           QStringLiteral("missing.png")}));
+              QStringList({ QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"),
+                            QStringLiteral("missing.png") }));
     ASSERT_EQ(steps.size(), 6) << "start, page parsed, three images between, end";
     EXPECT_EQ(steps.first(), 0);
     EXPECT_EQ(steps.last(), 100);
@@ -173,10 +179,59 @@ TEST(CardProgressTest, RisesWithEachImageAndEndsAtHundred)
 
     steps.clear();
     card.showPage(QStringLiteral("<p>no pictures</p>"));
-    EXPECT_EQ(steps, QList<int>({0, 10, 100}));
+    EXPECT_EQ(steps, QList<int>({ 0, 10, 100 }));
     steps.clear();
     card.showPage(QString());
-    EXPECT_EQ(steps, QList<int>({0, 100}));
+    EXPECT_EQ(steps, QList<int>({ 0, 100 }));
+}
+
+// What the card loads is named by templates and movie values: only regular
+// files within the size cap are read. Devices, FIFOs and huge files give
+// nothing (they used to be read without end or waited on for ever); small
+// pictures of other formats and style sheets are read.
+TEST(CardResourcesTest, OnlyRegularFilesWithinTheCapAreRead)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("ok.png"), pngPicture(Qt::blue));
+    {
+        QImage dot(3, 2, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        ASSERT_TRUE(dot.save(dir.file(QStringLiteral("dot.ppm")), "PPM"));
+    }
+    dir.write(QStringLiteral("card.css"), "p { color: red }");
+    for (const char *fifo : { "pipe.png", "pipe.css" })
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QString::fromLatin1(fifo))).constData(), 0600), 0);
+    {
+        QFile big(dir.write(QStringLiteral("big.png"), pngPicture(Qt::green)));
+        ASSERT_TRUE(big.resize(card::kMaxCardFileBytes + 1)); // sparse: costs no disk
+    }
+    QDir().mkpath(dir.file(QStringLiteral("folder.png")));
+
+    CardView card;
+    card.setTemplateFolder(dir.path());
+    card.showPage(
+        QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"/dev/zero\">"
+                       "<link rel=\"stylesheet\" href=\"pipe.css\"><link rel=\"stylesheet\" "
+                       "href=\"card.css\"></head><body><p><img src=\"/dev/zero\"><img src=\"pipe.png\">"
+                       "<img src=\"big.png\"><img src=\"folder.png\"><img src=\"/dev/urandom\">"
+                       "<img src=\"ok.png\"><img src=\"dot.ppm\"></p></body></html>"));
+    auto image = [&](const char *name) {
+        return card.document()
+            ->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name)))
+            .value<QImage>();
+    };
+    for (const char *refused : { "/dev/zero", "pipe.png", "big.png", "folder.png", "/dev/urandom" })
+        EXPECT_TRUE(image(refused).isNull()) << refused;
+    EXPECT_EQ(image("ok.png").size(), QSize(20, 10));
+    EXPECT_EQ(image("dot.ppm").size(), QSize(3, 2));
+    EXPECT_EQ(card.document()
+                  ->resource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("card.css")))
+                  .toString(),
+              QStringLiteral("p { color: red }"));
+    EXPECT_TRUE(card.document()
+                    ->resource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("pipe.css")))
+                    .toString()
+                    .isEmpty());
 }
 
 TEST_F(MainWindowCardTest, CardProgressBarIsHiddenOnceTheCardIsShown)
@@ -200,14 +255,14 @@ QPoint imagePoint(CardView *card, const QString &source)
 {
     for (QTextBlock block = card->document()->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()
-                && it.fragment().charFormat().toImageFormat().name() == source) {
+            if (it.fragment().charFormat().isImageFormat() &&
+                it.fragment().charFormat().toImageFormat().name() == source) {
                 QTextCursor cursor(card->document());
                 cursor.setPosition(it.fragment().position());
                 const QRect r = card->cursorRect(cursor);
                 return QPoint(r.left() + 4, r.center().y());
             }
-    return {-1, -1};
+    return { -1, -1 };
 }
 
 TEST_F(MainWindowCardTest, CoverPictureClickGoesToThePreviewAndNowhereElse)
@@ -242,13 +297,15 @@ TEST_F(MainWindowCardTest, CoverPictureClickGoesToThePreviewAndNowhereElse)
     EXPECT_EQ(opened.size(), 1);
 
     QStringList previews;
-    window.picturePreview = [&](const QString &path, const QString &caption) { previews << path << caption; };
+    window.picturePreview = [&](const QString &path, const QString &caption) {
+        previews << path << caption;
+    };
     opened.clear();
     click(card->viewport(), at);
     ASSERT_TRUE(waitFor([&] { return !previews.isEmpty(); }));
-    const QString caption = rec.YEAR > 0 ? QStringLiteral("%1 (%2)").arg(rec.ORIGINAL_TITLE).arg(rec.YEAR)
-                                         : rec.ORIGINAL_TITLE;
-    EXPECT_EQ(previews, QStringList({picture, caption}));
+    const QString caption =
+        rec.YEAR > 0 ? QStringLiteral("%1 (%2)").arg(rec.ORIGINAL_TITLE).arg(rec.YEAR) : rec.ORIGINAL_TITLE;
+    EXPECT_EQ(previews, QStringList({ picture, caption }));
     EXPECT_TRUE(opened.isEmpty()) << "the link around the cover is not followed";
     EXPECT_EQ(card->toHtml(), page) << "the card stays where it was";
 
@@ -298,7 +355,9 @@ TEST_F(MainWindowCardTest, CardLinkToAnAnchorScrollsTheCard)
     page += QStringLiteral("<p><a name=\"end\"></a>the end</p>");
     card->showPage(page);
     QList<QUrl> opened;
-    card->onOpenLink = [&](const QUrl &url, LinkAction) { opened << url; };
+    card->onOpenLink = [&](const QUrl &url, LinkAction) {
+        opened << url;
+    };
     ASSERT_EQ(card->verticalScrollBar()->value(), 0);
     Q_EMIT card->anchorClicked(QUrl(QStringLiteral("#end")));
     EXPECT_GT(card->verticalScrollBar()->value(), 0);
@@ -318,11 +377,12 @@ TEST_F(MainWindowCardTest, RefreshShowsRowsWrittenElsewhere)
     {
         catalog::SqlConnection other;
         other.open(catalogPath);
-        catalog::SqlStatement update =
-            other.prepareNative(QStringLiteral("UPDATE ARCHIVE SET ORIGINAL_TITLE = 'Changed Elsewhere' WHERE ARCHIVEID = ?"));
+        catalog::SqlStatement update = other.prepareNative(
+            QStringLiteral("UPDATE ARCHIVE SET ORIGINAL_TITLE = 'Changed Elsewhere' WHERE ARCHIVEID = ?"));
         update.bind(0, id);
         update.execute();
-        other.executeNative(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
+        other.executeNative(
+            QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
     }
     window.updateActions();
     window.actions().refresh->trigger();
@@ -353,9 +413,11 @@ TEST_F(MainWindowCardTest, CardOfARowWrittenElsewhereOrGone)
     {
         catalog::SqlConnection other;
         other.open(catalogPath);
-        other.executeNative(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
+        other.executeNative(
+            QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Added Elsewhere')"));
         addedId = other.lastInsertId();
-        catalog::SqlStatement del = other.prepareNative(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID = ?"));
+        catalog::SqlStatement del =
+            other.prepareNative(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID = ?"));
         del.bind(0, gone);
         del.execute();
     }

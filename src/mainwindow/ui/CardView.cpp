@@ -1,20 +1,29 @@
 #include "mainwindow/ui/CardView.h"
 
 #include "mainwindow/CardImages.h"
+#include "mainwindow/CardTemplate.h"
 #include "mainwindow/LinkPolicy.h"
+#include "mainwindow/LocalFiles.h"
 #include "settings/ShellHelpers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QImage>
-#include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 
 namespace mainwindow {
+
+namespace {
+// A card's style sheet is small; this is plenty.
+constexpr qint64 kMaxStyleSheetBytes = 1024 * 1024;
+} // namespace
 
 CardView::CardView(QWidget *parent)
     : QTextBrowser(parent)
@@ -43,7 +52,7 @@ void CardView::showPage(const QString &html)
         Q_EMIT renderProgress(100);
         return;
     }
-    setHtml(html);
+    setHtml(card::breakLongRuns(html));
     // The page is parsed: a tenth of the way. The rest is the images, loaded
     // here one by one (the document keeps them for its layout and painting).
     const QStringList images = imageSources();
@@ -73,18 +82,44 @@ QStringList CardView::imageSources() const
 
 QVariant CardView::loadResource(int type, const QUrl &name)
 {
-    if (type != QTextDocument::ImageResource)
-        return QTextBrowser::loadResource(type, name);
-    QString reference = name.isLocalFile() ? name.toLocalFile() : name.toString();
+    // Templates and movie values name what the card loads: only regular files
+    // within a size cap are read, here. What is refused comes back as an
+    // empty value, never as no value: the document would then read the file
+    // itself (devices such as /dev/zero without end, FIFOs waited on for ever).
+    const QVariant refused = type == QTextDocument::ImageResource ? QVariant(QImage())
+        : type == QTextDocument::StyleSheetResource               ? QVariant(QString())
+                                                                  : QVariant(QByteArray());
     const QString scheme = name.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return {};
-    const card::CardImage image = card::loadCardImage(card::resolveImageReference(reference, m_folder));
-    if (image.data.isEmpty())
-        return QTextBrowser::loadResource(type, name);
-    QImage picture;
-    picture.loadFromData(image.data, image.format.constData());
-    return picture;
+    const bool drive = scheme.size() == 1; // "C:/..." read as a URL
+    if (!name.isLocalFile() && !scheme.isEmpty() && !drive)
+        return refused;
+    const QString reference = name.isLocalFile() ? name.toLocalFile() : name.toString();
+    const QString path = card::resolveImageReference(reference, m_folder);
+    if (type == QTextDocument::ImageResource) {
+        const card::CardImage image = card::loadCardImage(path);
+        QImage picture;
+        if (!image.data.isEmpty())
+            picture.loadFromData(image.data, image.format.constData());
+        return picture;
+    }
+    if (type == QTextDocument::StyleSheetResource) {
+        if (const std::optional<QByteArray> text = readRegularFile(path, kMaxStyleSheetBytes))
+            return QString::fromUtf8(*text);
+    }
+    return refused;
+}
+
+QString CardView::plainText(const QTextDocumentFragment &fragment)
+{
+    // The breaks put into long words are not part of the text.
+    return fragment.toPlainText().remove(QChar(0x200B));
+}
+
+QMimeData *CardView::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(plainText(textCursor().selection()));
+    return data;
 }
 
 void CardView::contextMenuEvent(QContextMenuEvent *event)
@@ -102,8 +137,8 @@ QString CardView::imageAt(const QPoint &pos) const
     if (name.isEmpty())
         return {};
     // Only a picture that was loaded counts as a picture to click on.
-    const QVariant loaded = document()->resource(QTextDocument::ImageResource, QUrl(name));
-    return loaded.isValid() && !loaded.isNull() ? name : QString();
+    const QImage loaded = document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    return loaded.isNull() ? QString() : name;
 }
 
 void CardView::mouseReleaseEvent(QMouseEvent *event)

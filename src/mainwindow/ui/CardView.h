@@ -3,17 +3,19 @@
 #include "mainwindow/LinkPolicy.h"
 
 #include <QTextBrowser>
-
 #include <functional>
 
-// The movie card viewer. Images are asked for through loadResource: full
-// paths and paths relative to the template folder, JPEG, PNG and BMP handed
-// over at most 180 x 150 pixels. Link clicks open web addresses in the
-// browser and documents with their program, but never start a program: card
-// values come from web pages.
+class QMimeData;
+class QTextDocumentFragment;
+
+// The movie card viewer. Images and style sheets are asked for through
+// loadResource: full paths and paths relative to the template folder, regular
+// files only and within a size cap; JPEG, PNG and BMP pictures handed over at
+// most 180 x 150 pixels. Long words of a page get break opportunities. Link
+// clicks open web addresses in the browser and documents with their program,
+// but never start a program: card values come from web pages.
 
 namespace mainwindow {
-
 
 class CardView : public QTextBrowser
 {
@@ -38,6 +40,8 @@ public:
 
     // The sources of the images a page shows, in page order, each once.
     QStringList imageSources() const;
+    // The text of part of the card as the user reads it.
+    static QString plainText(const QTextDocumentFragment &fragment);
 
 Q_SIGNALS:
     // 0 when a page starts, then rising as the page is laid out and each of
@@ -46,6 +50,7 @@ Q_SIGNALS:
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+    QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
