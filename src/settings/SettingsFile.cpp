@@ -9,8 +9,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,40 @@ QString declaredEncoding(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
+// UTF-16 files: told by their byte order mark, or by "<" as the first
+// character (every XML file starts with it).
+std::optional<QStringConverter::Encoding> utf16Encoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2)))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2)))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The depth of the deepest element, counted without recursion (a hostile
+// file may nest far deeper than the stack allows).
+int deepestElement(const pugi::xml_document &document)
+{
+    int depth = 0, deepest = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        deepest = std::max(deepest, depth);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return deepest;
+}
+
 struct ByteWriter : pugi::xml_writer
 {
     QByteArray bytes;
@@ -73,6 +110,10 @@ QByteArray TSettingsFile::ToUtf8(const QByteArray &bytes)
                                             QStringLiteral("windows-1252"), QStringLiteral("cp1252") };
     if (singleByte.contains(declaredEncoding(bytes)))
         return fromCp1252(bytes).toUtf8();
+    if (const std::optional<QStringConverter::Encoding> utf16 = utf16Encoding(bytes)) {
+        QStringDecoder decode(*utf16, QStringDecoder::Flag::Stateless);
+        return QString(decode(bytes)).toUtf8();
+    }
     return bytes;
 }
 
@@ -81,20 +122,69 @@ void TSettingsFile::Load(const QString &fileName)
     if (!fileName.isEmpty())
         m_fileName = fileName;
     m_document.reset();
+    m_unreadable = Unreadable::No;
     if (m_fileName.isEmpty())
         return;
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray utf8 = ToUtf8(file.readAll());
+    file.close();
+    if (utf8.trimmed().isEmpty())
+        return; // nothing to lose
     // Tabs and line breaks inside attribute values are kept as they stand
     // (drop-down values hold "text<TAB>icon index"); comments survive a round trip.
     constexpr unsigned flags =
         (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_declaration | pugi::parse_comments;
     const pugi::xml_parse_result result = m_document.load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), flags, pugi::encoding_utf8);
-    if (!result)
-        m_document.reset();
+    if (!result) {
+        keepUnreadable(Unreadable::Malformed, QString::fromUtf8(result.description()),
+                       QString::number(result.offset));
+        return;
+    }
+    if (deepestElement(m_document) > kMaxDepth)
+        keepUnreadable(Unreadable::TooDeep, QString::number(kMaxDepth));
+}
+
+void TSettingsFile::keepUnreadable(Unreadable why, const QString &detail, const QString &detail2)
+{
+    m_document.reset();
+    m_unreadable = why;
+    m_detail = detail;
+    m_detail2 = detail2;
+    const QString kept = m_fileName + QStringLiteral(".bad");
+    QFile::remove(kept);
+    m_keptCopy = QFile::copy(m_fileName, kept);
+}
+
+QString TSettingsFile::LoadProblem() const
+{
+    QString reason;
+    switch (m_unreadable) {
+    case Unreadable::No:
+        return {};
+    case Unreadable::Malformed:
+        //: %1 is the XML parser's description of the fault, %2 the byte where it is
+        reason = Tr("%1 at byte %2").arg(m_detail, m_detail2);
+        break;
+    case Unreadable::TooDeep:
+        reason = Tr("its elements are nested more than %1 levels deep").arg(m_detail);
+        break;
+    case Unreadable::OtherRoot:
+        //: %1 is the root element's name the file has, %2 the one expected
+        reason = Tr("its root element is <%1>, not <%2>").arg(m_detail, m_detail2);
+        break;
+    }
+    const QString kept = m_fileName + QStringLiteral(".bad");
+    //: %1 is the file, %2 why it cannot be read, %3 the copy kept of it
+    return m_keptCopy
+        ? Tr("The file \"%1\" cannot be read: %2.\r\n\r\nIt is kept as \"%3\"; the program goes on "
+             "with default values.")
+              .arg(m_fileName, reason, kept)
+        : Tr("The file \"%1\" cannot be read: %2.\r\n\r\nThe program goes on with default values and "
+             "will write them over it.")
+              .arg(m_fileName, reason);
 }
 
 void TSettingsFile::ensureDeclaration()
@@ -154,7 +244,7 @@ void TSettingsFile::PrepareRoot(const char *rootName, const QString &version)
 {
     pugi::xml_node root = m_document.document_element();
     if (root && std::strcmp(root.name(), rootName) != 0) {
-        m_document.remove_child(root);
+        keepUnreadable(Unreadable::OtherRoot, QString::fromUtf8(root.name()), QString::fromLatin1(rootName));
         root = pugi::xml_node();
     }
     if (!root)

@@ -145,6 +145,37 @@ TEST_F(MainWindowTest, CatalogThatFailsAtStartIsNotRemembered)
     EXPECT_EQ(window.currentCatalogPath(), catalogPath);
 }
 
+// Settings and drop-down value files with a typing error are kept aside as
+// ".bad" and named once at start, instead of being replaced by defaults
+// without a word at exit.
+TEST_F(MainWindowTest, UnreadableSettingsFilesAreKeptAndNamedOnce)
+{
+    const QByteArray brokenSettings = "<OrvikMc><Folders CurDatabase=\"x\"></Foldrs></OrvikMc>";
+    const QByteArray brokenDrop = "<OrvikMc><DropValues><Genre Value=\"Drama\"></DropValues></OrvikMc>";
+    settings.reset();
+    dir.write(QStringLiteral("app/OrvikMovieCatalog.xml"), brokenSettings);
+    dir.write(QStringLiteral("app/DropFields.xml"), brokenDrop);
+    settings = std::make_unique<TOrvikMcSettings>(settingsPath, appFolder);
+    {
+        TOrvikMainFrm window(*settings, catalogPath);
+        ASSERT_TRUE(window.startUp());
+        EXPECT_TRUE(window.catalogOpen());
+        ASSERT_EQ(MessageBox::shownTexts().size(), 2) << MessageBox::shownTexts().join(u'|').toStdString();
+        EXPECT_TRUE(MessageBox::shownTexts().at(0).contains(settingsPath + QStringLiteral(".bad")));
+        EXPECT_TRUE(
+            MessageBox::shownTexts().at(1).contains(appFolder + QStringLiteral("DropFields.xml.bad")));
+        window.close();
+    }
+    settings->Save();
+    EXPECT_EQ(testsupport::readAll(settingsPath + QStringLiteral(".bad")), brokenSettings);
+    EXPECT_EQ(testsupport::readAll(appFolder + QStringLiteral("DropFields.xml.bad")), brokenDrop);
+    MessageBox::clearShownTexts();
+    TOrvikMcSettings again(settingsPath, appFolder);
+    TOrvikMainFrm window(again, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::shownTexts().join(u'|').toStdString();
+}
+
 TEST_F(MainWindowTest, OldFormatCatalogIsConvertedOnlyWhenTheUserAgrees)
 {
     const QByteArray jet = testsupport::readAll(
@@ -160,11 +191,12 @@ TEST_F(MainWindowTest, OldFormatCatalogIsConvertedOnlyWhenTheUserAgrees)
     ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
     EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("older version")));
 
-    // This Jet file holds no movie catalog: it is converted, then refused as no catalog.
+    // This Jet file holds no movie catalog: the conversion refuses it and
+    // leaves it as it was.
     MessageBox::setNextAnswer(QMessageBox::Yes);
     EXPECT_FALSE(window.OpenCatalog(old, true, false));
-    EXPECT_EQ(testsupport::readAll(dir.path() + QStringLiteral("/data/Old-jet4-backup.ovk")), jet);
-    EXPECT_NE(testsupport::readAll(old), jet);
+    EXPECT_EQ(testsupport::readAll(old), jet);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/data/Old-jet4-backup.ovk")));
     EXPECT_TRUE(MessageBox::shownTexts().last().contains(QStringLiteral("not a catalog")))
         << MessageBox::shownTexts().last().toStdString();
 }

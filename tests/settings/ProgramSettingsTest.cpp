@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -149,6 +151,96 @@ TEST_F(ProgramSettingsTest, ForeignCorruptOrMissingFilesLoadAsDefaults)
         EXPECT_FALSE(written.contains("Settings>"));
         EXPECT_FALSE(written.contains("Width=\"1\""));
     }
+}
+
+// A file that is there but cannot be read whole is kept as "<name>.bad"
+// before the defaults are saved over it, and the reason is given once; files
+// with nothing in them, or none at all, just start from the defaults.
+TEST_F(ProgramSettingsTest, UnreadableFileIsKeptBesideAsBad)
+{
+    QByteArray deep = "<OrvikMc>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<X>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</X>";
+    deep += "</OrvikMc>";
+    const QByteArray good =
+        "<?xml version=\"1.0\"?><OrvikMc><Options><Users User1=\"Ann\"/></Options></OrvikMc>";
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        const char *reason; // empty: read, or nothing to keep
+    } cases[] = {
+        { "mistyped tag", "<OrvikMc><Options><Users User1=\"Ann\"/></Optoins></OrvikMc>", "at byte" },
+        { "cut in half", good.left(good.size() / 2), "at byte" },
+        { "too deep", deep, "nested more than 64 levels" },
+        { "other root", "<OrvikMC><Options/></OrvikMC>", "root element is <OrvikMC>" },
+        { "empty", "", "" },
+        { "blanks", "  \n", "" },
+        { "good", good, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.write(QString::fromLatin1(c.name) + QStringLiteral(".xml"), c.content);
+        const QString bad = path + QStringLiteral(".bad");
+        auto s = load(path);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(s->LoadProblem().isEmpty()) << s->LoadProblem().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(bad));
+            continue;
+        }
+        EXPECT_TRUE(s->LoadProblem().contains(QString::fromLatin1(c.reason)))
+            << s->LoadProblem().toStdString();
+        EXPECT_TRUE(s->LoadProblem().contains(bad));
+        EXPECT_EQ(s->Forms().Form(FormId::Main).Width(), 730);
+        ASSERT_NO_THROW(s->Save());
+        EXPECT_EQ(readAll(bad), c.content);
+        // The next start reads the defaults written, without a word.
+        EXPECT_TRUE(load(path)->LoadProblem().isEmpty());
+    }
+    EXPECT_TRUE(load(dir.file(QStringLiteral("missing.xml")))->LoadProblem().isEmpty());
+}
+
+// Files saved as UTF-16 by an editor are read (byte order mark or not).
+TEST_F(ProgramSettingsTest, ReadsUtf16Files)
+{
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                       "<OrvikMc><Options><Users User1=\"J\u00fcrgen \u20ac\"/></Options></OrvikMc>");
+    auto utf16 = [&](QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encode(encoding,
+                              bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encode(text));
+    };
+    const std::pair<const char *, QByteArray> cases[] = {
+        { "le-bom", utf16(QStringConverter::Utf16LE, true) },
+        { "be-bom", utf16(QStringConverter::Utf16BE, true) },
+        { "le", utf16(QStringConverter::Utf16LE, false) },
+        { "be", utf16(QStringConverter::Utf16BE, false) },
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = dir.write(QString::fromLatin1(name) + QStringLiteral(".xml"), bytes);
+        auto s = load(path);
+        EXPECT_TRUE(s->LoadProblem().isEmpty()) << s->LoadProblem().toStdString();
+        EXPECT_EQ(s->Options().Users->UserName(1), QStringLiteral("J\u00fcrgen \u20ac"));
+        s->Save();
+        EXPECT_TRUE(readAll(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    }
+}
+
+// The drop-down values go the same way: a broken DropFields.xml is kept.
+TEST(DropFieldSettingsTest, UnreadableFileIsKeptBesideAsBad)
+{
+    TempDir dir;
+    const QByteArray broken =
+        "<OrvikMc><DropValues><Genre Value=\"Drama\"/><Genre Value=\"Comedy\"></DropValues>";
+    const QString path = dir.write(QStringLiteral("DropFields.xml"), broken);
+    TDropFieldSettings drop(path);
+    EXPECT_FALSE(drop.LoadProblem().isEmpty());
+    drop.Save();
+    EXPECT_EQ(readAll(path + QStringLiteral(".bad")), broken);
 }
 
 TEST_F(ProgramSettingsTest, ReadsLatin1FilesAndWritesUtf8)

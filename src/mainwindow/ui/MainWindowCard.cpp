@@ -8,6 +8,8 @@
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "settings/AppInfo.h"
+#include "settings/DropFieldSettings.h"
+#include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
@@ -92,6 +94,11 @@ void TOrvikMainFrm::RenderMovieCard()
 bool TOrvikMainFrm::startUp()
 {
     ApplyDisplayOptions();
+    // A settings or drop-down value file that could not be read has been
+    // kept aside; the user hears of it once, before defaults replace it.
+    for (const QString &problem : { m_settings.LoadProblem(), m_dropFields->LoadProblem() })
+        if (!problem.isEmpty())
+            MessageBox::Warning(this, problem);
     OpenCatalog(m_startCatalog, false, false);
     if (!QFileInfo(m_templatePath).isFile()) {
         const QString fallback = cardTemplateRoot(AppFolder()) + QStringLiteral("Default/Default.htm");
@@ -167,7 +174,7 @@ bool TOrvikMainFrm::coverPictureClicked(const QString &source)
 void TOrvikMainFrm::copyFromCard()
 {
     // As plain text: line breaks as "\n", not the cursor's paragraph marks.
-    QString text = m_card->textCursor().selection().toPlainText();
+    QString text = CardView::plainText(m_card->textCursor().selection());
     if (text.isEmpty() && m_list->selectedRow() >= 0)
         text = m_list->model()->recordAt(m_list->selectedRow())->ORIGINAL_TITLE;
     if (!text.isEmpty())
