@@ -1,5 +1,9 @@
 #include "catalog/CatalogGenerator.h"
 #include "catalog/DataModule.h"
+#include "catalog/Filters.h"
+#include "catalog/FullText.h"
+#include "catalog/IntegerList.h"
+#include "catalog/SearchQuery.h"
 #include "catalog/MovieRec.h"
 #include "catalog/MovieStore.h"
 
@@ -188,3 +192,64 @@ void BM_OrderByTitle100k(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OrderByTitle100k)->Unit(benchmark::kMillisecond);
+
+// The shared id list: 100,000 ids added, then each looked up.
+void BM_IdList100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TIntegerList list;
+        for (qint32 id = 1; id <= MovieCount; ++id)
+            list.Add(id * 3);
+        int found = 0;
+        for (qint32 id = 1; id <= MovieCount; ++id)
+            found += list.Contains(id) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_IdList100k)->Unit(benchmark::kMillisecond);
+
+// A stored filter with four criteria, its ids into a list.
+void BM_RunFilter100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    SearchCriteria c;
+    c.originalTitle = QStringLiteral("the");
+    c.genre = QStringLiteral("drama");
+    c.year = QStringLiteral("1990");
+    c.yearOp = OperatorCode::Greater;
+    const SearchQuery q = buildSearch(c, QLocale::c());
+    TFilter f = EncodeFilter(q.sql() + QStringLiteral(" AND A.PLOT_ORIGINAL LIKE :A.PLOT_ORIGINAL"),
+                             q.values + QStringList{ QStringLiteral("%harbour%") });
+    size_t hits = 0;
+    for (auto _ : state) {
+        TIntegerList ids;
+        RunFilter(mm.Connection(), f, ids, QLocale::c());
+        hits = size_t(ids.Count());
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_RunFilter100k)->Unit(benchmark::kMillisecond);
+
+// The word index made anew over 100,000 movies (once per catalog).
+void BM_BuildFullTextIndex100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    for (auto _ : state) {
+        mm.Connection().executeNative(QStringLiteral("DROP TRIGGER IF EXISTS orvik_fulltext_ai"));
+        ensureFullTextIndex(mm.Connection());
+    }
+}
+BENCHMARK(BM_BuildFullTextIndex100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FullTextQuery100k(benchmark::State &state)
+{
+    TMM mm;
+    mm.OpenCatalog(catalogPath());
+    size_t hits = 0;
+    for (auto _ : state)
+        hits = fullTextSearch(mm.Connection(), QStringLiteral("harbour sig")).size();
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FullTextQuery100k)->Unit(benchmark::kMillisecond);

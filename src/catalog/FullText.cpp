@@ -47,17 +47,24 @@ QStringList triggerStatements()
     const QString add =
         QStringLiteral("INSERT INTO %1(rowid, titles, people, plots) VALUES(NEW.ARCHIVEID, %2);")
             .arg(t, columnsOf(QStringLiteral("NEW.")));
+    // A save that writes every column reindexes only when a searched one changed.
+    const QStringList searched = { QStringLiteral("ARCHIVEID"),        QStringLiteral("ORIGINAL_TITLE"),
+                                   QStringLiteral("TRANSLATED_TITLE"), QStringLiteral("DIRECTOR"),
+                                   QStringLiteral("WRITER"),           QStringLiteral("PRODUCER"),
+                                   QStringLiteral("[CAST]"),           QStringLiteral("ORIGINAL_MUSIC"),
+                                   QStringLiteral("CINEMATOGRAPHY"),   QStringLiteral("PLOT_ORIGINAL"),
+                                   QStringLiteral("PLOT_TRANSLATED") };
+    QStringList differs;
+    for (const QString &c : searched)
+        differs << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+    const QString changed = differs.join(QStringLiteral(" OR "));
     return {
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON ARCHIVE BEGIN %2 END")
             .arg(QLatin1String(triggerNames[0]), add),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ARCHIVE BEGIN %2 END")
             .arg(QLatin1String(triggerNames[1]), remove),
-        QStringLiteral(
-            "CREATE TRIGGER %1 AFTER UPDATE OF ARCHIVEID, ORIGINAL_TITLE, TRANSLATED_TITLE, DIRECTOR, "
-            "WRITER, "
-            "PRODUCER, [CAST], ORIGINAL_MUSIC, CINEMATOGRAPHY, PLOT_ORIGINAL, PLOT_TRANSLATED ON ARCHIVE "
-            "BEGIN %2 %3 END")
-            .arg(QLatin1String(triggerNames[2]), remove, add),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %4 ON ARCHIVE WHEN %5 BEGIN %2 %3 END")
+            .arg(QLatin1String(triggerNames[2]), remove, add, searched.join(QStringLiteral(", ")), changed),
     };
 }
 
