@@ -52,12 +52,13 @@ const char *opName(Op op);
 // Argument-list entries: a slot, plus these flags.
 constexpr int32_t kArgManaged = 1 << 30; // CALL: the callee takes a reference
 constexpr int32_t kArgDeref = 1 << 29;   // CALLN: the slot holds a reference; pass its target
-constexpr int32_t kArgSlotMask = (1 << 29) - 1;
+constexpr int32_t kArgHolder = 1 << 28;  // CALL: a record or static array value (see arrHolder)
+constexpr int32_t kArgSlotMask = (1 << 28) - 1;
 
 struct Instr
 {
     Op op;
-    uint8_t flag = 0; // NARROW: width/sign; VAROP: operator
+    uint8_t flag = 0; // NARROW: width/sign; VAROP: operator; MOVS GETGS SETGS LDPS STPS: 1 a new holder (arrHolder)
     int32_t a = 0, b = 0, c = 0;
 };
 

@@ -89,6 +89,11 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
     return r;
 }
 
+int32_t Compiler::argFlags(TypeP t)
+{
+    return !t->managed() ? 0 : t->kind == TK::Record || t->kind == TK::SArray ? kArgManaged | kArgHolder : kArgManaged;
+}
+
 Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node *> &args, int dst, TypeP dt)
 {
     const Signature *sig = m_prog.routines[size_t(routine)]->sig;
@@ -109,7 +114,7 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
             cv.type = p.type->kind == TK::Str ? m_reg.tStr : p.type;
             cv.v = p.defaultValue;
             cv.s = p.defaultString;
-            list.push_back(slotOf(coerce(constant(cv), p.type, n)) | (p.type->managed() ? kArgManaged : 0));
+            list.push_back(slotOf(coerce(constant(cv), p.type, n)) | argFlags(p.type));
             continue;
         }
         if (p.byRef()) {
@@ -121,7 +126,7 @@ Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node 
                 fail(args[k], "Type mismatch");
             list.push_back(pointerOf(lv, args[k]));
         } else {
-            list.push_back(slotOfTyped(args[k], p.type) | (p.type->managed() ? kArgManaged : 0));
+            list.push_back(slotOfTyped(args[k], p.type) | argFlags(p.type));
         }
     }
     Ex r;
@@ -153,7 +158,7 @@ Compiler::Ex Compiler::callProcVar(Node *n, Ex proc, const std::vector<Node *> &
             m_pins = saved;
             list.push_back(pointerOf(lv, args[k]));
         } else
-            list.push_back(slotOfTyped(args[k], p.type) | (p.type->managed() ? kArgManaged : 0));
+            list.push_back(slotOfTyped(args[k], p.type) | argFlags(p.type));
     }
     Ex r;
     r.t = sig->result ? sig->result : m_reg.tVoid;

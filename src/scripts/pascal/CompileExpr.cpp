@@ -74,7 +74,7 @@ int Compiler::slotOf(const Ex &e, int dst)
         return dst;
     }
     if (dst >= 0 && dst != e.slot) {
-        emit(e.t->managed() ? Op::MOVS : Op::MOV, dst, e.slot);
+        emit(e.t->managed() ? Op::MOVS : Op::MOV, dst, e.slot, 0, holderFlag(e.t, dst));
         return dst;
     }
     return e.slot;

@@ -71,6 +71,13 @@ void Compiler::unpin(const std::vector<int> &pins)
         emit(Op::UNPIN, t);
 }
 
+uint8_t Compiler::holderFlag(TypeP t, int dst) const
+{
+    if (t->kind != TK::Record && t->kind != TK::SArray)
+        return 0;
+    return dst < 0 || (size_t(dst) < m_kind.size() && m_kind[size_t(dst)] == -1) ? 1 : 0;
+}
+
 void Compiler::pinContainer(int ptr)
 {
     int t = tempOfKind(2);
@@ -355,10 +362,10 @@ void Compiler::store(const LV &lv, Ex value, const Node *n)
         slotOf(value, lv.slot);
         return;
     case LV::Global:
-        emit(m ? Op::SETGS : Op::SETG, lv.slot, slotOf(value));
+        emit(m ? Op::SETGS : Op::SETG, lv.slot, slotOf(value), 0, holderFlag(lv.t, -1));
         return;
     case LV::Ptr:
-        emit(m ? Op::STPS : Op::STP, lv.slot, slotOf(value));
+        emit(m ? Op::STPS : Op::STP, lv.slot, slotOf(value), 0, holderFlag(lv.t, -1));
         return;
     case LV::StrChar:
         emit(Op::SSETCH, lv.slot, lv.index, slotOf(value));
@@ -385,11 +392,11 @@ Compiler::Ex Compiler::load(const LV &lv, int dst, TypeP dt)
         return r;
     case LV::Global:
         r.slot = out(dst, dt, lv.t);
-        emit(m ? Op::GETGS : Op::GETG, r.slot, lv.slot);
+        emit(m ? Op::GETGS : Op::GETG, r.slot, lv.slot, 0, holderFlag(lv.t, r.slot));
         return r;
     case LV::Ptr:
         r.slot = out(dst, dt, lv.t);
-        emit(m ? Op::LDPS : Op::LDP, r.slot, lv.slot);
+        emit(m ? Op::LDPS : Op::LDP, r.slot, lv.slot, 0, holderFlag(lv.t, r.slot));
         return r;
     case LV::StrChar: {
         int s = temp(true);

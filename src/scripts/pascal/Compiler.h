@@ -137,6 +137,7 @@ private:
     int pickOverload(int native, const std::vector<Node *> &args);
     int pickRoutine(int routine, const std::vector<Node *> &args); // the same among overloaded script routines
     std::vector<TypeP> argTypes(const std::vector<Node *> &args);
+    static int32_t argFlags(TypeP t); // kArgManaged / kArgHolder for a value parameter of type t
     Ex callProcVar(Node *n, Ex proc, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex intrinsic(Node *n, Intrinsic which, const std::vector<Node *> &args, int dst, TypeP dt);
     Ex member(Node *n, int dst, TypeP dt, const std::vector<Node *> *args);
@@ -151,6 +152,9 @@ private:
     void unpin(const std::vector<int> &pins);
     // Pins the array or record the pointer in `ptr` refers to (made unique just before).
     void pinContainer(int ptr);
+    // 1 when storing a record or static array into `dst` (a variable; -1: a global or a pointee)
+    // makes a new holder of it: the store then copies a pinned one.
+    uint8_t holderFlag(TypeP t, int dst) const;
     std::vector<std::pair<int, int>> m_kloads; // slot, constant index
 };
 

@@ -89,7 +89,9 @@ void Vm::exec()
         for (size_t k = 0; k < list.size(); ++k) {
             int32_t e = list[k];
             Value v = base[e & kArgSlotMask];
-            if (e & kArgManaged)
+            if (e & kArgHolder)
+                v.p = arrHolder(v.p);
+            else if (e & kArgManaged)
                 addRef(v.p);
             nb[k] = v;
         }
@@ -113,15 +115,30 @@ void Vm::exec()
         switch (ip->op) {
         case Op::NOP: break;
         case Op::MOV: A = B; break;
-        case Op::MOVS: assignManaged(A, B.p); break;
+        case Op::MOVS:
+            if (ip->flag)
+                assignHolder(A, B.p);
+            else
+                assignManaged(A, B.p);
+            break;
         case Op::LDK: A = consts[ip->b]; break;
         case Op::LDKS: assignManaged(A, prog.strConsts[size_t(ip->b)]); break;
         case Op::LDI: A.i = ip->b; break;
         case Op::CLR: release(A.p); A.p = nullptr; break;
         case Op::GETG: A = stack[ip->b]; break;
-        case Op::GETGS: assignManaged(A, stack[ip->b].p); break;
+        case Op::GETGS:
+            if (ip->flag)
+                assignHolder(A, stack[ip->b].p);
+            else
+                assignManaged(A, stack[ip->b].p);
+            break;
         case Op::SETG: stack[ip->a] = B; break;
-        case Op::SETGS: assignManaged(stack[ip->a], B.p); break;
+        case Op::SETGS:
+            if (ip->flag)
+                assignHolder(stack[ip->a], B.p);
+            else
+                assignManaged(stack[ip->a], B.p);
+            break;
         case Op::REF: A.ref = &B; break;
         case Op::REFG: A.ref = &stack[ip->b]; break;
         case Op::NARROW: A.i = narrow(B.i, ip->flag); break;
@@ -282,9 +299,19 @@ void Vm::exec()
                 FAIL("Out of range", erOutOfRange);
             break;
         case Op::LDP: A = *B.ref; break;
-        case Op::LDPS: assignManaged(A, B.ref->p); break;
+        case Op::LDPS:
+            if (ip->flag)
+                assignHolder(A, B.ref->p);
+            else
+                assignManaged(A, B.ref->p);
+            break;
         case Op::STP: *A.ref = B; break;
-        case Op::STPS: assignManaged(*A.ref, B.p); break;
+        case Op::STPS:
+            if (ip->flag)
+                assignHolder(*A.ref, B.p);
+            else
+                assignManaged(*A.ref, B.p);
+            break;
         case Op::PELEM:
         case Op::PELEMR: {
             // Dynamic arrays are shared by reference: writes go to the one array every

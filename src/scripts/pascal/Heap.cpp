@@ -143,8 +143,13 @@ ArrObj *arrClone(const ArrObj *a)
     c->items = a->count ? new Value[size_t(a->count)] : nullptr;
     for (int64_t k = 0; k < a->count; ++k) {
         c->items[k] = a->items[k];
-        if (itemManaged(a, k))
-            addRef(c->items[k].p);
+        if (!itemManaged(a, k))
+            continue;
+        HeapObj *p = c->items[k].p;
+        if (p && p->kind == HeapKind::Array)
+            c->items[k].p = arrHolder(p); // a pinned record or static array inside is copied too
+        else
+            addRef(p);
     }
     return c;
 }
@@ -183,6 +188,15 @@ void arrResize(Value &v, const Type *t, int64_t count)
     delete[] a->items;
     a->items = items;
     a->count = count;
+}
+
+HeapObj *arrHolder(HeapObj *p)
+{
+    auto *a = static_cast<ArrObj *>(p);
+    if (a && a->pins > 0 && a->type->kind != TK::DArray)
+        return arrClone(a);
+    addRef(p);
+    return p;
 }
 
 void arrUnpin(Value &pin)

@@ -119,6 +119,19 @@ inline ArrObj *arrUnique(Value &v)
 void arrResize(Value &v, const Type *t, int64_t count);
 // Pins the array or record in `v` into `pin` (which holds a pin or nil), and releases a pin.
 void arrPin(Value &pin, HeapObj *v);
+// A new holder of a record or static array: a pinned one is copied, so writes
+// through the var arguments into it stay out of the new holder.
+HeapObj *arrHolder(HeapObj *p);
+inline void assignHolder(Value &dst, HeapObj *src)
+{
+    if (src && static_cast<ArrObj *>(src)->pins > 0 && dst.p != src) {
+        HeapObj *old = dst.p;
+        dst.p = arrHolder(src);
+        release(old);
+        return;
+    }
+    assignManaged(dst, src);
+}
 void arrUnpin(Value &pin);
 
 // ---- variants ----
