@@ -1,13 +1,13 @@
 #include "editor/ui/MovieFieldTab.h"
 
 #include "catalog/FieldIds.h"
+#include "catalog/Formats.h"
 #include "editor/DropDownLists.h"
 #include "editor/EntryPages.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
 #include "editor/ui/EntryDialogRunner.h"
 #include "editor/ui/SeparatorLineDelegate.h"
-#include "catalog/Formats.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
@@ -16,15 +16,14 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTextDocument>
-
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <exception>
 
 using namespace editor;
@@ -36,21 +35,48 @@ const QHash<int, const char *> &Captions()
 {
     using namespace catalog;
     static const QHash<int, const char *> captions {
-        { fMedia_Label, "Label" }, { fMedia_format, "Format" }, { fMedia, "Media" },
-        { fOriginal_Title, "Movie Title" }, { fTranslated_Title, "Translated Title" },
-        { fFormattedTitle, "Formatted Title" }, { fDirector, "Director" }, { fWriter, "Writer" },
-        { fRelease_Date, "Release Date" }, { fYear, "Year" }, { fGenre, "Genre" },
-        { fRunning_Time, "Running Time" }, { fOriginal_Music, "Original Music" },
-        { fCinematography, "Cinematography" }, { fSubtitles, "Subtitles" }, { fWebsite, "Website" },
-        { fRating, "Rating:" }, { fVotes, "Votes:" }, { fModified_Date, "Last Modified" },
-        { fPlot_Original, "Plot Original" }, { fPlot_Translated, "Plot Translated" },
-        { fComments, "User Comment" }, { fPersonel_Rating, "Personel Rating" },
-        { fRelease_Group, "Release Group" }, { fRelease_Type, "Release Type" }, { fDub, "Dub" },
-        { fCovers, "Cover" }, { fCountry, "Country" }, { fLanguage, "Language" }, { fSource, "Source" },
-        { fTag, "Tag" }, { fEntry_Date, "Entry Date" }, { fProducer, "Producer" },
-        { fUser1_Seen, "User Seen" }, { fUser2_Seen, "User Seen" }, { fUser3_Seen, "User Seen" },
-        { fUser4_Seen, "User Seen" }, { fUser5_Seen, "User Seen" }, { fUserText1, "User Text 1" },
-        { fUserText2, "User Text 2" }, { fUserLookUp1, "User Lookup 1" }, { fUserLookUp2, "User Lookup 2" },
+        { fMedia_Label, "Label" },
+        { fMedia_format, "Format" },
+        { fMedia, "Media" },
+        { fOriginal_Title, "Movie Title" },
+        { fTranslated_Title, "Translated Title" },
+        { fFormattedTitle, "Formatted Title" },
+        { fDirector, "Director" },
+        { fWriter, "Writer" },
+        { fRelease_Date, "Release Date" },
+        { fYear, "Year" },
+        { fGenre, "Genre" },
+        { fRunning_Time, "Running Time" },
+        { fOriginal_Music, "Original Music" },
+        { fCinematography, "Cinematography" },
+        { fSubtitles, "Subtitles" },
+        { fWebsite, "Website" },
+        { fRating, "Rating:" },
+        { fVotes, "Votes:" },
+        { fModified_Date, "Last Modified" },
+        { fPlot_Original, "Plot Original" },
+        { fPlot_Translated, "Plot Translated" },
+        { fComments, "User Comment" },
+        { fPersonel_Rating, "Personel Rating" },
+        { fRelease_Group, "Release Group" },
+        { fRelease_Type, "Release Type" },
+        { fDub, "Dub" },
+        { fCovers, "Cover" },
+        { fCountry, "Country" },
+        { fLanguage, "Language" },
+        { fSource, "Source" },
+        { fTag, "Tag" },
+        { fEntry_Date, "Entry Date" },
+        { fProducer, "Producer" },
+        { fUser1_Seen, "User Seen" },
+        { fUser2_Seen, "User Seen" },
+        { fUser3_Seen, "User Seen" },
+        { fUser4_Seen, "User Seen" },
+        { fUser5_Seen, "User Seen" },
+        { fUserText1, "User Text 1" },
+        { fUserText2, "User Text 2" },
+        { fUserLookUp1, "User Lookup 1" },
+        { fUserLookUp2, "User Lookup 2" },
     };
     return captions;
 }
@@ -66,17 +92,17 @@ Place PlaceOf(int id)
 {
     using namespace catalog;
     static const QHash<int, Place> places {
-        { fMedia_Label, Place::Left },      { fMedia_format, Place::Left },     { fMedia, Place::Left },
-        { fDirector, Place::Left },         { fWriter, Place::Left },           { fOriginal_Music, Place::Left },
-        { fCinematography, Place::Left },   { fRelease_Date, Place::Right },    { fYear, Place::Right },
-        { fGenre, Place::Right },           { fRunning_Time, Place::Right },    { fSubtitles, Place::Right },
-        { fRating, Place::Right },          { fVotes, Place::Right },           { fPersonel_Rating, Place::Left },
-        { fRelease_Group, Place::Left },    { fRelease_Type, Place::Left },     { fDub, Place::Left },
-        { fCovers, Place::Left },           { fCountry, Place::Left },          { fLanguage, Place::Left },
-        { fSource, Place::Left },           { fTag, Place::Left },              { fEntry_Date, Place::Right },
-        { fProducer, Place::Right },        { fUserLookUp1, Place::Right },     { fUserLookUp2, Place::Right },
-        { fUserText1, Place::Right },       { fUserText2, Place::Right },       { fUser1_Seen, Place::Right },
-        { fUser2_Seen, Place::Right },      { fUser3_Seen, Place::Right },      { fUser4_Seen, Place::Right },
+        { fMedia_Label, Place::Left },    { fMedia_format, Place::Left },  { fMedia, Place::Left },
+        { fDirector, Place::Left },       { fWriter, Place::Left },        { fOriginal_Music, Place::Left },
+        { fCinematography, Place::Left }, { fRelease_Date, Place::Right }, { fYear, Place::Right },
+        { fGenre, Place::Right },         { fRunning_Time, Place::Right }, { fSubtitles, Place::Right },
+        { fRating, Place::Right },        { fVotes, Place::Right },        { fPersonel_Rating, Place::Left },
+        { fRelease_Group, Place::Left },  { fRelease_Type, Place::Left },  { fDub, Place::Left },
+        { fCovers, Place::Left },         { fCountry, Place::Left },       { fLanguage, Place::Left },
+        { fSource, Place::Left },         { fTag, Place::Left },           { fEntry_Date, Place::Right },
+        { fProducer, Place::Right },      { fUserLookUp1, Place::Right },  { fUserLookUp2, Place::Right },
+        { fUserText1, Place::Right },     { fUserText2, Place::Right },    { fUser1_Seen, Place::Right },
+        { fUser2_Seen, Place::Right },    { fUser3_Seen, Place::Right },   { fUser4_Seen, Place::Right },
         { fUser5_Seen, Place::Right },
     };
     return places.value(id, Place::Top);
@@ -85,12 +111,14 @@ Place PlaceOf(int id)
 } // namespace
 
 TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *parent)
-    : QWidget(parent), m_lists(lists)
+    : QWidget(parent)
+    , m_lists(lists)
 {
     auto *layout = new QVBoxLayout(this);
     auto *columns = new QHBoxLayout;
     QFormLayout *forms[3] = { new QFormLayout, new QFormLayout, new QFormLayout };
     m_form = forms[0];
+    std::copy(std::begin(forms), std::end(forms), std::begin(m_columns));
     layout->addLayout(forms[0], 1);
     layout->addLayout(columns);
     columns->addLayout(forms[1], 1);
@@ -111,7 +139,12 @@ TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *par
             static_cast<QCheckBox *>(control)->setText(Tr(caption));
             form->addRow(control);
         } else {
-            form->addRow(Tr(caption), WithButton(b.Id, control));
+            QWidget *field = WithButton(b.Id, control);
+            form->addRow(Tr(caption), field);
+            // The caption's shortcut goes to the control, also when a button
+            // shares its row.
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+                label->setBuddy(control);
         }
     }
     // Multi-line texts take the height; otherwise the rows stay on top.
@@ -119,6 +152,70 @@ TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *par
     layout->setStretch(0, memos ? 1 : 0);
     layout->addStretch(memos ? 0 : 1);
     FillBoxes();
+    OrderTabsByLayout();
+}
+
+namespace {
+
+// The widgets Tab reaches in `w`, in their own order: a widget that takes the
+// focus itself (a combo box with its line edit, a spin box) counts once.
+void CollectTabStops(QWidget *w, QList<QWidget *> &out)
+{
+    if (!w)
+        return;
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        out << w;
+        return;
+    }
+    for (QObject *child : w->children())
+        if (auto *cw = qobject_cast<QWidget *>(child); cw && !cw->isWindow())
+            CollectTabStops(cw, out);
+}
+
+void CollectTabStops(QLayoutItem *item, QList<QWidget *> &out)
+{
+    if (!item)
+        return;
+    if (QWidget *w = item->widget())
+        CollectTabStops(w, out);
+    else if (QLayout *l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            CollectTabStops(l->itemAt(i), out);
+}
+
+void CollectRow(QFormLayout *form, int row, QList<QWidget *> &out)
+{
+    if (row >= form->rowCount())
+        return;
+    if (QLayoutItem *spanning = form->itemAt(row, QFormLayout::SpanningRole)) {
+        CollectTabStops(spanning, out);
+        return;
+    }
+    CollectTabStops(form->itemAt(row, QFormLayout::LabelRole), out);
+    CollectTabStops(form->itemAt(row, QFormLayout::FieldRole), out);
+}
+
+} // namespace
+
+QList<QWidget *> TMovieFieldTab::TabStopsByLayout() const
+{
+    // The full-width rows, then the two columns row by row, left to right.
+    QList<QWidget *> order;
+    for (int r = 0; r < m_columns[0]->rowCount(); ++r)
+        CollectRow(m_columns[0], r, order);
+    const int rows = std::max(m_columns[1]->rowCount(), m_columns[2]->rowCount());
+    for (int r = 0; r < rows; ++r) {
+        CollectRow(m_columns[1], r, order);
+        CollectRow(m_columns[2], r, order);
+    }
+    return order;
+}
+
+void TMovieFieldTab::OrderTabsByLayout()
+{
+    const QList<QWidget *> order = TabStopsByLayout();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QWidget *TMovieFieldTab::WithButton(int id, QWidget *control)
@@ -151,8 +248,8 @@ QWidget *TMovieFieldTab::WithButton(int id, QWidget *control)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(control, 1);
     layout->addWidget(button);
-    // The caption label still belongs to the control.
-    row->setFocusProxy(control);
+    // No focus proxy: Tab would reach the control a second time through the
+    // row (the caption label gets the control as its buddy instead).
     return row;
 }
 
@@ -367,9 +464,10 @@ void TMovieFieldTab::GetValues(TFieldValues &values) const
             values.insert(it.key(), static_cast<QLabel *>(w)->text());
             break;
         case FieldControl::Date:
-            values.insert(it.key(), m_dateEdited.value(it.key())
-                                        ? catalog::formatShortDate(static_cast<QDateEdit *>(w)->date())
-                                        : m_loaded.value(it.key()));
+            values.insert(it.key(),
+                          m_dateEdited.value(it.key())
+                              ? catalog::formatShortDate(static_cast<QDateEdit *>(w)->date())
+                              : m_loaded.value(it.key()));
             break;
         default:
             values.insert(it.key(), static_cast<QLineEdit *>(w)->text());
@@ -383,7 +481,8 @@ void TMovieFieldTab::SetCaption(int id, const QString &caption)
     QWidget *w = m_controls.value(id);
     if (auto *check = qobject_cast<QCheckBox *>(w))
         check->setText(caption);
-    else if (auto *label = w ? qobject_cast<QLabel *>(m_forms.value(id)->labelForField(FieldWidget(id))) : nullptr)
+    else if (auto *label =
+                 w ? qobject_cast<QLabel *>(m_forms.value(id)->labelForField(FieldWidget(id))) : nullptr)
         label->setText(caption);
 }
 

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QIcon>
 #include <QWidget>
-
 #include <functional>
 
 class QAbstractButton;
@@ -50,6 +49,10 @@ public:
     void ReplaceRows(const QList<int> &ids, QWidget *replacement);
     void InsertTopRow(QWidget *widget);
     void SetRowVisible(int id, bool visible);
+    // Tab follows the screen: the full-width rows, then the two columns row
+    // by row, left to right (again after the layout changes above).
+    QList<QWidget *> TabStopsByLayout() const;
+    void OrderTabsByLayout();
 
     // The pictures of the Format and Media boxes and their list page.
     void SetMediaIcons(TMediaIconSet icons);
@@ -80,6 +83,7 @@ private:
 
     editor::TDropDownLists *m_lists;
     QFormLayout *m_form; // the full-width rows
+    QFormLayout *m_columns[3] = {}; // the full-width rows, the left and the right column
     QHash<int, QFormLayout *> m_forms; // the form of each field
     QHash<int, QWidget *> m_controls;
     QHash<int, editor::FieldControl> m_kinds;

@@ -12,14 +12,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <exception>
 
 using namespace editor;
@@ -36,11 +35,11 @@ QString TabCaption(const char *caption)
 } // namespace
 
 TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
-    : QDialog(parent),
-      m_tabs(new QTabWidget(this)),
-      m_cast(new TCastTab),
-      m_soundtracks(new TSoundtrackTab),
-      m_links(new TLinksTab)
+    : QDialog(parent)
+    , m_tabs(new QTabWidget(this))
+    , m_cast(new TCastTab)
+    , m_soundtracks(new TSoundtrackTab)
+    , m_links(new TLinksTab)
 {
     setObjectName(QStringLiteral("MovieInfof"));
     setModal(true);
@@ -113,12 +112,19 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
                 [year](const QString &text) { year->setText(ReleaseYearText(text)); });
     }
     if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
+        // The keys a user types reach the focused combo box, which hands
+        // them to its line edit without passing event filters: both are
+        // watched.
+        m_titleBox = title;
         m_titleEdit = title->lineEdit();
+        m_titleBox->installEventFilter(this);
         m_titleEdit->installEventFilter(this);
         connect(title, &QComboBox::editTextChanged, this, &TMovieInfoFrm::RefreshTitle);
         connect(title, &QComboBox::currentTextChanged, this, &TMovieInfoFrm::RefreshTitle);
     }
     BuildExtras();
+    for (TMovieFieldTab *tab : m_fieldTabs)
+        tab->OrderTabsByLayout();
 }
 
 void TMovieInfoFrm::RefreshTitle()
@@ -147,7 +153,7 @@ bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
         ToggleHold();
         return true;
     }
-    if (watched == m_titleEdit && event->type() == QEvent::KeyPress) {
+    if ((watched == m_titleEdit || watched == m_titleBox) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Ctrl+Enter is OK; a plain Enter is kept for the search of the
@@ -197,8 +203,10 @@ void TMovieInfoFrm::ApplyUserCaptions(const TMovieUserCaptions &captions)
             }
         }
         const std::pair<int, QString> texts[] = {
-            { fUserLookUp1, captions.Lookup1 }, { fUserLookUp2, captions.Lookup2 },
-            { fUserText1, captions.Text1 },     { fUserText2, captions.Text2 },
+            { fUserLookUp1, captions.Lookup1 },
+            { fUserLookUp2, captions.Lookup2 },
+            { fUserText1, captions.Text1 },
+            { fUserText2, captions.Text2 },
         };
         for (const auto &[id, text] : texts) {
             if (tab->Control(id))
@@ -248,7 +256,8 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
     m_links->SetText(m_loaded.value(fLinks));
     for (TMovieListTab *list : std::initializer_list<TMovieListTab *> { m_cast, m_soundtracks, m_links })
         list->ClearChanged();
-    lb_LastModified->setText(Tr("Last Modified : %s").replace(QStringLiteral("%s"), movie.Field(fModified_Date)));
+    lb_LastModified->setText(
+        Tr("Last Modified : %s").replace(QStringLiteral("%s"), movie.Field(fModified_Date)));
     m_tabs->setCurrentIndex(int(MovieTab::MovieInfo));
     if (QWidget *title = Control(fOriginal_Title))
         title->setFocus();

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QStringList>
-
 #include <functional>
 
 class QKeyEvent;
@@ -30,8 +29,8 @@ class TDropDownLists;
 // whether each is offered, and the two lookup and two text fields.
 struct TMovieUserCaptions
 {
-    QStringList Seen;          // five names
-    QList<bool> SeenEnabled;   // five marks
+    QStringList Seen; // five names
+    QList<bool> SeenEnabled; // five marks
     QString Lookup1, Lookup2, Text1, Text2;
 };
 
@@ -154,6 +153,7 @@ private:
     SaveHandler m_save;
     QLabel *m_labelCaption = nullptr;
     QWidget *m_titleEdit = nullptr;
+    QWidget *m_titleBox = nullptr;
     TRatingDisplay *m_rating = nullptr;
     TPlotPanel *m_plot = nullptr;
     TOrvikMcSettings *m_settings = nullptr;

@@ -10,6 +10,7 @@
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -269,6 +270,67 @@ TEST_F(MovieInfoFrmTest, EnterInTheTitleKeepsTheWindowCtrlEnterIsOk)
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(frm.result(), QDialog::Accepted);
     EXPECT_EQ(movie.Field(fOriginal_Title), QStringLiteral("Typed"));
+}
+
+// The keys as a user's key press arrives: at the window, delivered to the
+// focused title box (the combo box, whose line edit never sees them itself).
+TEST_F(MovieInfoFrmTest, CtrlEnterInTheTitleThroughTheWindow)
+{
+    auto *title = static_cast<QComboBox *>(frm.Control(fOriginal_Title));
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    title->setFocus();
+    title->setEditText("Typed");
+    ASSERT_TRUE(title->hasFocus());
+    QTest::keyClick(frm.windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(saves, 0);
+    QTest::keyClick(frm.windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyRelease(frm.windowHandle(), Qt::Key_Control);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(movie.Field(fOriginal_Title), QStringLiteral("Typed"));
+}
+
+// Tab goes through a field tab as the fields stand on the screen, each field
+// once, every field of the tab included; a button beside a field comes right
+// after its field.
+TEST_F(MovieInfoFrmTest, TabFollowsTheScreen)
+{
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.Tabs()->setCurrentIndex(int(MovieTab::MovieInfo));
+    auto *tab = qobject_cast<TMovieFieldTab *>(frm.Tabs()->widget(int(MovieTab::MovieInfo)));
+    ASSERT_TRUE(tab);
+    QList<QWidget *> stops = tab->TabStopsByLayout();
+    stops.removeIf([](QWidget *w) { return !w->isVisible(); }); // Tab passes over hidden ones
+    ASSERT_FALSE(stops.isEmpty());
+    stops.first()->setFocus();
+    QList<QWidget *> visited { QApplication::focusWidget() };
+    for (int i = 1; i < stops.size(); ++i) {
+        QTest::keyClick(frm.windowHandle(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    EXPECT_EQ(visited, stops);
+    auto at = [&](QWidget *w) {
+        return visited.indexOf(w);
+    };
+    for (int id :
+         { fOriginal_Title, fWebsite, fMedia_Label, fMedia_format, fMedia, fRelease_Date, fDirector })
+        EXPECT_GE(at(frm.Control(id)), 0) << id;
+    EXPECT_EQ(at(tab->Button(fRelease_Date)), at(frm.Control(fRelease_Date)) + 1);
+    EXPECT_NE(visited.value(at(frm.Control(fOriginal_Title)) + 1), tab->Button(fRelease_Date));
+    // On the screen: never back up, and within a row left to right.
+    for (int i = 1; i < visited.size(); ++i) {
+        const QRect a(visited[i - 1]->mapTo(tab, QPoint()), visited[i - 1]->size());
+        const QRect b(visited[i]->mapTo(tab, QPoint()), visited[i]->size());
+        const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+        EXPECT_TRUE(sameRow ? b.left() > a.left() : b.top() >= a.top())
+            << visited[i - 1]->objectName().toStdString() << " -> " << visited[i]->objectName().toStdString();
+    }
+    frm.hide();
 }
 
 // A plain Enter in any field of the window neither closes it nor runs a
