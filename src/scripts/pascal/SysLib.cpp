@@ -47,6 +47,28 @@ int compareNoCase(SV a, SV b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+std::string replaceText(SV s, SV from, SV to, bool all, bool ignoreCase)
+{
+    if (from.empty())
+        return std::string(s);
+    std::string hay = ignoreCase ? toLower(std::string(s)) : std::string(s);
+    std::string needle = ignoreCase ? toLower(std::string(from)) : std::string(from);
+    std::string out;
+    size_t k = 0;
+    for (;;) {
+        size_t p = hay.find(needle, k);
+        if (p == std::string::npos)
+            break;
+        out.append(s.substr(k, p - k));
+        out.append(to);
+        k = p + from.size();
+        if (!all)
+            break;
+    }
+    out.append(s.substr(k));
+    return out;
+}
+
 uint64_t &randomState()
 {
     static thread_local uint64_t state = 0x9E3779B97F4A7C15ull;
@@ -309,6 +331,75 @@ void registerSysUtilsLibrary(Registry &r)
         SV a = c.getString(0), s = c.getString(1);
         c.returnBool(a.size() <= s.size() && compareNoCase(a, s.substr(s.size() - a.size())) == 0);
     });
+
+    r.builtin("function StartsStr(SubText, Text: string): Boolean;", [](HostCall &c) {
+        SV a = c.getString(0), s = c.getString(1);
+        c.returnBool(s.substr(0, std::min(a.size(), s.size())) == a);
+    });
+    r.builtin("function EndsStr(SubText, Text: string): Boolean;", [](HostCall &c) {
+        SV a = c.getString(0), s = c.getString(1);
+        c.returnBool(a.size() <= s.size() && s.substr(s.size() - a.size()) == a);
+    });
+    r.builtin("function ContainsStr(Text, SubText: string): Boolean;",
+              [](HostCall &c) { c.returnBool(c.getString(0).find(c.getString(1)) != SV::npos); });
+    r.builtin("function ContainsText(Text, SubText: string): Boolean;", [](HostCall &c) {
+        c.returnBool(toLower(c.getStdString(0)).find(toLower(c.getStdString(1))) != std::string::npos);
+    });
+    for (const char *alias : { "AnsiStartsText", "AnsiEndsText", "AnsiContainsText", "AnsiStartsStr",
+                               "AnsiEndsStr", "AnsiContainsStr" }) {
+        std::string base = std::string(alias).substr(4);
+        const Symbol *sym = r.scope.find(toLower(base));
+        Signature sig = r.natives[size_t(sym->index)].sig;
+        sig.name = alias;
+        int idx = r.addNative(sig, r.natives[size_t(sym->index)].fn);
+        Symbol s;
+        s.kind = SymKind::Native;
+        s.index = idx;
+        s.display = alias;
+        r.scope.add(toLower(alias), s);
+    }
+    r.builtin("function DupeString(AText: string; ACount: Integer): string;", [](HostCall &c) {
+        SV s = c.getString(0);
+        int64_t n = c.getInt(1);
+        if (n <= 0 || s.empty())
+            return;
+        if (int64_t(s.size()) * n > kMaxStringLength)
+            c.raise("Out of memory");
+        std::string out;
+        out.reserve(s.size() * size_t(n));
+        for (int64_t k = 0; k < n; ++k)
+            out += s;
+        c.returnString(out);
+    });
+    // StringReplace(S, Old, New, Flags); the host may register a form of its own under this name.
+    TypeP rf = r.parseType("(rfReplaceAll, rfIgnoreCase)", nullptr);
+    const_cast<Type *>(rf)->name = "TReplaceFlag";
+    r.addBuiltinType("TReplaceFlag", rf);
+    TypeP rfs = r.parseType("set of TReplaceFlag", nullptr);
+    const_cast<Type *>(rfs)->name = "TReplaceFlags";
+    r.addBuiltinType("TReplaceFlags", rfs);
+    r.builtin("function StringReplace(S, OldPattern, NewPattern: string; Flags: TReplaceFlags): string;",
+              [](HostCall &c) {
+                  int64_t flags = c.getInt(3);
+                  c.returnString(
+                      replaceText(c.getString(0), c.getString(1), c.getString(2), flags & 1, flags & 2));
+              });
+    r.builtin("function ReplaceStr(AText, AFromText, AToText: string): string;", [](HostCall &c) {
+        c.returnString(replaceText(c.getString(0), c.getString(1), c.getString(2), true, false));
+    });
+    r.builtin("function ReplaceText(AText, AFromText, AToText: string): string;", [](HostCall &c) {
+        c.returnString(replaceText(c.getString(0), c.getString(1), c.getString(2), true, true));
+    });
+    r.builtin("function IfThen(AValue: Boolean; ATrue: string; AFalse: string): string;",
+              [](HostCall &c) { c.returnString(c.getBool(0) ? c.getString(1) : c.getString(2)); });
+    r.builtin("function IfThen(AValue: Boolean; ATrue: Integer; AFalse: Integer): Integer;",
+              [](HostCall &c) { c.returnInt(c.getBool(0) ? c.getInt(1) : c.getInt(2)); });
+    r.builtin("function IfThen(AValue: Boolean; ATrue: Extended; AFalse: Extended): Extended;",
+              [](HostCall &c) { c.returnFloat(c.getBool(0) ? c.getFloat(1) : c.getFloat(2)); });
+    r.builtin("function InRange(AValue, AMin, AMax: Int64): Boolean;",
+              [](HostCall &c) { c.returnBool(c.getInt(0) >= c.getInt(1) && c.getInt(0) <= c.getInt(2)); });
+    r.builtin("function EnsureRange(AValue, AMin, AMax: Int64): Int64;",
+              [](HostCall &c) { c.returnInt(std::max(c.getInt(1), std::min(c.getInt(0), c.getInt(2)))); });
 
     // File names: '/' and '\' both separate folders.
     r.builtin("function ExtractFileName(FileName: string): string;",

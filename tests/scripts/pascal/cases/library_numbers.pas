@@ -22,6 +22,8 @@ begin
   WriteLn('Power|' + FloatToStr(Power(2, 10)) + '|' + FloatToStr(Power(2, -1)) + '|' + FloatToStr(Power(9, 0.5)) + '|');
   WriteLn('Exp|' + FloatToStr(Exp(0)) + '|' + FloatToStr(Ln(1)) + '|' + FloatToStr(Log10(1000)) + '|');
   WriteLn('Max|' + IntToStr(Max(3, 7)) + '|' + IntToStr(Min(3, 7)) + '|' + FloatToStr(Max(1.5, -2.5)) + '|' + IntToStr(Sign(-9)) + '|');
+  WriteLn('InRange|' + BoolToStr(InRange(5, 1, 5), True) + '|' + BoolToStr(InRange(0, 1, 5), True) + '|'
+    + IntToStr(EnsureRange(9, 1, 5)) + '|' + IntToStr(EnsureRange(-3, 1, 5)) + '|' + IntToStr(IfThen(True, 1, 2)) + '|');
   WriteLn('Odd|' + BoolToStr(Odd(3), True) + '|' + BoolToStr(Odd(-4), True) + '|');
   WriteLn('Succ|' + IntToStr(Succ(5)) + '|' + IntToStr(Pred(5)) + '|' + Succ('a') + '|' + Pred('c') + '|');
   WriteLn('Ord|' + IntToStr(Ord('A')) + '|' + IntToStr(Ord(True)) + '|' + Chr(66) + '|' + IntToStr(Ord(Chr(200))) + '|');

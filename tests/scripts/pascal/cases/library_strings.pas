@@ -35,6 +35,16 @@ begin
   // The dialect's line break is CR LF (fpc on Linux writes LF).
   s := AdjustLineBreaks('a'#10'b'#13'c'#13#10'd');
   WriteLn('AdjustLineBreaks|' + IntToStr(Length(s)) + '|' + IntToStr(Ord(s[2])) + IntToStr(Ord(s[3])) + '|');
+  WriteLn('StartsStr|' + BoolToStr(StartsStr('ab', 'abc'), True) + '|' + BoolToStr(StartsStr('AB', 'abc'), True) + '|'
+    + BoolToStr(EndsStr('bc', 'abc'), True) + '|' + BoolToStr(StartsText('AB', 'abc'), True) + '|' + BoolToStr(EndsText('BC', 'abc'), True) + '|');
+  WriteLn('ContainsStr|' + BoolToStr(ContainsStr('hello', 'ell'), True) + '|' + BoolToStr(ContainsStr('hello', 'ELL'), True) + '|'
+    + BoolToStr(ContainsText('hello', 'ELL'), True) + '|' + BoolToStr(AnsiContainsText('Hello', 'lLo'), True) + '|'
+    + BoolToStr(AnsiStartsText('he', 'Hello'), True) + '|');
+  WriteLn('DupeString|' + DupeString('ab', 3) + '|' + DupeString('x', 0) + '|');
+  WriteLn('StringReplace|' + StringReplace('a-b-c', '-', '+', []) + '|' + StringReplace('a-b-c', '-', '', [rfReplaceAll]) + '|'
+    + StringReplace('aXbxc', 'x', '_', [rfReplaceAll, rfIgnoreCase]) + '|' + StringReplace('abc', '', 'z', [rfReplaceAll]) + '|');
+  WriteLn('ReplaceStr|' + ReplaceStr('a.b.c', '.', '::') + '|' + ReplaceText('Ab ab AB', 'ab', 'x') + '|');
+  WriteLn('IfThen|' + IfThen(True, 'yes', 'no') + '|' + IfThen(False, 'yes', 'no') + '|');
   WriteLn('QuotedStr|' + QuotedStr('it''s') + '|');
   WriteLn('ExtractFileName|' + ExtractFileName('/a/b/c.txt') + '|' + ExtractFileName('c.txt') + '|' + ExtractFileName('/a/') + '|');
   WriteLn('ExtractFilePath|' + ExtractFilePath('/a/b/c.txt') + '|' + ExtractFileDir('/a/b/c.txt') + '|');
