@@ -1,0 +1,128 @@
+// Technical data of media files and what their names tell.
+
+#include "media/MediaNames.h"
+#include "media/MediaReader.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace media;
+
+namespace {
+
+// One second of a 440 Hz tone, 16-bit stereo PCM at 44.1 kHz, as a WAV file.
+QByteArray toneWav()
+{
+    const int rate = 44100, channels = 2, samples = rate;
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        for (int c = 0; c < channels; ++c) {
+            data.append(char(v & 0xff));
+            data.append(char((v >> 8) & 0xff));
+        }
+    }
+    QByteArray wav;
+    auto u32 = [&](quint32 x) {
+        char b[4];
+        qToLittleEndian(x, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 x) {
+        char b[2];
+        qToLittleEndian(x, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(quint32(36 + data.size()));
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(channels * 2);
+    u16(16);
+    wav.append("data");
+    u32(quint32(data.size()));
+    return wav + data;
+}
+
+} // namespace
+
+TEST(MediaReaderTest, AudioOnlyFileGivesAudioValuesAndEmptyVideo)
+{
+    testsupport::TempDir dir;
+    // A name outside the C locale's characters is read as well.
+    const QString path = dir.write(QStringLiteral("Ağaçlı Yol.wav"), toneWav());
+    int steps = 0;
+    const MediaValues v = readMediaValues(path, [&] { ++steps; });
+    EXPECT_EQ(v.fileName, QStringLiteral("Ağaçlı Yol.wav"));
+    EXPECT_EQ(v.fullPath, path);
+    EXPECT_EQ(v.audioCodec, QStringLiteral("PCM"));
+    EXPECT_EQ(v.channels, QStringLiteral("2"));
+    EXPECT_TRUE(v.sampleRate.startsWith(QStringLiteral("44.1"))) << v.sampleRate.toStdString();
+    EXPECT_FALSE(v.audioBitrate.isEmpty());
+    EXPECT_FALSE(v.runningTime.isEmpty());
+    EXPECT_TRUE(v.videoCodec.isEmpty());
+    EXPECT_EQ(v.resolution, QStringLiteral("x"));
+    EXPECT_EQ(v.fileSizeMB, 0);
+    EXPECT_EQ(steps, 13);
+}
+
+TEST(MediaReaderTest, BrokenEmptyMissingAndSpecialFilesGiveEmptyValues)
+{
+    testsupport::TempDir dir;
+    QByteArray random(3 * 1048576, '\0');
+    QRandomGenerator rng(7);
+    for (char &c : random)
+        c = char(rng.bounded(256));
+    const QString fifo = dir.file(QStringLiteral("pipe.avi"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        QString path;
+        qint64 megabytes;
+    } cases[] = {
+        { dir.write(QStringLiteral("random.avi"), random), 3 },
+        { dir.write(QStringLiteral("empty.avi"), {}), 0 },
+        { dir.write(QStringLiteral("cut.wav"), toneWav().left(30)), 0 },
+        { dir.file(QStringLiteral("missing.avi")), 0 },
+        { fifo, 0 }, // would block for ever if opened
+        { dir.path(), 0 },
+    };
+    for (const auto &c : cases) {
+        const MediaValues v = readMediaValues(c.path);
+        EXPECT_EQ(v.fileSizeMB, c.megabytes) << c.path.toStdString();
+        EXPECT_TRUE(v.videoCodec.isEmpty()) << c.path.toStdString();
+        EXPECT_EQ(v.resolution, QStringLiteral("x")) << c.path.toStdString();
+    }
+}
+
+TEST(MediaNamesTest, TitlesReleaseGroupsSizesAndExtensions)
+{
+    EXPECT_EQ(titleSuggestions(QStringLiteral("F:\\Movies\\The_Matrix\\the.matrix.1999.avi")),
+              (QStringList { QStringLiteral("The Matrix"), QStringLiteral("the matrix 1999") }));
+    EXPECT_EQ(titleSuggestions(QStringLiteral("/films/Metropolis (1927)/metropolis_1927.mkv")),
+              (QStringList { QStringLiteral("Metropolis (1927)"), QStringLiteral("metropolis 1927") }));
+    EXPECT_EQ(titleSuggestions(QStringLiteral("F:\\movie.avi")).first(), QString());
+    const QStringList groups = { QStringLiteral("FXG"), QStringLiteral("XviD") };
+    EXPECT_EQ(releaseGroupOf(QStringLiteral("F:\\Movies\\The_Matrix\\the.matrix.1999.avi"),
+                             { QStringLiteral("XVID") }),
+              QString());
+    EXPECT_EQ(releaseGroupOf(QStringLiteral("/m/the.matrix-xvid.avi"), groups), QStringLiteral("XviD"));
+    EXPECT_EQ(releaseGroupOf(QStringLiteral("/m/fxg_the.matrix.avi"), groups), QStringLiteral("FXG"));
+    EXPECT_EQ(megabytesOf(700LL * 1048576), 700);
+    EXPECT_EQ(megabytesOf(1572864), 2);
+    EXPECT_EQ(megabytesOf(500000), 0);
+    for (const char *name : { "a.AVI", "b.divx", "c.Mkv", "d.m2ts", "e.webm", "f.ogg" })
+        EXPECT_TRUE(isVideoFile(QString::fromLatin1(name))) << name;
+    for (const char *name : { "a.txt", "b", "c.avi.part", ".m" })
+        EXPECT_FALSE(isVideoFile(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(videoFilePattern().startsWith(QStringLiteral("*.avi;*.vob;")));
+}
