@@ -47,7 +47,7 @@ void roundDigits(std::string &digits, int &exp10, int keep)
         ++exp10;
         digits.pop_back();
         if (digits.empty() || keep == 0)
-            digits = "1";
+            digits.assign(1, '1');
     }
 }
 
@@ -105,13 +105,13 @@ std::string floatToFixed(double d, int decimals, char decimal, char thousand)
     }
     std::string intPart, frac;
     if (digits.empty()) {
-        intPart = "0";
+        intPart.assign(1, '0');
         frac.assign(size_t(decimals), '0');
     } else {
         for (int k = 0; k < exp10; ++k)
             intPart += size_t(k) < digits.size() ? digits[size_t(k)] : '0';
         if (intPart.empty())
-            intPart = "0";
+            intPart.assign(1, '0');
         for (int k = exp10; k < exp10 + decimals; ++k)
             frac += k >= 0 && size_t(k) < digits.size() ? digits[size_t(k)] : '0';
     }

@@ -196,7 +196,7 @@ std::string formatFloat(SV fmt, double d, const NumFormat &nf)
         }
         body = ip + (fp.empty() ? "" : std::string(1, nf.decimal) + fp);
         if (body.empty())
-            body = "0";
+            body.assign(1, '0');
         if (neg && body.find_first_not_of("0.,") == std::string::npos) {
             neg = false; // rounds to zero: no sign
             if (sections.size() > 2 && !sections[2].empty()) {
