@@ -83,10 +83,12 @@ NumFormat numFormat()
     return f;
 }
 
-void setNumFormatSlots(const int64_t *decimal, const int64_t *thousand)
+std::pair<const int64_t *, const int64_t *> setNumFormatSlots(const int64_t *decimal, const int64_t *thousand)
 {
+    std::pair<const int64_t *, const int64_t *> old{t_decimal, t_thousand};
     t_decimal = decimal;
     t_thousand = thousand;
+    return old;
 }
 
 std::string floatToFixed(double d, int decimals, char decimal, char thousand)

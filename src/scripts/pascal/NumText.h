@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvik::pascal {
 
@@ -20,7 +21,8 @@ struct NumFormat
 // The separators of the script running on this thread (the defaults when none runs).
 NumFormat numFormat();
 // Set by the interpreter while it runs: the slots holding DecimalSeparator and ThousandSeparator.
-void setNumFormatSlots(const int64_t *decimal, const int64_t *thousand);
+// Returns the slots set before (a run inside a host function restores them when it ends).
+std::pair<const int64_t *, const int64_t *> setNumFormatSlots(const int64_t *decimal, const int64_t *thousand);
 
 // "1.5", "0.00001", "1E-6", "1.5E20": fixed while the integer part has at most
 // `precision` digits and the value is at least 0.00001, else scientific.

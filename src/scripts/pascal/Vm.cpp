@@ -137,8 +137,9 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
     enterMain();
     struct NumFormatScope // conversions on this thread read the separators of this run
     {
-        NumFormatScope(Value *s) { setNumFormatSlots(&s[0].i, &s[1].i); }
-        ~NumFormatScope() { setNumFormatSlots(nullptr, nullptr); }
+        std::pair<const int64_t *, const int64_t *> saved;
+        explicit NumFormatScope(Value *s) : saved(setNumFormatSlots(&s[0].i, &s[1].i)) {}
+        ~NumFormatScope() { setNumFormatSlots(saved.first, saved.second); }
     } numFormatScope(stack);
     bool ok = true;
     for (;;) {
