@@ -339,10 +339,15 @@ void Vm::exec()
             int64_t idx = C.i - ip->flag;
             if (!arr || idx < 0 || idx >= arr->count)
                 FAIL("Out Of Range", erOutOfRange);
-            if (ip->op == Op::ELEM)
+            if (ip->op == Op::ELEM) {
                 A = arr->items[idx];
-            else
-                assignManaged(A, arr->items[idx].p);
+            } else {
+                HeapObj *item = arr->items[idx].p;
+                if (item && item->kind == HeapKind::Array) // a record or static array element pinned by a with
+                    assignHolder(A, item);
+                else
+                    assignManaged(A, item);
+            }
             break;
         }
         case Op::ALEN: A.i = B.p ? static_cast<ArrObj *>(B.p)->count : 0; break;

@@ -122,7 +122,7 @@ void arrPin(Value &pin, HeapObj *v);
 // A new holder of a record or static array: a pinned one is copied, so writes
 // through the var arguments into it stay out of the new holder.
 HeapObj *arrHolder(HeapObj *p);
-inline void assignHolder(Value &dst, HeapObj *src)
+inline void assignHolder(Value &dst, HeapObj *src) // src: nil or an ArrObj
 {
     if (src && static_cast<ArrObj *>(src)->pins > 0 && dst.p != src) {
         HeapObj *old = dst.p;

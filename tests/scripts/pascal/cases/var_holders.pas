@@ -7,6 +7,8 @@ var
   g, other: TArr3;
   r, rcopy: TRec;
   list: array of TRec;
+  pairs: array[0..1] of TRec;
+  saved: TRec;
 
 procedure CopyWhileHeld(var s: string);
 begin
@@ -54,4 +56,11 @@ begin
   RecordCopy(r.Items[2]);
   SetLength(list, 1);
   DynShared(list[0].Name);
+  pairs[0].Name := 'first';
+  with pairs[0] do
+  begin
+    saved := pairs[0];
+    Name := 'renamed';
+  end;
+  WriteLn(saved.Name + ' ' + pairs[0].Name);
 end.
