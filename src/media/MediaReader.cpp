@@ -5,6 +5,9 @@
 #include <MediaInfo/MediaInfo.h>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace media {
@@ -61,7 +64,8 @@ bool parse(MediaInfo &mi, QFile &file)
 
 } // namespace
 
-MediaValues readMediaValues(const QString &path, const std::function<void()> &step)
+MediaValues readMediaValues(const QString &path, const std::function<void()> &step,
+                            const QByteArray &nativePath)
 {
     auto tick = [&] {
         if (step)
@@ -70,18 +74,26 @@ MediaValues readMediaValues(const QString &path, const std::function<void()> &st
     MediaValues v;
     v.fullPath = path;
     v.fileName = QFileInfo(path).fileName();
-    const QFileInfo info(path);
-    QFile file(path);
-    // Regular files only (also behind a link): a pipe or a device would block or never end.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    // Regular files only (also behind a link): a pipe or a device would block
+    // or never end. Opened by its bytes, so any name opens.
+    const QByteArray bytes = nativePath.isEmpty() ? QFile::encodeName(path) : nativePath;
+    struct stat st;
+    if (::stat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return v;
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return v;
+    }
     MediaInfo mi;
     tick();
     parse(mi, file);
     tick();
     bool ok = false;
-    const qint64 bytes = get(mi, MediaInfoLib::Stream_General, L"FileSize").toLongLong(&ok);
-    v.fileSizeMB = megabytesOf(ok ? bytes : 0);
+    const qint64 size = get(mi, MediaInfoLib::Stream_General, L"FileSize").toLongLong(&ok);
+    v.fileSizeMB = megabytesOf(ok ? size : 0);
     v.runningTime = first(mi, MediaInfoLib::Stream_General, { L"Duration/String2", L"PlayTime_String2" });
     tick();
     v.videoCodec = first(mi, MediaInfoLib::Stream_Video, { L"Codec_String", L"Format/String", L"Format" });

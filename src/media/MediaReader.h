@@ -37,6 +37,10 @@ struct MediaValues
 };
 
 // `step` is told after each stage of the read (for a progress window).
-MediaValues readMediaValues(const QString &path, const std::function<void()> &step = {});
+// `nativePath`, when given, holds the bytes the system knows the file by (a
+// name that is not UTF-8, found by the folder walker); `path` is then only
+// what the disc shows.
+MediaValues readMediaValues(const QString &path, const std::function<void()> &step = {},
+                            const QByteArray &nativePath = {});
 
 } // namespace media

@@ -1,15 +1,19 @@
 // Technical data of media files and what their names tell.
 
+#include "media/FolderWalker.h"
 #include "media/MediaNames.h"
 #include "media/MediaReader.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cmath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace media;
 
@@ -125,4 +129,79 @@ TEST(MediaNamesTest, TitlesReleaseGroupsSizesAndExtensions)
     for (const char *name : { "a.txt", "b", "c.avi.part", ".m" })
         EXPECT_FALSE(isVideoFile(QString::fromLatin1(name))) << name;
     EXPECT_TRUE(videoFilePattern().startsWith(QStringLiteral("*.avi;*.vob;")));
+}
+
+TEST(FolderWalkerTest, FindsVideosInTheFileManagersOrderOnceEach)
+{
+    testsupport::TempDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath(QStringLiteral("Movie B"));
+    QDir(root).mkpath(QStringLiteral("A film"));
+    QDir(root).mkpath(QStringLiteral(".Trash-1000"));
+    QDir(root).mkpath(QStringLiteral("lost+found"));
+    for (const char *f : { "Movie B/CD10.avi", "Movie B/CD2.avi", "Movie B/cd1.AVI", "Movie B/notes.txt",
+                           "A film/x.mkv", ".Trash-1000/y.avi", "lost+found/z.avi" })
+        dir.write(QString::fromLatin1(f), "data");
+    // A link to an ancestor, a dangling link, a pipe and a name that is not UTF-8.
+    ASSERT_EQ(::symlink(QFile::encodeName(root).constData(),
+                        QFile::encodeName(root + QStringLiteral("/Movie B/loop")).constData()),
+              0);
+    ASSERT_EQ(
+        ::symlink("/nowhere/at/all.avi", QFile::encodeName(root + QStringLiteral("/gone.avi")).constData()),
+        0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.avi")).constData(), 0600), 0);
+    const QByteArray latin1 = QFile::encodeName(root) + "/Am\xe9lie.avi";
+    {
+        QFile f;
+        const int fd = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, toneWav().constData(), size_t(toneWav().size())), toneWav().size());
+        ::close(fd);
+    }
+    // A deep tree does not overflow anything.
+    QString deep = root + QStringLiteral("/deep");
+    for (int i = 0; i < 200; ++i)
+        deep += QStringLiteral("/d");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    dir.write(deep.mid(root.size() + 1) + QStringLiteral("/bottom.mkv"), "x");
+
+    QStringList found;
+    std::vector<FoundFile> files;
+    WalkOptions options;
+    options.accept = [](const QString &name) {
+        return isVideoFile(name);
+    };
+    options.found = [&](const std::vector<FoundFile> &batch) {
+        for (const FoundFile &f : batch) {
+            found << f.path.mid(root.size() + 1);
+            files.push_back(f);
+        }
+    };
+    const WalkReport report = walkFolder(root, options);
+    ASSERT_EQ(found.size(), 6) << found.join(u'|').toStdString();
+    EXPECT_EQ(found.mid(0, 5),
+              (QStringList { QStringLiteral("Amélie.avi"), QStringLiteral("A film/x.mkv"), found[2],
+                             QStringLiteral("Movie B/cd1.AVI"), QStringLiteral("Movie B/CD2.avi") }));
+    EXPECT_TRUE(found[2].endsWith(QStringLiteral("bottom.mkv")));
+    EXPECT_EQ(found[5], QStringLiteral("Movie B/CD10.avi"));
+    EXPECT_EQ(report.files, 6);
+    EXPECT_TRUE(report.unreadable.isEmpty());
+    // The name that is not UTF-8 opens by its bytes.
+    EXPECT_EQ(files[0].nativePath, latin1);
+    EXPECT_EQ(readMediaValues(files[0].path, {}, files[0].nativePath).audioCodec, QStringLiteral("PCM"));
+
+    std::atomic_bool stop { true };
+    options.cancel = &stop;
+    EXPECT_TRUE(walkFolder(root, options).cancelled);
+}
+
+TEST(FolderWalkerTest, NaturalOrderAndReadableNames)
+{
+    EXPECT_LT(compareNatural(QStringLiteral("CD2"), QStringLiteral("cd10")), 0);
+    EXPECT_LT(compareNatural(QStringLiteral("part 007"), QStringLiteral("Part 8")), 0);
+    EXPECT_GT(compareNatural(QStringLiteral("b"), QStringLiteral("A")), 0);
+    EXPECT_EQ(readableName(QByteArray("Am\xe9lie")), QStringLiteral("Amélie"));
+    EXPECT_EQ(readableName(QByteArray("caf\xc3\xa9 \x80")), QStringLiteral("café €"));
+    EXPECT_EQ(readableName(QByteArray("\xfd\xfe")),
+              QStringLiteral("ýþ")); // CP1254 bytes shown as Windows-1252
 }
