@@ -3,6 +3,7 @@
 #include "catalog/CatalogError.h"
 #include "catalog/Movie.h"
 #include "catalog/Schema.h"
+#include "settings/Translation.h"
 
 #include <QHash>
 
@@ -13,14 +14,14 @@ namespace editor {
 const QList<TMovieTabInfo> &MovieTabs()
 {
     static const QList<TMovieTabInfo> tabs {
-        { MovieTab::MovieInfo, "tsMovieInfo", "Movie Info" },
-        { MovieTab::Cast, "tsCast", "Cast" },
-        { MovieTab::Pilot, "tsPilot", "Pilot && Comments" },
-        { MovieTab::DiscAvi, "tsDiscAvi", "Disc && Avi" },
-        { MovieTab::Soundtrack, "tsSoundtrack", "SoundTrack" },
-        { MovieTab::Personel, "tsPersonel", "Personel && Infos" },
-        { MovieTab::Thumbnails, "tsThumbnails", "Thumbnails" },
-        { MovieTab::Links, "tsLinks", "Links" },
+        { MovieTab::MovieInfo, "tsMovieInfo", TrNoop("Movie Info") },
+        { MovieTab::Cast, "tsCast", TrNoop("Cast") },
+        { MovieTab::Pilot, "tsPilot", TrNoop("Pilot && Comments") },
+        { MovieTab::DiscAvi, "tsDiscAvi", TrNoop("Disc && Avi") },
+        { MovieTab::Soundtrack, "tsSoundtrack", TrNoop("SoundTrack") },
+        { MovieTab::Personel, "tsPersonel", TrNoop("Personel && Infos") },
+        { MovieTab::Thumbnails, "tsThumbnails", TrNoop("Thumbnails") },
+        { MovieTab::Links, "tsLinks", TrNoop("Links") },
     };
     return tabs;
 }
@@ -103,7 +104,8 @@ const QHash<QString, int> &ArchiveWidths()
                 continue;
             const QStringList parts = c.descriptor.split(u'-');
             bool ok = false;
-            const int size = parts.size() >= 3 && parts.at(1) == QLatin1String("VARCHAR") ? parts.at(2).toInt(&ok) : 0;
+            const int size =
+                parts.size() >= 3 && parts.at(1) == QLatin1String("VARCHAR") ? parts.at(2).toInt(&ok) : 0;
             if (ok && size > 0)
                 result.insert(parts.at(0), size);
         }

@@ -1,6 +1,7 @@
 #include "settings/Translation.h"
 
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <clocale>
 #include <cstdlib>
@@ -22,7 +23,10 @@ struct State
     bool initialised = false;
     int nextListener = 1;
     QList<QPair<int, std::function<void()>>> listeners;
+    QHash<QString, QByteArray> sources; // text shown -> the text it was translated from
 };
+
+constexpr qsizetype kMaxSources = 20000;
 
 State &state()
 {
@@ -53,7 +57,14 @@ QString Tr(const char *text)
         return QString();
     if (state().folder.isEmpty())
         return QString::fromUtf8(text);
-    return QString::fromUtf8(dgettext(kDomain, text));
+    QString shown = QString::fromUtf8(dgettext(kDomain, text));
+    // Remembered, so that a window can put a text it shows through Tr()
+    // again in another language (a bound keeps texts that are no captions
+    // from filling it).
+    State &s = state();
+    if (s.sources.size() < kMaxSources || s.sources.contains(shown))
+        s.sources.insert(shown, QByteArray(text));
+    return shown;
 }
 
 QString Tr(const QString &text)
@@ -95,6 +106,11 @@ void setLanguage(const QString &code)
 QString language()
 {
     return state().language;
+}
+
+QByteArray sourceOf(const QString &shown)
+{
+    return state().sources.value(shown);
 }
 
 QStringList installedLanguages()

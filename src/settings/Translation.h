@@ -30,6 +30,10 @@ QString localeFolder();
 void setLanguage(const QString &code);
 QString language();
 
+// The text a shown text was translated from by the latest Tr() call that
+// gave it, in any language used so far this run; empty when none did.
+QByteArray sourceOf(const QString &shown);
+
 // Language codes that have a catalogue in the locale folder, sorted.
 QStringList installedLanguages();
 

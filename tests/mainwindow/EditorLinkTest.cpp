@@ -1,10 +1,11 @@
 // Add and Edit through the movie editor window, driven from the main window:
 // the numbering of media labels, the media icons of the Format and Media
 // boxes, and screenshots of the tabs.
+#include "SampleAppFixture.h"
 #include "catalog/AutoNumber.h"
 #include "catalog/DataModule.h"
-#include "catalog/SqliteDb.h"
 #include "catalog/FieldIds.h"
+#include "catalog/SqliteDb.h"
 #include "editor/MovieFields.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/MovieListModel.h"
@@ -19,7 +20,6 @@
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
-#include "SampleAppFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +28,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -109,7 +111,8 @@ TEST_F(EditorLinkTest, AddNumbersTheLabelAndOkAdvancesTheReadyNumber)
 
     ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
         shown = label(frm);
-        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Numbered"));
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))
+            ->setEditText(QStringLiteral("Numbered"));
         return true;
     }));
     EXPECT_EQ(shown, QStringLiteral("DVD-0007"));
@@ -149,7 +152,8 @@ TEST_F(EditorLinkTest, AddWhoseSaveFailsLeavesNoRow)
         "CREATE TRIGGER refuse BEFORE INSERT ON ARCHIVE BEGIN SELECT RAISE(ABORT, 'catalog is full'); END"));
     MessageBox::clearShownTexts();
     ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
-        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Refused"));
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))
+            ->setEditText(QStringLiteral("Refused"));
         return true;
     }));
     EXPECT_TRUE(MessageBox::shownTexts().join(QLatin1Char('\n')).contains(QStringLiteral("catalog is full")))
@@ -161,7 +165,8 @@ TEST_F(EditorLinkTest, AddWhoseSaveFailsLeavesNoRow)
 
     window->dataModule().Connection().executeNative(QStringLiteral("DROP TRIGGER refuse"));
     ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
-        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))->setEditText(QStringLiteral("Stored"));
+        qobject_cast<QComboBox *>(frm.Control(catalog::fOriginal_Title))
+            ->setEditText(QStringLiteral("Stored"));
         return true;
     }));
     EXPECT_EQ(model->totalCount(), before + 1);
@@ -185,6 +190,64 @@ TEST_F(EditorLinkTest, FormatAndMediaBoxesShowTheMainWindowsMediaIcons)
 
 // With ORVIK_SCREENSHOT_DIR set, the editor on the first sample movie is
 // photographed tab by tab (movie-editor-<n>.png).
+// A language chosen in the Language menu reaches the movie editor that is
+// kept open for the run (tabs, captions, buttons, title), the menu marks it,
+// and English comes back the same way.
+TEST_F(EditorLinkTest, LanguageMenuRetranslatesTheEditorAndMarksTheLanguage)
+{
+    const QString keptFolder = Translation::localeFolder();
+    const QString keptLanguage = Translation::language();
+    Translation::setLocaleFolder(testsupport::binPath(QStringLiteral("locale")));
+    Translation::setLanguage(QStringLiteral("en"));
+    TMovieInfoFrm *editorWindow = link->editor();
+    auto choose = [&](const QString &code) {
+        QMenu *menu = window->actions().languageMenu;
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == Translation::languageName(code))
+                item = a;
+        ASSERT_NE(item, nullptr) << code.toStdString();
+        item->trigger();
+    };
+    auto checkedLanguage = [&] {
+        QString checked;
+        for (QAction *a : window->actions().languageMenu->actions())
+            if (a->isChecked() && a->font().bold())
+                checked += a->text();
+        return checked;
+    };
+    auto captionOf = [&](int id) {
+        QWidget *control = editorWindow->Control(id);
+        for (QLabel *l : editorWindow->findChildren<QLabel *>())
+            if (l->buddy() == control)
+                return l->text();
+        return QString();
+    };
+    ASSERT_EQ(editorWindow->Tabs()->tabText(0), QStringLiteral("Movie Info"));
+    ASSERT_EQ(captionOf(catalog::fOriginal_Title), QStringLiteral("Movie Title"));
+
+    choose(QStringLiteral("de"));
+    EXPECT_EQ(Translation::language(), QStringLiteral("de"));
+    EXPECT_EQ(checkedLanguage(), Translation::languageName(QStringLiteral("de")));
+    EXPECT_EQ(editorWindow->Tabs()->tabText(0), QStringLiteral("Filminfo"));
+    EXPECT_EQ(editorWindow->Tabs()->tabText(int(editor::MovieTab::Cast)), Tr("Cast"));
+    EXPECT_NE(Tr("Cast"), QStringLiteral("Cast"));
+    EXPECT_EQ(captionOf(catalog::fOriginal_Title), QStringLiteral("Filmtitel"));
+    EXPECT_EQ(editorWindow->findChild<QPushButton *>(QStringLiteral("btn_Cancel"))->text(), Tr("Cancel"));
+    EXPECT_NE(Tr("Cancel"), QStringLiteral("Cancel"));
+    // Every tab caption has its German text.
+    for (int i = 0; i < editorWindow->Tabs()->count(); ++i)
+        EXPECT_EQ(editorWindow->Tabs()->tabText(i), Tr(editor::MovieTabs().at(i).Caption)) << i;
+
+    choose(QStringLiteral("en"));
+    EXPECT_EQ(checkedLanguage(), Translation::languageName(QStringLiteral("en")));
+    EXPECT_EQ(editorWindow->Tabs()->tabText(0), QStringLiteral("Movie Info"));
+    EXPECT_EQ(captionOf(catalog::fOriginal_Title), QStringLiteral("Movie Title"));
+
+    Translation::setLocaleFolder(keptFolder);
+    Translation::setLanguage(keptLanguage);
+}
+
 TEST_F(EditorLinkTest, ScreenshotsOfEveryTab)
 {
     const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");

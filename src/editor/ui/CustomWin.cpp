@@ -153,8 +153,8 @@ QWidget *TCustomWin::BuildEpisode()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    eEpisodeTitle = AddLine(form, "Title", "eEpisodeTitle");
-    eEpisodePlot = AddText(form, "Plot", "eEpisodePlot");
+    eEpisodeTitle = AddLine(form, TrNoop("Title"), "eEpisodeTitle");
+    eEpisodePlot = AddText(form, TrNoop("Plot"), "eEpisodePlot");
     m_focus = eEpisodeTitle;
     return page;
 }
@@ -172,7 +172,7 @@ QWidget *TCustomWin::BuildUrl()
     row->addWidget(eUrl);
     row->addWidget(bOpenUrl);
     form->addRow(Tr("Url"), row);
-    eDescription = AddLine(form, "Description", "eDescription");
+    eDescription = AddLine(form, TrNoop("Description"), "eDescription");
     connect(bOpenUrl, &QToolButton::clicked, this, [this] {
         if (!eUrl->text().trimmed().isEmpty())
             OpenDocument(eUrl->text().trimmed());
@@ -187,11 +187,11 @@ QWidget *TCustomWin::BuildEntries(bool cast)
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
     if (cast) {
-        eActor = AddLine(form, "Actor", "eActor");
-        eCharacter = AddLine(form, "Character", "eCharacter");
+        eActor = AddLine(form, TrNoop("Actor"), "eActor");
+        eCharacter = AddLine(form, TrNoop("Character"), "eCharacter");
         m_focus = eActor;
     } else {
-        eArtist = AddLine(form, "Artist", "eArtist");
+        eArtist = AddLine(form, TrNoop("Artist"), "eArtist");
         m_focus = eArtist;
     }
     auto *modes = new QHBoxLayout;
@@ -266,10 +266,10 @@ QWidget *TCustomWin::BuildBorrower()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    edtFirstName = AddLine(form, "Name", "edtFirstName");
-    edtEmail = AddLine(form, "E-Mail", "edtEmail");
-    edtPhone = AddLine(form, "Phone", "edtPhone");
-    MemoExplain = AddText(form, "Explain", "MemoExplain");
+    edtFirstName = AddLine(form, TrNoop("Name"), "edtFirstName");
+    edtEmail = AddLine(form, TrNoop("E-Mail"), "edtEmail");
+    edtPhone = AddLine(form, TrNoop("Phone"), "edtPhone");
+    MemoExplain = AddText(form, TrNoop("Explain"), "MemoExplain");
     m_focus = edtFirstName;
     return page;
 }
@@ -278,9 +278,9 @@ QWidget *TCustomWin::BuildLoan()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    eLoanLabel = AddLine(form, "Label", "eLoanLabel");
+    eLoanLabel = AddLine(form, TrNoop("Label"), "eLoanLabel");
     eLoanLabel->setReadOnly(true);
-    eLoanMovie = AddLine(form, "Movie Name", "eLoanMovie");
+    eLoanMovie = AddLine(form, TrNoop("Movie Name"), "eLoanMovie");
     eLoanMovie->setReadOnly(true);
     dLentDate = new QDateEdit(QDate::currentDate(), page);
     dLentDate->setCalendarPopup(true);
@@ -303,7 +303,8 @@ QWidget *TCustomWin::BuildDelay()
     edtMiliSecond = new QLineEdit(group);
     edtMiliSecond->setObjectName(QStringLiteral("edtMiliSecond"));
     edtMiliSecond->setMaxLength(editor::kDelayMaxDigits);
-    edtMiliSecond->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtMiliSecond));
+    edtMiliSecond->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtMiliSecond));
     lbDelayUnit = new QLabel(group);
     row->addWidget(edtMiliSecond);
     row->addWidget(lbDelayUnit);
@@ -312,7 +313,8 @@ QWidget *TCustomWin::BuildDelay()
     layout->addWidget(tbDelay);
     layout->addLayout(row);
     layout->addWidget(cbRepeat);
-    connect(tbDelay, &QSlider::valueChanged, this, [this](int v) { edtMiliSecond->setText(QString::number(v)); });
+    connect(tbDelay, &QSlider::valueChanged, this,
+            [this](int v) { edtMiliSecond->setText(QString::number(v)); });
     connect(edtMiliSecond, &QLineEdit::textChanged, this, [this] {
         const int seconds = DelaySeconds();
         const QSignalBlocker block(tbDelay);

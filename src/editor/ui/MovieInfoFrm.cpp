@@ -8,6 +8,7 @@
 #include "editor/ui/RatingDisplay.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
+#include "settings/ui/Retranslate.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -68,10 +69,10 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
             page = m_links;
             break;
         case MovieTab::DiscAvi:
-            page = Placeholder("Discs, video files and episodes are not editable here yet.");
+            page = Placeholder(TrNoop("Discs, video files and episodes are not editable here yet."));
             break;
         case MovieTab::Thumbnails:
-            page = Placeholder("Thumbnails are not editable here yet.");
+            page = Placeholder(TrNoop("Thumbnails are not editable here yet."));
             break;
         }
         page->setObjectName(QString::fromLatin1(info.Name));
@@ -125,15 +126,25 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     BuildExtras();
     for (TMovieFieldTab *tab : m_fieldTabs)
         tab->OrderTabsByLayout();
+    // The window is kept for the whole run: it follows a language change.
+    RememberTranslations(this);
+    m_languageListener = Translation::addLanguageListener([this] {
+        RetranslateWidgets(this);
+        RefreshTitle();
+    });
+}
+
+TMovieInfoFrm::~TMovieInfoFrm()
+{
+    Translation::removeLanguageListener(m_languageListener);
 }
 
 void TMovieInfoFrm::RefreshTitle()
 {
     auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title));
     const QString text = title ? title->currentText() : QString();
-    setWindowTitle((m_mode == Mode::Add ? QStringLiteral("MovieInfo Add - [ %1 ]")
-                                        : QStringLiteral("MovieInfo Edit - [ %1 ]"))
-                       .arg(text));
+    setWindowTitle(
+        (m_mode == Mode::Add ? Tr("MovieInfo Add - [ %1 ]") : Tr("MovieInfo Edit - [ %1 ]")).arg(text));
 }
 
 QWidget *TMovieInfoFrm::Placeholder(const char *text)

@@ -49,6 +49,7 @@ public:
 
     // `lists` feeds the drop-down boxes (may be null).
     explicit TMovieInfoFrm(editor::TDropDownLists *lists, QWidget *parent = nullptr);
+    ~TMovieInfoFrm() override;
 
     void SetSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
 
@@ -154,6 +155,7 @@ private:
     QLabel *m_labelCaption = nullptr;
     QWidget *m_titleEdit = nullptr;
     QWidget *m_titleBox = nullptr;
+    int m_languageListener = -1;
     TRatingDisplay *m_rating = nullptr;
     TPlotPanel *m_plot = nullptr;
     TOrvikMcSettings *m_settings = nullptr;

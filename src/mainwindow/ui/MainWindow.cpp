@@ -218,22 +218,39 @@ void TOrvikMainFrm::retranslate()
 void TOrvikMainFrm::fillLanguageMenu()
 {
     QMenu *menu = m_actions.languageMenu;
-    menu->clear();
+    const QString current =
+        Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
     QStringList codes = Translation::installedLanguages();
     if (!codes.contains(QStringLiteral("en")))
         codes.prepend(QStringLiteral("en"));
-    auto *group = new QActionGroup(menu);
-    const QString current =
-        Translation::language().isEmpty() ? QStringLiteral("en") : Translation::language();
-    for (const QString &code : codes) {
-        QAction *item = menu->addAction(flagIcon(code), Translation::languageName(code));
-        item->setCheckable(true);
-        item->setChecked(code == current);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, code] {
-            m_settings.Options().Display->SetLang(code);
-            Translation::setLanguage(code); // listeners retranslate the window and the card
-        });
+    QStringList shown;
+    for (QAction *item : menu->actions())
+        shown << item->data().toString();
+    // The items stay while the same languages are installed (one of them may
+    // be the item being chosen right now): a language change moves the mark.
+    if (shown != codes) {
+        menu->clear();
+        qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+        auto *group = new QActionGroup(menu);
+        for (const QString &code : codes) {
+            QAction *item = menu->addAction(flagIcon(code), Translation::languageName(code));
+            item->setData(code);
+            item->setCheckable(true);
+            group->addAction(item);
+            connect(item, &QAction::triggered, this, [this, code] {
+                m_settings.Options().Display->SetLang(code);
+                Translation::setLanguage(code); // listeners retranslate the windows and the card
+            });
+        }
+    }
+    // With its flag beside it, a checked item shows no tick in every style:
+    // the current language is also written in bold.
+    for (QAction *item : menu->actions()) {
+        const bool on = item->data().toString() == current;
+        item->setChecked(on);
+        QFont font = item->font();
+        font.setBold(on);
+        item->setFont(font);
     }
 }
 
