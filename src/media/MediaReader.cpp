@@ -34,7 +34,7 @@ QString first(MediaInfo &mi, stream_t kind, std::initializer_list<const wchar_t 
 }
 
 // Feeds the file to the library, following its requests to seek, until it
-// has what it needs.
+// has what it needs, or gives up on a file it does not recognise.
 bool parse(MediaInfo &mi, QFile &file)
 {
     const qint64 size = file.size();
@@ -50,6 +50,9 @@ bool parse(MediaInfo &mi, QFile &file)
         budget -= n;
         const size_t status = mi.Open_Buffer_Continue(buffer.data(), size_t(n));
         if (status & 0x08) // finished
+            break;
+        // Nothing recognised in the first 256 KB: not a media file worth more reading.
+        if (!(status & 0x01) && file.pos() >= 256 * 1024)
             break;
         const ZenLib::int64u seekTo = mi.Open_Buffer_Continue_GoTo_Get();
         if (seekTo != ZenLib::int64u(-1)) {
@@ -91,9 +94,8 @@ MediaValues readMediaValues(const QString &path, const std::function<void()> &st
     tick();
     parse(mi, file);
     tick();
-    bool ok = false;
-    const qint64 size = get(mi, MediaInfoLib::Stream_General, L"FileSize").toLongLong(&ok);
-    v.fileSizeMB = megabytesOf(ok ? size : 0);
+    // The size the system gives, also for a file the library does not recognise.
+    v.fileSizeMB = megabytesOf(qint64(st.st_size));
     v.runningTime = first(mi, MediaInfoLib::Stream_General, { L"Duration/String2", L"PlayTime_String2" });
     tick();
     v.videoCodec = first(mi, MediaInfoLib::Stream_Video, { L"Codec_String", L"Format/String", L"Format" });

@@ -9,7 +9,7 @@
 //
 // Each column gets the same kind of text whatever the library's version
 // calls it:
-//   size           general FileSize, whole megabytes (halves upward)
+//   size           the file's size (as the library's FileSize), whole megabytes (halves upward)
 //   running time   general Duration/String2 ("1 h 32 min"), else PlayTime_String2
 //   video codec    video Codec_String, else Format/String, else Format
 //   video bitrate  video BitRate/String, else BitRate_Nominal/String
