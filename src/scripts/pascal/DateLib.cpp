@@ -65,6 +65,17 @@ Parts split(double dt)
     p.ms = msDay % 1000;
     return p;
 }
+// yyyy-mm-dd (any one separator; text after the day is ignored) as a TDateTime.
+bool parseDate(const std::string &s, double &out)
+{
+    int y = 0, m = 0, d = 0;
+    char a = 0, b = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c%d", &y, &a, &m, &b, &d) != 5 || a != b || !validDate(y, m, d))
+        return false;
+    out = double(daysFromCivil(y, m, d) + kUnixEpochDays);
+    return true;
+}
+
 std::string two(int64_t v)
 {
     char buf[24];
@@ -189,12 +200,52 @@ void registerDateLibrary(Registry &r)
     r.builtin("function FormatDateTime(Format: string; DateTime: TDateTime): string;",
               [](HostCall &c) { c.returnString(formatDateTime(c.getString(0), c.getFloat(1))); });
     r.builtin("function StrToDate(S: string): TDateTime;", [](HostCall &c) {
-        std::string s = c.getStdString(0);
-        int y = 0, m = 0, d = 0;
-        char a = 0, b = 0;
-        if (std::sscanf(s.c_str(), "%d%c%d%c%d", &y, &a, &m, &b, &d) != 5 || a != b || !validDate(y, m, d))
-            c.raise("'" + s + "' is not a valid date");
-        c.returnFloat(double(daysFromCivil(y, m, d) + kUnixEpochDays));
+        double d;
+        if (!parseDate(c.getStdString(0), d))
+            c.raise("'" + c.getStdString(0) + "' is not a valid date", "EConvertError");
+        c.returnFloat(d);
+    });
+    r.builtin("function StrToDateDef(S: string; Default: TDateTime): TDateTime;", [](HostCall &c) {
+        double d;
+        c.returnFloat(parseDate(c.getStdString(0), d) ? d : c.getFloat(1));
+    });
+    r.builtin("function TryStrToDate(S: string; var Value: TDateTime): Boolean;", [](HostCall &c) {
+        double d;
+        bool ok = parseDate(c.getStdString(0), d);
+        if (ok)
+            c.setFloat(1, d);
+        c.returnBool(ok);
+    });
+    // From Object Pascal's DateUtils.
+    r.builtin("function YearOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).y); });
+    r.builtin("function MonthOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).mo); });
+    r.builtin("function DayOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).d); });
+    r.builtin("function IsLeapYear(Year: Integer): Boolean;", [](HostCall &c) {
+        int64_t y = c.getInt(0);
+        c.returnBool((y % 4 == 0 && y % 100 != 0) || y % 400 == 0);
+    });
+    r.builtin("function DaysInAMonth(Year, Month: Integer): Integer;", [](HostCall &c) {
+        int64_t d = 31;
+        while (d > 28 && !validDate(c.getInt(0), c.getInt(1), d))
+            --d;
+        c.returnInt(validDate(c.getInt(0), c.getInt(1), d) ? d : 0);
+    });
+    r.builtin("function IncDay(D: TDateTime; NumberOfDays: Integer = 1): TDateTime;",
+              [](HostCall &c) { c.returnFloat(c.getFloat(0) + double(c.getInt(1))); });
+    r.builtin("function IncMonth(D: TDateTime; NumberOfMonths: Integer = 1): TDateTime;", [](HostCall &c) {
+        double dt = c.getFloat(0);
+        Parts p = split(dt);
+        int64_t months = p.y * 12 + (p.mo - 1) + c.getInt(1);
+        int64_t y = months / 12, m = months % 12 + 1, d = p.d;
+        while (d > 28 && !validDate(y, m, d))
+            --d; // the 31st into a shorter month: its last day
+        if (!validDate(y, m, d))
+            c.raise("Invalid date");
+        double day = double(daysFromCivil(y, m, d) + kUnixEpochDays);
+        c.returnFloat(day + (dt - std::floor(dt)));
+    });
+    r.builtin("function DaysBetween(A, B: TDateTime): Integer;", [](HostCall &c) {
+        c.returnInt(int64_t(std::floor(std::fabs(c.getFloat(0) - c.getFloat(1)) + 1e-9)));
     });
     r.builtin("function DateTimeToUnix(D: TDateTime): Int64;", [](HostCall &c) {
         double secs = (c.getFloat(0) - double(kUnixEpochDays)) * 86400.0;

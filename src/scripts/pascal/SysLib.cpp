@@ -390,6 +390,37 @@ void registerSysUtilsLibrary(Registry &r)
     r.builtin("function ReplaceText(AText, AFromText, AToText: string): string;", [](HostCall &c) {
         c.returnString(replaceText(c.getString(0), c.getString(1), c.getString(2), true, true));
     });
+    r.builtin("function AnsiReplaceStr(AText, AFromText, AToText: string): string;", [](HostCall &c) {
+        c.returnString(replaceText(c.getString(0), c.getString(1), c.getString(2), true, false));
+    });
+    r.builtin("function AnsiReplaceText(AText, AFromText, AToText: string): string;", [](HostCall &c) {
+        c.returnString(replaceText(c.getString(0), c.getString(1), c.getString(2), true, true));
+    });
+    r.builtin("function VarToStr(V: Variant): string;", [](HostCall &c) {
+        c.returnString(varTag(c.arg(0)) == VarTag::Null ? std::string() : variantToString(c.arg(0)));
+    });
+    r.builtin("procedure FreeAndNil(var Obj: TObject);", [](HostCall &c) {
+        auto *h = static_cast<ObjObj *>(c.arg(0).p);
+        if (h && h->ptr && h->destroy) {
+            h->destroy(h->ptr);
+            h->ptr = nullptr;
+        }
+        release(c.arg(0).p);
+        c.arg(0).p = nullptr;
+    });
+    r.builtin("function IntPower(Base: Extended; Exponent: Integer): Extended;",
+              [](HostCall &c) { c.returnFloat(std::pow(c.getFloat(0), double(c.getInt(1)))); });
+    r.builtin("function LogN(Base, X: Extended): Extended;", [](HostCall &c) {
+        if (c.getFloat(0) <= 0 || c.getFloat(0) == 1 || c.getFloat(1) <= 0)
+            c.raise("Invalid floating point operation");
+        c.returnFloat(std::log(c.getFloat(1)) / std::log(c.getFloat(0)));
+    });
+    r.builtin("function CompareValue(A, B: Int64): Integer;", [](HostCall &c) {
+        c.returnInt(c.getInt(0) < c.getInt(1) ? -1 : c.getInt(0) > c.getInt(1) ? 1 : 0);
+    });
+    r.builtin("function CompareValue(A, B: Extended): Integer;", [](HostCall &c) {
+        c.returnInt(c.getFloat(0) < c.getFloat(1) ? -1 : c.getFloat(0) > c.getFloat(1) ? 1 : 0);
+    });
     r.builtin("function IfThen(AValue: Boolean; ATrue: string; AFalse: string): string;",
               [](HostCall &c) { c.returnString(c.getBool(0) ? c.getString(1) : c.getString(2)); });
     r.builtin("function IfThen(AValue: Boolean; ATrue: Integer; AFalse: Integer): Integer;",
