@@ -7,17 +7,22 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace catalog {
 
 bool CatalogChanged = false;
 
 TMM::TMM()
-    : QArchive(m_db, QStringLiteral("QArchive")), QDiscs(m_db, QStringLiteral("QDiscs")),
-      QEpisodes(m_db, QStringLiteral("QEpisodes")), QThumbnails(m_db, QStringLiteral("QThumbnails")),
-      QOrvikInfo(m_db, QStringLiteral("QOrvikInfo")), QBorrow(m_db, QStringLiteral("QBorrow")),
-      QLoan(m_db, QStringLiteral("QLoan")), QTasks(m_db, QStringLiteral("QTasks")), List_Q(m_db, QStringLiteral("List_Q")),
-      QBOX(m_db, QStringLiteral("QBOX")), ImportQBOX(m_db, QStringLiteral("ImportQBOX"))
+    : QArchive(m_db, QStringLiteral("QArchive"))
+    , QDiscs(m_db, QStringLiteral("QDiscs"))
+    , QEpisodes(m_db, QStringLiteral("QEpisodes"))
+    , QThumbnails(m_db, QStringLiteral("QThumbnails"))
+    , QOrvikInfo(m_db, QStringLiteral("QOrvikInfo"))
+    , QBorrow(m_db, QStringLiteral("QBorrow"))
+    , QLoan(m_db, QStringLiteral("QLoan"))
+    , QTasks(m_db, QStringLiteral("QTasks"))
+    , List_Q(m_db, QStringLiteral("List_Q"))
+    , QBOX(m_db, QStringLiteral("QBOX"))
+    , ImportQBOX(m_db, QStringLiteral("ImportQBOX"))
 {
     QArchive.SetTableName(QStringLiteral("ARCHIVE"));
     QDiscs.SetTableName(QStringLiteral("DISCS"));
@@ -33,17 +38,23 @@ TMM::TMM()
     QLoan.SetMaster(&QBorrow, QStringLiteral("BORROWID"), QStringLiteral("BORROWID"));
 
     QArchive.BeforePost = [](TDataSet &ds) {
-        if (ds.GetState() == TDataSet::State::Insert && AutoNumberState.AutoNumber && !AutoNumberState.Suspended)
+        if (ds.GetState() == TDataSet::State::Insert && AutoNumberState.AutoNumber &&
+            !AutoNumberState.Suspended)
             ++AutoNumberState.ReadyNumber;
     };
-    QArchive.AfterPost = QArchive.AfterDelete = [](TDataSet &) { CatalogChanged = true; };
+    QArchive.AfterPost = QArchive.AfterDelete = [](TDataSet &) {
+        CatalogChanged = true;
+    };
     QLoan.AfterPost = QLoan.AfterDelete = [this](TDataSet &) {
         if (LoansChanged)
             LoansChanged();
     };
 }
 
-TMM::~TMM() { CloseDatabase(); }
+TMM::~TMM()
+{
+    CloseDatabase();
+}
 
 bool TMM::ConnectDatabase(const QString &path)
 {
@@ -65,19 +76,21 @@ void TMM::CloseDatabase()
 
 void TMM::closeDatasets()
 {
-    for (TDataSet *ds : {&QEpisodes, &QDiscs, &QThumbnails, &QArchive, &QOrvikInfo, &QLoan, &QBorrow, &QTasks, &List_Q, &QBOX, &ImportQBOX})
+    for (TDataSet *ds : { &QEpisodes, &QDiscs, &QThumbnails, &QArchive, &QOrvikInfo, &QLoan, &QBorrow,
+                          &QTasks, &List_Q, &QBOX, &ImportQBOX })
         ds->Close();
 }
 
 void TMM::checkIsCatalog()
 {
     const QStringList tables = m_db.tableNames();
-    for (const char *needed : {"ARCHIVE", "ORVIKINFO"}) {
+    for (const char *needed : { "ARCHIVE", "ORVIKINFO" }) {
         bool found = false;
         for (const QString &t : tables)
             found = found || t.compare(QLatin1String(needed), Qt::CaseInsensitive) == 0;
         if (!found)
-            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(m_db.path()), EDatabaseError::Kind::NotACatalog);
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(m_db.path()),
+                                 EDatabaseError::Kind::NotACatalog);
     }
 }
 
@@ -87,11 +100,21 @@ QString TMM::SchemaStamp()
     return st.step() ? st.text(0) : QString();
 }
 
-void TMM::upgradeIfOld(bool &progressShown)
+bool TMM::needsUpgrade()
 {
     const QString stamp = SchemaStamp();
     // Plain character order, as stored files expect: "1.0.10" sorts before "1.0.3".
-    m_upgraded = stamp.isEmpty() || stamp.compare(SchemaVersion) < 0;
+    if (stamp.isEmpty() || stamp.compare(SchemaVersion) < 0)
+        return true;
+    // A file stamped current that lacks columns the program reads (made by
+    // another program, or edited by hand) is brought in line as well.
+    ReadSchemaScript();
+    return !missingSchemaColumns(m_db, m_schema).isEmpty();
+}
+
+void TMM::upgradeIfOld(bool &progressShown)
+{
+    m_upgraded = needsUpgrade();
     if (!m_upgraded)
         return;
     if (ShowProgress)
@@ -101,9 +124,10 @@ void TMM::upgradeIfOld(bool &progressShown)
     ReconcileSchema();
     SqlStatement first = m_db.prepare(QStringLiteral("SELECT ORVIKID FROM ORVIKINFO ORDER BY ORVIKID"));
     if (first.step())
-        m_db.execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V WHERE ORVIKID=:ID"), {SchemaVersion, first.int64(0)});
+        m_db.execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V WHERE ORVIKID=:ID"),
+                     { SchemaVersion, first.int64(0) });
     else
-        m_db.execute(QStringLiteral("INSERT INTO ORVIKINFO (UPDATEVERSION) VALUES (:V)"), {SchemaVersion});
+        m_db.execute(QStringLiteral("INSERT INTO ORVIKINFO (UPDATEVERSION) VALUES (:V)"), { SchemaVersion });
 }
 
 void TMM::OpenCatalog(const QString &path, bool showProgress)
@@ -118,7 +142,7 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
             if (shown && mm.HideProgress)
                 mm.HideProgress();
         }
-    } closer{*this, progressShown};
+    } closer { *this, progressShown };
     if (showProgress && ShowProgress) {
         ShowProgress(1, Tr("Connecting database"), Tr("Please wait..."));
         progressShown = true;
@@ -127,6 +151,35 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(Tr("The catalog %1 does not exist.").arg(path));
     CloseDatabase();
+    // Nothing is written to a file before it is known to be a catalog: look
+    // at it read-only first. A file or folder that cannot be written is
+    // opened read-only for good (IsReadOnly); it cannot be upgraded then.
+    const QFileInfo info(path);
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    const bool writable = info.isWritable() && folderWritable;
+    const auto readMode =
+        folderWritable ? SqlConnection::OpenMode::ReadOnly : SqlConnection::OpenMode::Immutable;
+    m_db.open(path, readMode);
+    try {
+        checkIsCatalog();
+        if (!writable) {
+            if (needsUpgrade() || catalogFormatStep(m_db) < CatalogFormatStep)
+                throw EDatabaseError(
+                    Tr("The catalog %1 is read-only and needs an upgrade that cannot be written. "
+                       "Copy it to a folder you may write to, or make the file writable.")
+                        .arg(path),
+                    EDatabaseError::Kind::ReadOnly);
+            openDatasets();
+        }
+    } catch (...) {
+        CloseDatabase();
+        throw;
+    }
+    if (!writable) {
+        setPaths(path);
+        return;
+    }
+    m_db.close();
     m_db.open(path);
     try {
         checkIsCatalog();
@@ -153,11 +206,16 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
         CloseDatabase();
         throw;
     }
+    setPaths(path);
+}
+
+void TMM::setPaths(const QString &path)
+{
     m_path = QFileInfo(path).absoluteFilePath();
     const QString folder = QFileInfo(m_path).absolutePath() + u'/';
     if (!m_appFolder.isEmpty()) {
         const QString data = QDir(m_appFolder).filePath(QStringLiteral("Data")) + u'/';
-        for (const QString &sub : {QString(), QStringLiteral("Pictures/"), QStringLiteral("Thumbnails/")})
+        for (const QString &sub : { QString(), QStringLiteral("Pictures/"), QStringLiteral("Thumbnails/") })
             QDir().mkpath(data + sub);
     }
     m_pictures = folder + QStringLiteral("Pictures/");
@@ -183,7 +241,7 @@ bool TMM::OpenDatabase(const QString &path, bool showProgress)
 
 void TMM::openDatasets()
 {
-    for (TDataSet *ds : {&QArchive, &QDiscs, &QEpisodes, &QThumbnails, &QOrvikInfo})
+    for (TDataSet *ds : { &QArchive, &QDiscs, &QEpisodes, &QThumbnails, &QOrvikInfo })
         ds->Open();
     List_Q.Close();
     List_Q.SetSQL(QStringLiteral("SELECT * FROM ARCHIVE"));
@@ -197,9 +255,15 @@ void TMM::ExecuteSql(const QString &sql)
     QBOX.ExecSQL();
 }
 
-void TMM::ReadSchemaScript() { m_schema = catalog::ReadSchemaScript(); }
+void TMM::ReadSchemaScript()
+{
+    m_schema = catalog::ReadSchemaScript();
+}
 
-void TMM::ReconcileSchema() { catalog::ReconcileSchema(m_db, m_schema); }
+void TMM::ReconcileSchema()
+{
+    catalog::ReconcileSchema(m_db, m_schema);
+}
 
 TDataSet *TMM::DatasetByScriptName(const QString &name)
 {
@@ -235,9 +299,10 @@ void compactCatalogFile(const QString &path)
     // A file that is not a catalog is left exactly as it is.
     db.open(path, SqlConnection::OpenMode::ReadOnly);
     const QStringList tables = db.tableNames();
-    for (const char *needed : {"ARCHIVE", "ORVIKINFO"})
+    for (const char *needed : { "ARCHIVE", "ORVIKINFO" })
         if (!tables.contains(QLatin1String(needed), Qt::CaseInsensitive))
-            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path), EDatabaseError::Kind::NotACatalog);
+            throw EDatabaseError(Tr("The file %1 is not a catalog.").arg(path),
+                                 EDatabaseError::Kind::NotACatalog);
     db.close();
     db.open(path);
     db.executeNative(QStringLiteral("VACUUM"));

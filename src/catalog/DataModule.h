@@ -35,6 +35,9 @@ public:
     void OpenCatalog(const QString &path, bool showProgress = false);
     void CloseDatabase();
     bool IsOpen() const { return m_db.isOpen(); }
+    // The open catalog could not be opened for writing (the file or its
+    // folder is read-only): it can be viewed; every write fails.
+    bool IsReadOnly() const { return m_db.isOpen() && m_db.isReadOnly(); }
     const QString &LastError() const { return m_lastError; }
     // True when the last open found an old schema stamp and upgraded the file.
     bool UpgradedOnOpen() const { return m_upgraded; }
@@ -71,6 +74,8 @@ private:
     void closeDatasets();
     void checkIsCatalog();
     void upgradeIfOld(bool &progressShown);
+    bool needsUpgrade();
+    void setPaths(const QString &path);
 
     SqlConnection m_db;
 

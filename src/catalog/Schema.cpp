@@ -12,11 +12,11 @@ namespace {
 const QStringList &typeKeywords()
 {
     // Looked for in this order; the first one found in a line decides.
-    static const QStringList words = {QStringLiteral("CREATE TABLE"), QStringLiteral(" COUNTER"),
-                                      QStringLiteral(" INTEGER"),     QStringLiteral(" VARCHAR"),
-                                      QStringLiteral(" LONGCHAR"),    QStringLiteral(" DOUBLE"),
-                                      QStringLiteral(" DATETIME"),    QStringLiteral(" BIT "),
-                                      QStringLiteral(" FLOAT")};
+    static const QStringList words = { QStringLiteral("CREATE TABLE"), QStringLiteral(" COUNTER"),
+                                       QStringLiteral(" INTEGER"),     QStringLiteral(" VARCHAR"),
+                                       QStringLiteral(" LONGCHAR"),    QStringLiteral(" DOUBLE"),
+                                       QStringLiteral(" DATETIME"),    QStringLiteral(" BIT "),
+                                       QStringLiteral(" FLOAT") };
     return words;
 }
 
@@ -30,8 +30,8 @@ QString removeBlanks(QString s)
 
 bool isReservedName(const QString &upperName)
 {
-    return upperName == QLatin1String("YEAR") || upperName == QLatin1String("CAST")
-           || upperName == QLatin1String("LANGUAGE");
+    return upperName == QLatin1String("YEAR") || upperName == QLatin1String("CAST") ||
+        upperName == QLatin1String("LANGUAGE");
 }
 
 } // namespace
@@ -65,7 +65,7 @@ SchemaInfo ReadSchemaScript(const QString &script)
                     const int close = int(line.indexOf(u')'));
                     d += u'-' + line.mid(open + 1, close > open ? close - open - 1 : -1);
                 }
-                info.columns << SchemaColumn{current, removeBlanks(d)};
+                info.columns << SchemaColumn { current, removeBlanks(d) };
             }
             break;
         }
@@ -95,10 +95,10 @@ QStringList schemaCreateStatements(const QString &script)
 
 void ensureCatalogIndexes(SqlConnection &db)
 {
-    static const char *const indexes[][3] = {{"IX_DISCS_ARCHIVEID", "DISCS", "ARCHIVEID"},
-                                             {"IX_EPISODES_DISCID", "EPISODES", "DISCID"},
-                                             {"IX_THUMBNAILS_ARCHIVEID", "THUMBNAILS", "ARCHIVEID"},
-                                             {"IX_LOANS_BORROWID", "LOANS", "BORROWID"}};
+    static const char *const indexes[][3] = { { "IX_DISCS_ARCHIVEID", "DISCS", "ARCHIVEID" },
+                                              { "IX_EPISODES_DISCID", "EPISODES", "DISCID" },
+                                              { "IX_THUMBNAILS_ARCHIVEID", "THUMBNAILS", "ARCHIVEID" },
+                                              { "IX_LOANS_BORROWID", "LOANS", "BORROWID" } };
     const QStringList tables = db.tableNames();
     for (const auto &ix : indexes) {
         const QString table = QString::fromLatin1(ix[1]);
@@ -122,7 +122,8 @@ void createCatalogFile(const QString &path, const std::function<void(const QStri
             progress(text);
     };
     const QStringList statements = schemaCreateStatements();
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString &suffix :
+         { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") })
         if (QFile::exists(path + suffix) && !QFile::remove(path + suffix))
             throw EDatabaseError(Tr("Cannot replace the file %1.").arg(path + suffix));
     try {
@@ -140,7 +141,7 @@ void createCatalogFile(const QString &path, const std::function<void(const QStri
         tx.commit();
         say(Tr("Database generate done."));
     } catch (...) {
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
             QFile::remove(path + suffix);
         throw;
     }
@@ -172,10 +173,34 @@ QString describeColumn(const ColumnInfo &c)
     return d.toUpper();
 }
 
+QStringList missingSchemaColumns(SqlConnection &db, const SchemaInfo &schema)
+{
+    QStringList missing;
+    const QStringList fileTables = db.tableNames();
+    for (int t = 0; t < schema.tables.size(); ++t) {
+        QString fileTable;
+        for (const QString &f : fileTables)
+            if (f.compare(schema.tables[t], Qt::CaseInsensitive) == 0)
+                fileTable = f;
+        QStringList names;
+        if (!fileTable.isEmpty())
+            for (const ColumnInfo &c : db.columns(fileTable))
+                names << c.name.toUpper();
+        for (const SchemaColumn &sc : schema.columns) {
+            QString name = sc.descriptor.section(u'-', 0, 0);
+            name.remove(u'[').remove(u']');
+            if (sc.table == t && !names.contains(name))
+                missing << schema.tables[t] + u'.' + name;
+        }
+    }
+    return missing;
+}
+
 QStringList reconcileStatements(SqlConnection &db, const SchemaInfo &schema)
 {
-    static const QStringList noSize = {QStringLiteral("INTEGER"), QStringLiteral("FLOAT"),  QStringLiteral("DOUBLE"),
-                                       QStringLiteral("LONGCHAR"), QStringLiteral("DATETIME"), QStringLiteral("BIT")};
+    static const QStringList noSize = { QStringLiteral("INTEGER"),  QStringLiteral("FLOAT"),
+                                        QStringLiteral("DOUBLE"),   QStringLiteral("LONGCHAR"),
+                                        QStringLiteral("DATETIME"), QStringLiteral("BIT") };
     QStringList statements;
     const QStringList fileTables = db.tableNames();
     for (const QString &fileTable : fileTables) {
@@ -214,7 +239,8 @@ QStringList reconcileStatements(SqlConnection &db, const SchemaInfo &schema)
             if (noSize.contains(type))
                 statements << QStringLiteral("ALTER TABLE %1 %2 %3 %4").arg(table, verb, name, type);
             else
-                statements << QStringLiteral("ALTER TABLE %1 %2 %3 %4(%5)").arg(table, verb, name, type).arg(size);
+                statements
+                    << QStringLiteral("ALTER TABLE %1 %2 %3 %4(%5)").arg(table, verb, name, type).arg(size);
         }
     }
     return statements;

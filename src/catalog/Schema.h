@@ -55,6 +55,9 @@ QString describeColumn(const ColumnInfo &column);
 // a table "Paste Errors" has been dropped). Exposed for tests.
 QStringList reconcileStatements(SqlConnection &db, const SchemaInfo &schema);
 
+// The columns the script declares that the file's tables lack ("ARCHIVE.ORIGINAL_TITLE").
+QStringList missingSchemaColumns(SqlConnection &db, const SchemaInfo &schema);
+
 // Drops "Paste Errors", then runs the statements one by one; the first
 // failing one stops with its error, those before it stay done.
 void ReconcileSchema(SqlConnection &db, const SchemaInfo &schema);

@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace catalog {
@@ -16,7 +16,10 @@ namespace {
 // How long a statement waits for another process that holds the catalog.
 constexpr int BusyTimeoutMs = 4000;
 
-QString sqliteText(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
+QString sqliteText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ QDateTime dateTimeFromStorage(const QVariant &value)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int)
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double ||
+        value.typeId() == QMetaType::Int)
         return fromOleDate(value.toDouble()); // a day number written by a statement
     const QString text = value.toString().trimmed();
     QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
@@ -68,19 +72,26 @@ QVariant toStorageValue(const QVariant &value)
 FieldKind fieldKindOfType(const QString &typeWord)
 {
     static const QHash<QString, FieldKind> kinds = {
-        {QStringLiteral("VARCHAR"), FieldKind::Text},     {QStringLiteral("LONGCHAR"), FieldKind::Memo},
-        {QStringLiteral("MEMO"), FieldKind::Memo},        {QStringLiteral("INTEGER"), FieldKind::Integer},
-        {QStringLiteral("SMALLINT"), FieldKind::Integer}, {QStringLiteral("WORD"), FieldKind::Integer},
-        {QStringLiteral("FLOAT"), FieldKind::Float},      {QStringLiteral("CURRENCY"), FieldKind::Float},
-        {QStringLiteral("DATETIME"), FieldKind::DateTime}, {QStringLiteral("BIT"), FieldKind::Boolean},
-        {QStringLiteral("COUNTER"), FieldKind::Counter},  {QStringLiteral("LONGBINARY"), FieldKind::Binary},
+        { QStringLiteral("VARCHAR"), FieldKind::Text },
+        { QStringLiteral("LONGCHAR"), FieldKind::Memo },
+        { QStringLiteral("MEMO"), FieldKind::Memo },
+        { QStringLiteral("INTEGER"), FieldKind::Integer },
+        { QStringLiteral("SMALLINT"), FieldKind::Integer },
+        { QStringLiteral("WORD"), FieldKind::Integer },
+        { QStringLiteral("FLOAT"), FieldKind::Float },
+        { QStringLiteral("CURRENCY"), FieldKind::Float },
+        { QStringLiteral("DATETIME"), FieldKind::DateTime },
+        { QStringLiteral("BIT"), FieldKind::Boolean },
+        { QStringLiteral("COUNTER"), FieldKind::Counter },
+        { QStringLiteral("LONGBINARY"), FieldKind::Binary },
     };
     return kinds.value(typeWord, FieldKind::Other);
 }
 
 ColumnInfo columnFromDeclaredType(const QString &name, const QString &declType)
 {
-    static const QRegularExpression typeRe(QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
+    static const QRegularExpression typeRe(
+        QStringLiteral("^\\s*([A-Za-z_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
     ColumnInfo c;
     c.name = name;
     c.declType = declType;
@@ -95,13 +106,16 @@ ColumnInfo columnFromDeclaredType(const QString &name, const QString &declType)
 // ---------------------------------------------------------------- statement
 
 SqlStatement::SqlStatement(sqlite3 *db, sqlite3_stmt *stmt, QStringList paramNames)
-    : m_db(db), m_stmt(stmt), m_params(std::move(paramNames))
+    : m_db(db)
+    , m_stmt(stmt)
+    , m_params(std::move(paramNames))
 {
 }
 
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr)),
-      m_params(std::move(other.m_params))
+    : m_db(std::exchange(other.m_db, nullptr))
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_params(std::move(other.m_params))
 {
 }
 
@@ -123,7 +137,10 @@ SqlStatement::~SqlStatement()
         sqlite3_finalize(m_stmt);
 }
 
-int SqlStatement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
+int SqlStatement::parameterCount() const
+{
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0;
+}
 
 void SqlStatement::bind(int index, const QVariant &raw)
 {
@@ -194,7 +211,8 @@ bool SqlStatement::step()
         throw EDatabaseError(Tr("The catalog is locked by another program. Try again later."),
                              EDatabaseError::Kind::Locked);
     if ((ext & 0xff) == SQLITE_CORRUPT || (ext & 0xff) == SQLITE_NOTADB)
-        throw EDatabaseError(Tr("The catalog file is damaged: %1").arg(text), EDatabaseError::Kind::NotACatalog);
+        throw EDatabaseError(Tr("The catalog file is damaged: %1").arg(text),
+                             EDatabaseError::Kind::NotACatalog);
     if ((ext & 0xff) == SQLITE_READONLY)
         throw EDatabaseError(Tr("The catalog is read-only: %1").arg(text), EDatabaseError::Kind::ReadOnly);
     if ((ext & 0xff) == SQLITE_CONSTRAINT)
@@ -209,17 +227,25 @@ void SqlStatement::reset()
 
 int SqlStatement::execute()
 {
-    while (step()) {
-    }
+    while (step()) { }
     reset();
     return sqlite3_changes(m_db);
 }
 
-int SqlStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int SqlStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
-QString SqlStatement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString SqlStatement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
-bool SqlStatement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool SqlStatement::isNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
 
 QVariant SqlStatement::value(int i) const
 {
@@ -245,13 +271,22 @@ QString SqlStatement::text(int i) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
 }
 
-qint64 SqlStatement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+qint64 SqlStatement::int64(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
 
-double SqlStatement::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+double SqlStatement::real(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
 
 // ---------------------------------------------------------------- connection
 
-SqlConnection::~SqlConnection() { close(); }
+SqlConnection::~SqlConnection()
+{
+    close();
+}
 
 void SqlConnection::raise(int rc, const QString &context) const
 {
@@ -262,7 +297,8 @@ void SqlConnection::raise(int rc, const QString &context) const
         throw EDatabaseError(where + Tr("The catalog is locked by another program. Try again later."),
                              EDatabaseError::Kind::Locked);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw EDatabaseError(where + Tr("The file is damaged or is not a catalog."), EDatabaseError::Kind::NotACatalog);
+        throw EDatabaseError(where + Tr("The file is damaged or is not a catalog."),
+                             EDatabaseError::Kind::NotACatalog);
     if (primary == SQLITE_CONSTRAINT)
         throw EDatabaseError(where + detail, EDatabaseError::Kind::Constraint);
     if (primary == SQLITE_READONLY)
@@ -273,13 +309,21 @@ void SqlConnection::raise(int rc, const QString &context) const
 void SqlConnection::open(const QString &path, OpenMode mode)
 {
     close();
-    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Immutable;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create)
         flags |= SQLITE_OPEN_CREATE;
+    QByteArray name = path.toUtf8();
+    if (mode == OpenMode::Immutable) {
+        // A URI names the file; its characters that mean something there are escaped.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    }
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     m_db = db;
     m_path = path;
+    m_readOnly = readOnly;
     if (rc != SQLITE_OK) {
         const QString detail = sqliteText(db);
         close();
@@ -295,7 +339,7 @@ void SqlConnection::open(const QString &path, OpenMode mode)
         // log keeps single-movie saves fast; where it cannot be used (a file
         // system without shared memory) the rollback journal stays.
         registerDialectFunctions(m_db);
-        if (mode != OpenMode::ReadOnly) {
+        if (!readOnly) {
             executeNative(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"));
             prepareNative(QStringLiteral("PRAGMA journal_mode=WAL")).execute();
         }
@@ -369,16 +413,22 @@ void SqlConnection::executeNative(const QString &sql)
         raise(rc);
 }
 
-qint64 SqlConnection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 SqlConnection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-bool SqlConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool SqlConnection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
 QStringList SqlConnection::tableNames() const
 {
     auto *self = const_cast<SqlConnection *>(this);
-    SqlStatement st = self->prepareNative(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' "
-        "AND substr(name,1,6)<>'orvik_' ORDER BY rowid"));
+    SqlStatement st = self->prepareNative(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' "
+                       "AND substr(name,1,6)<>'orvik_' ORDER BY rowid"));
     QStringList names;
     while (st.step())
         names << st.text(0);
@@ -388,8 +438,8 @@ QStringList SqlConnection::tableNames() const
 QList<ColumnInfo> SqlConnection::columns(const QString &table) const
 {
     auto *self = const_cast<SqlConnection *>(this);
-    SqlStatement st = self->prepareNative(
-        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+    SqlStatement st =
+        self->prepareNative(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
     st.bind(0, table);
     QList<ColumnInfo> cols;
     int pkCount = 0;
@@ -413,7 +463,9 @@ QList<ColumnInfo> SqlConnection::columns(const QString &table) const
 
 // ---------------------------------------------------------------- transaction
 
-SqlTransaction::SqlTransaction(SqlConnection &db) : m_db(db), m_level(db.m_depth)
+SqlTransaction::SqlTransaction(SqlConnection &db)
+    : m_db(db)
+    , m_level(db.m_depth)
 {
     if (m_level == 0 && db.inTransaction())
         throw EDatabaseError(Tr("A transaction is already open on the catalog."));

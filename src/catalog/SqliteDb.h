@@ -73,7 +73,10 @@ class SqlConnection
 {
 public:
     // ReadOnly changes nothing in the file: no journal switch, no writes.
-    enum class OpenMode { Existing, Create, ReadOnly };
+    // Immutable also reads a file whose folder cannot be written (a disc, a
+    // read-only share), where the engine cannot make its lock files; nothing
+    // else may change the file meanwhile.
+    enum class OpenMode { Existing, Create, ReadOnly, Immutable };
 
     SqlConnection() = default;
     ~SqlConnection();
@@ -85,6 +88,7 @@ public:
     void open(const QString &path, OpenMode mode = OpenMode::Existing);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
@@ -112,6 +116,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    bool m_readOnly = false;
 };
 
 // Runs a block as one transaction; nested guards become savepoints. Without
