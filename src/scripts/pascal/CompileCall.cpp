@@ -45,7 +45,7 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
             fail(n, "Routine expected");
         return load(lvalue(callee), dst, dt);
     }
-    const Symbol *s = lookup(callee->s);
+    const Symbol *s = lookup(callee);
     if (!s)
         fail(callee, "Unknown identifier '" + (callee->orig.empty() ? callee->s : callee->orig) + "'");
     Ex r;
@@ -308,7 +308,7 @@ Compiler::Ex Compiler::member(Node *n, int dst, TypeP dt, const std::vector<Node
     const std::vector<Node *> &a = args ? *args : none;
     Node *base = n->kids[0];
     if (base->k == NK::Name) {
-        const Symbol *s = lookup(base->s);
+        const Symbol *s = lookup(base);
         if (s && s->kind == SymKind::Type && s->type->kind == TK::Class) {
             int c = s->type->cls->findCtor(n->s);
             if (c < 0)

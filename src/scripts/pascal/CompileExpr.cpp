@@ -374,7 +374,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
         }
         if (n->k == NK::Field) {
             if (base->k == NK::Name) {
-                const Symbol *s = lookup(base->s);
+                const Symbol *s = lookup(base);
                 if (s && s->kind == SymKind::Type && s->type->kind == TK::Class)
                     return member(n, dst, dt, nullptr);
             }
@@ -476,7 +476,7 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
     case NK::SetCons:
         return setExpr(n, nullptr, -1);
     case NK::AddrOf: {
-        const Symbol *s = lookup(n->s);
+        const Symbol *s = lookup(n);
         if (!s || s->kind != SymKind::Routine)
             fail(n, "Routine expected after '@'");
         return routineAddress(n, s);

@@ -36,7 +36,7 @@ Compiler::Ex Compiler::name(Node *n, int dst, TypeP dt)
             return call(n, dst, dt, true);
         return load(lvalue(n), dst, dt);
     }
-    const Symbol *s = lookup(n->s);
+    const Symbol *s = lookup(n);
     if (!s)
         fail(n, "Unknown identifier '" + (n->orig.empty() ? n->s : n->orig) + "'");
     switch (s->kind) {
@@ -141,7 +141,7 @@ const PropertyDef *Compiler::indexedProp(Node *n, Node *&objN, std::vector<Node 
         return nullptr;
     Node *base = b->kids[0];
     if (base->k == NK::Name) {
-        const Symbol *s = lookup(base->s);
+        const Symbol *s = lookup(base);
         if (s && s->kind == SymKind::Type)
             return nullptr;
     }
@@ -177,7 +177,7 @@ Compiler::LV Compiler::lvalue(Node *n)
             }
             fail(n, "Variable expected");
         }
-        const Symbol *s = lookup(n->s);
+        const Symbol *s = lookup(n);
         if (!s)
             fail(n, "Unknown identifier '" + (n->orig.empty() ? n->s : n->orig) + "'");
         if (s->kind != SymKind::Var)
@@ -256,7 +256,7 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
             t = m_with[w].second.t->fields[size_t(field)].type;
             return p;
         }
-        const Symbol *s = lookup(n->s);
+        const Symbol *s = lookup(n);
         if (s && s->kind == SymKind::Var && !(s->cval.i != 0 && !write && false)) {
             p = temp(false);
             t = s->type;
@@ -273,7 +273,7 @@ int Compiler::ptrTo(Node *n, bool write, TypeP &t)
         Node *base = n->kids[0];
         bool baseIsVar = base->k == NK::Name || base->k == NK::Field || base->k == NK::Index;
         if (baseIsVar) {
-            const Symbol *s = base->k == NK::Name ? lookup(base->s) : nullptr;
+            const Symbol *s = base->k == NK::Name ? lookup(base) : nullptr;
             size_t w;
             int field, method;
             const PropertyDef *prop;

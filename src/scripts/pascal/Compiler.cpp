@@ -90,9 +90,28 @@ int Compiler::argList(std::vector<int32_t> list)
     return int(m_prog.argLists.size() - 1);
 }
 
-const Symbol *Compiler::lookup(const std::string &name) const
+const Symbol *Compiler::lookup(const std::string &name, const Node *at) const
 {
-    const Symbol *s = m_scope->find(name);
+    for (const Scope *sc = m_scope; sc; sc = sc->parent()) {
+        const Symbol *s = sc->findLocal(name);
+        if (!s)
+            continue;
+        bool enclosing = sc != m_scope && sc != m_unit.globals.get() && sc != &m_reg.scope;
+        if (enclosing && s->kind == SymKind::Var) {
+            if (s->cval.i != 0 && sc->parent()) // the enclosing function's name: the function itself
+                return lookupFrom(sc->parent(), name);
+            // Nested routines have no access to the frame of the routine around them.
+            fail(at, "A nested routine cannot use '" + s->display + "', a variable of the routine around it");
+        }
+        m_used.insert(s);
+        return s;
+    }
+    return nullptr;
+}
+
+const Symbol *Compiler::lookupFrom(const Scope *scope, const std::string &name) const
+{
+    const Symbol *s = scope->find(name);
     if (s)
         m_used.insert(s);
     return s;

@@ -116,7 +116,9 @@ private:
     TypeP arith(TypeP a, TypeP b, const Node *n) const;
     Ex narrowTo(Ex e, TypeP t, int dst);
     Ex relabel(Ex e, TypeP t, int dst);
-    const Symbol *lookup(const std::string &name) const;
+    const Symbol *lookup(const std::string &name, const Node *at = nullptr) const;
+    const Symbol *lookup(const Node *name) const { return lookup(name->s, name); }
+    const Symbol *lookupFrom(const Scope *scope, const std::string &name) const;
     bool withMember(const std::string &name, size_t &which, int &field, const PropertyDef *&prop, int &method) const;
 
     // lvalues

@@ -171,8 +171,6 @@ void Parser::declarations(RoutineSrc &r, bool global)
             } while (accept(","));
             expect(";");
         } else if (m_tok.is("procedure") || m_tok.is("function")) {
-            if (!global)
-                fail("Nested routines are not supported");
             bool fn = m_tok.is("function");
             advance();
             routineDecl(fn);
@@ -492,8 +490,11 @@ void Parser::routineDecl(bool isFunction)
     r.index = index;
     r.row = at.row;
     r.col = at.col;
-    r.scope = std::make_unique<Scope>(m_unit->globals.get());
+    // A nested routine sees the types, constants and routines of the routines
+    // around it; the compiler refuses their variables (see Compiler::lookup).
+    r.scope = std::make_unique<Scope>(m_scope);
     Scope *outer = m_scope;
+    bool wasInRoutine = m_inRoutine;
     m_scope = r.scope.get();
     rt.vars.clear();
     for (const Param &p : sig.params) {
@@ -526,7 +527,7 @@ void Parser::routineDecl(bool isFunction)
         fail("'BEGIN' expected");
     r.body = block();
     expect(";");
-    m_inRoutine = false;
+    m_inRoutine = wasInRoutine;
     m_scope = outer;
 }
 

@@ -61,6 +61,9 @@ const CompileCase kCompileCases[] = {
      "Unknown identifier 'ENothing'"},
     {"HandlerNeedsClass", "begin\n  try\n  except\n    on E: Integer do;\n  end;\nend.", 4, 11,
      "Class type expected"},
+    {"NestedRoutineUsesOuterVariable",
+     "procedure P;\nvar x: Integer;\n  procedure Q;\n  begin\n    x := 1;\n  end;\nbegin\n  Q;\nend;\nbegin\nend.", 5, 5,
+     "A nested routine cannot use 'x', a variable of the routine around it"},
     {"NestingTooDeep", "begin\n  WriteLn(" "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
      "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
      "'x'));\nend.", 2, 109, "Nesting too deep"},
