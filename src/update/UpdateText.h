@@ -1,0 +1,9 @@
+#pragma once
+
+#include "settings/Translation.h"
+
+// Visible texts of the update subsystem, translated when shown.
+inline QString UpdateTr(const char *text)
+{
+    return Tr(text);
+}
