@@ -1,6 +1,7 @@
 #include "mainwindow/MovieCardSource.h"
 
 #include "catalog/DataModule.h"
+#include "catalog/FieldIds.h"
 #include "catalog/MovieSQL.h"
 
 #include <QFileInfo>
@@ -9,7 +10,11 @@ namespace mainwindow {
 
 QString MovieCardSource::fieldText(int fieldId)
 {
-    return m_sql.FieldText(fieldId);
+    const QString text = m_sql.FieldText(fieldId);
+    // A movie without a year has 0 stored: the card shows no year.
+    if (fieldId == catalog::fYear && text == QLatin1String("0"))
+        return QString();
+    return text;
 }
 
 void MovieCardSource::discsFirst()

@@ -29,12 +29,15 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -330,6 +333,29 @@ TEST_F(MainWindowTest, ColumnChooserShowsTheChosenColumnsInOrder)
     for (int c = 0; c < header->count(); ++c)
         shown += header->isSectionHidden(c) ? 0 : 1;
     EXPECT_EQ(shown, 3);
+}
+
+// Add chooses the added item in the selected list (it chose the one before,
+// the list's size being read before the item arrived), by button and by key.
+TEST(FieldsFrameTest, AddChoosesTheAddedItem)
+{
+    FieldsFrame frame;
+    FieldLists lists;
+    lists.available = { { QStringLiteral("A"), 1 }, { QStringLiteral("B"), 2 }, { QStringLiteral("C"), 3 } };
+    lists.selected = { { QStringLiteral("X"), 9 } };
+    frame.setLists(lists);
+    frame.availableList()->setCurrentRow(1);
+    QList<QToolButton *> buttons = frame.findChildren<QToolButton *>();
+    ASSERT_FALSE(buttons.isEmpty());
+    buttons.first()->click(); // Add
+    ASSERT_EQ(frame.selectedList()->count(), 2);
+    EXPECT_EQ(frame.selectedList()->currentRow(), 1);
+    EXPECT_EQ(frame.selectedList()->currentItem()->text(), QStringLiteral("B"));
+    EXPECT_EQ(frame.availableList()->currentItem()->text(), QStringLiteral("C"));
+    QKeyEvent plus(QEvent::KeyRelease, Qt::Key_Plus, Qt::KeypadModifier);
+    QApplication::sendEvent(frame.availableList(), &plus);
+    ASSERT_EQ(frame.selectedList()->count(), 3);
+    EXPECT_EQ(frame.selectedList()->currentItem()->text(), QStringLiteral("C"));
 }
 
 TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
@@ -659,6 +685,84 @@ TEST_F(MainWindowTest, CatalogPanelShowsAFolderIconAndOpensTheFolder)
 // While the list shows, the card keeps at least 100 pixels and leaves the list
 // 120 pixels of the window beside the filter panel, also when the window
 // narrows under a wide card.
+// A second start brings a minimised window back as it was: a maximised one
+// stays maximised (and so is stored, not the small normal placement).
+TEST_F(MainWindowTest, HandoffRestoresAMinimisedWindowAsItWas)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    window.showMaximized();
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    window.receiveHandoff(QString());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    window.close();
+    EXPECT_EQ(settings->Forms().Form(FormId::Main).State(), 2);
+}
+
+// The card panel closed and shown again through the View menu comes back at
+// the width it had, not at the dock's default.
+TEST_F(MainWindowTest, CardPanelShownAgainKeepsItsWidth)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    window.showNormal();
+    window.resize(790, 560);
+    settle(50);
+    auto *card = window.findChild<QDockWidget *>(QStringLiteral("dockMovieInfo"));
+    ASSERT_TRUE(card);
+    window.resizeDocks({ card }, { 480 }, Qt::Horizontal);
+    settle(50);
+    const int before = card->width();
+    ASSERT_GT(before, 400);
+    window.actions().viewCard->setChecked(false);
+    window.actions().viewCard->triggered(false);
+    settle(50);
+    ASSERT_FALSE(card->isVisible());
+    window.actions().viewCard->setChecked(true);
+    window.actions().viewCard->triggered(true);
+    settle(100);
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_NEAR(card->width(), before, 8);
+}
+
+// Small things of the window: the filter panel stays closed until there is a
+// filter tree, message boxes carry the program's title, panel 2 shows its
+// whole text for big lists, and the catalog filter names its pattern once.
+TEST_F(MainWindowTest, FilterPanelTitlesAndPanelTwo)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    window.show();
+    ASSERT_TRUE(window.startUp());
+    window.updateActions();
+    EXPECT_FALSE(window.actions().viewFilter->isEnabled());
+
+    MessageBox::clearShownTexts();
+    MessageBox::Warning(&window, QStringLiteral("x"));
+    EXPECT_EQ(MessageBox::shownTitles().value(0), QStringLiteral("ORVIK Movie Catalog"));
+
+    // Panel 2 grows to its text: at 100,000 movies it read "List 1077 / 10(".
+    auto *panel = window.findChild<QLabel *>(QStringLiteral("StatusPanel2"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->width(), 90);
+    std::vector<catalog::TMovieRec> many(100000);
+    for (int i = 0; i < 100000; ++i)
+        many[size_t(i)].ARCHIVEID = i + 1;
+    window.list()->model()->setRecords(std::move(many));
+    window.list()->selectMovie(99999);
+    window.ShowCurrentMovie();
+    EXPECT_EQ(panel->text(), QStringLiteral(" List 99999 / 100000"));
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+
+    FileDialog::clearRequests();
+    window.actions().fileOpen->trigger();
+    ASSERT_FALSE(FileDialog::requests().isEmpty());
+    EXPECT_EQ(FileDialog::requestFilters().last(), QStringLiteral("Orvik Movie Catalog Files(*.ovk)"));
+}
+
 TEST_F(MainWindowTest, CardDockLeavesTheListRoom)
 {
     TOrvikMainFrm window(*settings, catalogPath);

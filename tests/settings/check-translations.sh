@@ -13,14 +13,14 @@ xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop \
 status=0
 for po in resources/locale/*.po; do
   msgmerge --quiet --no-fuzzy-matching "$po" "$tmp/default.pot" -o "$tmp/merged.po" 2>/dev/null
-  # (Messages that span lines show with their first line only.)
+  # (Each message shows with its first two lines.)
   missing=$(msgattrib --untranslated --no-obsolete "$tmp/merged.po" | grep -c '^msgid ' || true)
   fuzzy=$(msgattrib --only-fuzzy --no-obsolete "$tmp/merged.po" | grep -c '^msgid ' || true)
   # The header entry counts once in each list.
   if [ "$missing" -gt 1 ] || [ "$fuzzy" -gt 1 ]; then
     echo "$po: texts without a translation:"
-    msgattrib --untranslated --no-obsolete "$tmp/merged.po" | grep '^msgid ' | grep -v '^msgid ""$' || true
-    msgattrib --only-fuzzy --no-obsolete "$tmp/merged.po" | grep '^msgid ' | grep -v '^msgid ""$' || true
+    msgattrib --untranslated --no-obsolete "$tmp/merged.po" | grep -A1 '^msgid ' | sed 1,2d || true
+    msgattrib --only-fuzzy --no-obsolete "$tmp/merged.po" | grep -A1 '^msgid ' | sed 1,2d || true
     status=1
   fi
 done

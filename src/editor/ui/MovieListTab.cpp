@@ -54,6 +54,10 @@ TMovieListTab::TMovieListTab(int columns, bool upDown, bool confirmDelete, QWidg
     m_list->setItemDelegate(new TStripeDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setStretchLastSection(true);
+    // Two columns: the first as wide as its texts (a fixed 100 pixels cut
+    // names and addresses), the second takes the rest.
+    if (columns > 1)
+        m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     auto *buttons = m_buttons = new QVBoxLayout;
     bAdd = new QPushButton(Tr("Add"), this);

@@ -1,7 +1,5 @@
 // The main window's catalog commands: open, new, reload, delete, refresh,
 // Save As and Compact And Repair.
-#include "mainwindow/ui/MainWindow.h"
-
 #include "catalog/MovieRec.h"
 #include "catalog/MovieStore.h"
 #include "catalog/Schema.h"
@@ -10,6 +8,7 @@
 #include "mainwindow/TemplateFolders.h"
 #include "mainwindow/ui/CardView.h"
 #include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/SaveAsWindow.h"
 #include "settings/AppInfo.h"
 #include "settings/DropFieldSettings.h"
@@ -20,8 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QItemSelectionModel>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 
 namespace mainwindow {
@@ -32,7 +31,8 @@ namespace {
 
 QString catalogFilter()
 {
-    return Tr("Orvik Movie Catalog Files(*.ovk)") + QStringLiteral(" (*.ovk)");
+    // The pattern in the parentheses is the filter: nothing added after it.
+    return Tr("Orvik Movie Catalog Files(*.ovk)");
 }
 
 class BusyCursor
@@ -98,7 +98,8 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
             MessageBox::Error(this, m_mm.LastError());
         }
     } else if (!quiet) {
-        const QString question = Tr("Filename not found!!\r\n\r\n\"%s\"\r\n\r\nDo you want new database file ?");
+        const QString question =
+            Tr("Filename not found!!\r\n\r\n\"%s\"\r\n\r\nDo you want new database file ?");
         if (MessageBox::Confirm(this, QString(question).replace(QLatin1String("%s"), path)))
             result = NewCatalog();
     }
@@ -114,10 +115,11 @@ bool TOrvikMainFrm::NewCatalog()
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty()) {
         // The dialog asked about replacing the name as typed, not this one.
         file += QStringLiteral(".ovk");
-        if (QFileInfo::exists(file)
-            && !MessageBox::Confirm(this, Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it with a "
-                                             "new, empty catalog?")
-                                              .arg(QDir::toNativeSeparators(file))))
+        if (QFileInfo::exists(file) &&
+            !MessageBox::Confirm(this,
+                                 Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it with a "
+                                    "new, empty catalog?")
+                                     .arg(QDir::toNativeSeparators(file))))
             file.clear();
     }
     if (!file.isEmpty()) {
@@ -225,11 +227,12 @@ void TOrvikMainFrm::deleteMovies()
     if (checked == 0)
         yes = MessageBox::ConfirmDelete(this);
     else
-        yes = MessageBox::Confirm(this, Tr("Are you sure you want to remove the ( %d ) checked items ?")
-                                            .replace(QLatin1String("%d"), QString::number(checked)));
+        yes = MessageBox::Confirm(this,
+                                  Tr("Are you sure you want to remove the ( %d ) checked items ?")
+                                      .replace(QLatin1String("%d"), QString::number(checked)));
     if (!yes)
         return;
-    QList<qint64> ids = checked > 0 ? model->checkedIds() : QList<qint64>{};
+    QList<qint64> ids = checked > 0 ? model->checkedIds() : QList<qint64> {};
     if (checked == 0 && m_list->selectedId() >= 0)
         ids.append(m_list->selectedId());
     if (ids.isEmpty())

@@ -48,19 +48,26 @@ FieldsFrame::FieldsFrame(QWidget *parent)
     QToolButton *add = button(this, QStyle::SP_ArrowRight, TrNoop("Add|Add selected field"));
     QToolButton *remove = button(this, QStyle::SP_ArrowLeft, TrNoop("Remove|Remove selected field"));
     QToolButton *addAll = button(this, QStyle::SP_MediaSeekForward, TrNoop("Add All|Add all fields"));
-    QToolButton *removeAll = button(this, QStyle::SP_MediaSeekBackward, TrNoop("Remove All|Remove all fields"));
+    QToolButton *removeAll =
+        button(this, QStyle::SP_MediaSeekBackward, TrNoop("Remove All|Remove all fields"));
     QToolButton *up = button(this, QStyle::SP_ArrowUp, TrNoop("Move Up|Move selected item up"));
     QToolButton *down = button(this, QStyle::SP_ArrowDown, TrNoop("Move Down|Move selected item down"));
     buttons->addStretch();
-    for (QToolButton *b : {add, remove, addAll, removeAll, up, down})
+    for (QToolButton *b : { add, remove, addAll, removeAll, up, down })
         buttons->addWidget(b);
     buttons->addStretch();
     grid->addLayout(buttons, 1, 1);
 
-    connect(add, &QToolButton::clicked, this, [this] { refill(m_lists.add(availableRow()), m_lists.selected.size() - 1); });
+    connect(add, &QToolButton::clicked, this, [this] { addChosen(); });
     connect(remove, &QToolButton::clicked, this, [this] { refill(-2, m_lists.remove(selectedRow())); });
-    connect(addAll, &QToolButton::clicked, this, [this] { m_lists.addAll(); refill(-1, -1); });
-    connect(removeAll, &QToolButton::clicked, this, [this] { m_lists.removeAll(); refill(-1, -1); });
+    connect(addAll, &QToolButton::clicked, this, [this] {
+        m_lists.addAll();
+        refill(-1, -1);
+    });
+    connect(removeAll, &QToolButton::clicked, this, [this] {
+        m_lists.removeAll();
+        refill(-1, -1);
+    });
     connect(up, &QToolButton::clicked, this, [this] { refill(-2, m_lists.moveUp(selectedRow())); });
     connect(down, &QToolButton::clicked, this, [this] { refill(-2, m_lists.moveDown(selectedRow())); });
     connect(m_available, &QListWidget::itemDoubleClicked, add, &QToolButton::click);
@@ -93,10 +100,19 @@ bool FieldsFrame::eventFilter(QObject *watched, QEvent *event)
             else if (keypad && key->key() == Qt::Key_Minus)
                 refill(-2, m_lists.moveDown(selectedRow()));
         } else if (watched == m_available && keypad && key->key() == Qt::Key_Plus) {
-            refill(m_lists.add(availableRow()), m_lists.selected.size() - 1);
+            addChosen();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FieldsFrame::addChosen()
+{
+    // The added item is last in the selected list once add() has run: the
+    // two steps in this order (as arguments of one call their order is not
+    // fixed, and the list's size was read before the item arrived).
+    const int nextAvailable = m_lists.add(availableRow());
+    refill(nextAvailable, int(m_lists.selected.size()) - 1);
 }
 
 void FieldsFrame::setLists(const FieldLists &lists)
@@ -120,8 +136,8 @@ void FieldsFrame::refill(int chooseAvailable, int chooseSelected)
     // -2 keeps the available list's choice where it was.
     if (chooseAvailable == -2)
         chooseAvailable = qMin(m_available->currentRow(), int(m_lists.available.size()) - 1);
-    for (auto [widget, items, choose] : {std::tuple{m_available, &m_lists.available, chooseAvailable},
-                                         std::tuple{m_selected, &m_lists.selected, chooseSelected}}) {
+    for (auto [widget, items, choose] : { std::tuple { m_available, &m_lists.available, chooseAvailable },
+                                          std::tuple { m_selected, &m_lists.selected, chooseSelected } }) {
         widget->clear();
         for (const FieldItem &item : *items) {
             auto *row = new QListWidgetItem(item.caption, widget);

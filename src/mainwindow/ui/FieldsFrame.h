@@ -30,6 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addChosen();
     void refill(int chooseAvailable, int chooseSelected);
     int availableRow() const;
     int selectedRow() const;

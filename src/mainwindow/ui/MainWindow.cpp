@@ -388,6 +388,8 @@ void TOrvikMainFrm::updateActions()
     set(a.cardTemplatesMenu->menuAction(), selected);
     set(a.sortedMenu->menuAction(), open);
     set(a.findNow, open);
+    // The filter tree is not built yet: its panel stays closed.
+    set(a.viewFilter, false);
     // Without a catalog the View, Option and Tools menus have nothing to act on.
     for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         set(menu->menuAction(), open);
@@ -470,8 +472,9 @@ void TOrvikMainFrm::receiveHandoff(const QString &path)
     }
     if (!path.isEmpty())
         openHandedCatalog(path);
+    // Back from the task bar as it was before (maximised stays maximised).
     if (isMinimized())
-        showNormal();
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
 }

@@ -151,6 +151,8 @@ private:
     QProgressBar *m_cardProgress = nullptr;
     QTimer m_idle;
     QTimer m_dockLimit;
+    int m_cardDockSize = 0; // the card panel's docked size when it was last closed
+    int m_cardDockRestore = 0; // rounds left to give it that size again
 
     QString m_commandLineCatalog, m_startCatalog, m_catalogPath, m_templatePath, m_templateFolder,
         m_preparedTemplate;

@@ -40,6 +40,10 @@ void TOrvikMainFrm::ShowCurrentMovie()
         return;
     }
     m_panels[2]->setText(QStringLiteral(" ") + Tr("List %1 / %2").arg(row + 1).arg(model->visibleCount()));
+    // 90 pixels, unless the numbers need more (100,000 movies do).
+    const int needed = m_panels[2]->fontMetrics().horizontalAdvance(m_panels[2]->text()) + 12;
+    if (m_panels[2]->width() < needed)
+        m_panels[2]->setFixedWidth(needed);
     m_panels[4]->setText(QStringLiteral(" ") + Tr("Total %1").arg(model->totalCount()));
     const qint64 id = model->idAt(row);
     if (!moveToMovie(id)) {

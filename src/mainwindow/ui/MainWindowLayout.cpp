@@ -1,6 +1,4 @@
 // The main window's docks, their size limits and the status bar panels.
-#include "mainwindow/ui/MainWindow.h"
-
 #include "catalog/FieldCatalogue.h"
 #include "mainwindow/LayoutSettings.h"
 #include "mainwindow/ListColumns.h"
@@ -10,6 +8,7 @@
 #include "mainwindow/ui/ColumnChooser.h"
 #include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "settings/AppInfo.h"
 #include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
@@ -28,7 +27,6 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -56,34 +54,35 @@ void TOrvikMainFrm::buildDocks()
     m_dockCard->setObjectName(QStringLiteral("dockMovieInfo"));
     m_dockCard->setWidget(m_card);
     m_dockCard->setMinimumWidth(100);
-    for (QDockWidget *d : {m_dockFilter, m_dockList, m_dockCard})
-        d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                       | QDockWidget::DockWidgetFloatable);
+    for (QDockWidget *d : { m_dockFilter, m_dockList, m_dockCard })
+        d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                       QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockFilter);
     addDockWidget(Qt::LeftDockWidgetArea, m_dockList);
     splitDockWidget(m_dockFilter, m_dockList, Qt::Horizontal);
     addDockWidget(Qt::RightDockWidgetArea, m_dockCard);
-    resizeDocks({m_dockCard}, {550}, Qt::Horizontal);
+    resizeDocks({ m_dockCard }, { 550 }, Qt::Horizontal);
     m_dockFilter->hide();
     // The card's docked size follows the window and the other docks.
     m_dockLimit.setSingleShot(true);
     connect(&m_dockLimit, &QTimer::timeout, this, &TOrvikMainFrm::limitCardDock);
-    for (QDockWidget *d : {m_dockFilter, m_dockList, m_dockCard}) {
+    for (QDockWidget *d : { m_dockFilter, m_dockList, m_dockCard }) {
         d->installEventFilter(this);
         connect(d, &QDockWidget::topLevelChanged, &m_dockLimit, [this] { m_dockLimit.start(0); });
         connect(d, &QDockWidget::dockLocationChanged, &m_dockLimit, [this] { m_dockLimit.start(0); });
     }
 
     m_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_actions.listMenu->exec(m_list->view()->viewport()->mapToGlobal(pos)); });
+    connect(m_list->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_actions.listMenu->exec(m_list->view()->viewport()->mapToGlobal(pos));
+    });
     connect(m_list->view(), &QAbstractItemView::doubleClicked, m_actions.edit, &QAction::trigger);
     // The list's keys: Insert, Ctrl+E, Delete, Ctrl+A and Alt+A while the list
     // has the focus (not while typing in the quick-find box), and Enter edits.
-    m_list->view()->addActions({m_actions.add, m_actions.edit, m_actions.del, m_actions.checkAll,
-                                m_actions.uncheckAll});
+    m_list->view()->addActions(
+        { m_actions.add, m_actions.edit, m_actions.del, m_actions.checkAll, m_actions.uncheckAll });
     auto *enter = new QAction(m_list->view());
-    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
     enter->setShortcutContext(Qt::WidgetShortcut);
     connect(enter, &QAction::triggered, m_actions.edit, [this] {
         if (m_actions.edit->isEnabled())
@@ -99,11 +98,17 @@ void TOrvikMainFrm::buildDocks()
             m_panels[1]->setText((m_typeAhead ? Tr("Searching for: ") : Tr("Search: ")) + typed);
         m_typeAhead = !typed.isEmpty();
     });
-    m_list->onCurrentChanged = [this] { ShowCurrentMovie(); };
-    m_card->onContextMenu = [this](const QPoint &pos) { m_actions.cardMenu->exec(pos); };
-    for (QMenu *menu : {m_actions.listMenu, m_actions.cardMenu})
+    m_list->onCurrentChanged = [this] {
+        ShowCurrentMovie();
+    };
+    m_card->onContextMenu = [this](const QPoint &pos) {
+        m_actions.cardMenu->exec(pos);
+    };
+    for (QMenu *menu : { m_actions.listMenu, m_actions.cardMenu })
         menu->installEventFilter(this);
-    m_card->onImageClicked = [this](const QString &source) { return coverPictureClicked(source); };
+    m_card->onImageClicked = [this](const QString &source) {
+        return coverPictureClicked(source);
+    };
     connect(m_card, &CardView::renderProgress, this, [this](int percent) {
         m_cardProgress->setValue(percent);
         m_cardProgress->setVisible(percent < 100);
@@ -114,7 +119,7 @@ void TOrvikMainFrm::buildDocks()
 
 void TOrvikMainFrm::buildStatusBar()
 {
-    static const int widths[5] = {110, 250, 90, 0, 100};
+    static const int widths[5] = { 110, 250, 90, 0, 100 };
     for (int i = 0; i < 5; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -151,9 +156,21 @@ bool TOrvikMainFrm::eventFilter(QObject *watched, QEvent *event)
         showHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
-    if (qobject_cast<QDockWidget *>(watched)
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (qobject_cast<QDockWidget *>(watched) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         m_dockLimit.start(0);
+    // A card panel closed and shown again comes back at its width, not at
+    // the dock's default (in which the card's text broke into single words).
+    if (watched == m_dockCard && !m_dockCard->isFloating()) {
+        const Qt::DockWidgetArea area = dockWidgetArea(m_dockCard);
+        const Qt::Orientation across = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+            ? Qt::Vertical
+            : Qt::Horizontal;
+        if (event->type() == QEvent::Hide && !isMinimized())
+            m_cardDockSize = across == Qt::Horizontal ? m_dockCard->width() : m_dockCard->height();
+        else if (event->type() == QEvent::Show && m_cardDockSize > 0)
+            m_cardDockRestore = 16; // once the dock is laid out again (limitCardDock)
+    }
     if (watched == m_panels[3] && event->type() == QEvent::MouseButtonDblClick) {
         const QString folder = QFileInfo(m_catalogPath).absolutePath();
         if (!m_catalogPath.isEmpty() && QFileInfo(folder).isDir())
@@ -191,7 +208,7 @@ void TOrvikMainFrm::limitCardDock()
     const bool across = !docked || area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
     auto span = [across](const QWidget *w) {
         const QRect r = w->geometry();
-        return across ? std::pair{r.left(), r.right() + 1} : std::pair{r.top(), r.bottom() + 1};
+        return across ? std::pair { r.left(), r.right() + 1 } : std::pair { r.top(), r.bottom() + 1 };
     };
     int limit = QWIDGETSIZE_MAX;
     if (docked && m_dockList->isVisible() && !m_dockList->isFloating()) {
@@ -225,6 +242,19 @@ void TOrvikMainFrm::limitCardDock()
     }
     m_dockCard->setMinimumSize(across ? 100 : 0, across ? 0 : 100);
     m_dockCard->setMaximumSize(across ? limit : QWIDGETSIZE_MAX, across ? QWIDGETSIZE_MAX : limit);
+    // The dock takes a first size of its own when shown: a few rounds until
+    // the layout has settled.
+    if (m_cardDockRestore > 0 && docked && m_dockCard->isVisible()) {
+        const int target = std::min(m_cardDockSize, limit);
+        const int now = across ? m_dockCard->width() : m_dockCard->height();
+        if (std::abs(now - target) <= 2) {
+            m_cardDockRestore = 0;
+        } else {
+            --m_cardDockRestore;
+            resizeDocks({ m_dockCard }, { target }, across ? Qt::Horizontal : Qt::Vertical);
+            m_dockLimit.start(0);
+        }
+    }
 }
 
 } // namespace mainwindow

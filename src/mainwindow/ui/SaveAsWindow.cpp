@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,7 +39,7 @@ SaveAsWindow::SaveAsWindow(catalog::TMM &mm, TOrvikMcSettings &settings, QWidget
     m_pictures->setChecked(saveDb.AddPicture());
     m_thumbnails = new QCheckBox(Tr("Save Thumbnails"), this);
     m_thumbnails->setChecked(saveDb.AddThumbnails());
-    for (QCheckBox *box : {m_config, m_pictures, m_thumbnails})
+    for (QCheckBox *box : { m_config, m_pictures, m_thumbnails })
         layout->addWidget(box);
     m_progress = new QProgressBar(this);
     layout->addWidget(m_progress);
@@ -66,15 +66,16 @@ bool SaveAsWindow::save()
 {
     QString folder = m_settings.Folders().Path(FolderId::DatabaseSave);
     QString file = FileDialog::SaveFileName(this, Tr("Save As..."), folder + QStringLiteral("Orvikmc.ovk"),
-                                            Tr("Orvik Movie Catalog Files(*.ovk)") + QStringLiteral(" (*.ovk)"));
+                                            Tr("Orvik Movie Catalog Files(*.ovk)"));
     if (file.isEmpty())
         return false;
     if (QFileInfo(file).suffix().isEmpty()) {
         // The dialog asked about replacing the name as typed, not this one.
         file += QStringLiteral(".ovk");
-        if (QFileInfo::exists(file)
-            && !MessageBox::Confirm(this, Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it?")
-                                              .arg(QDir::toNativeSeparators(file))))
+        if (QFileInfo::exists(file) &&
+            !MessageBox::Confirm(this,
+                                 Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(file))))
             return false;
     }
     folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
@@ -86,22 +87,25 @@ bool SaveAsWindow::save()
     if (!m_settings.FileName().isEmpty())
         options.settingsFileName = QFileInfo(m_settings.FileName()).fileName();
     const auto pairs = saveAsCopyList(m_mm, file, AppFolder(), options);
-    runSaveAs(pairs, folder, options, [this](int done, int total, const QString &target) {
-        m_progress->setMaximum(total);
-        m_progress->setValue(done);
-        m_status->setText(target);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }, [this](const QString &target) {
-        if (snapshotCatalog(m_mm.Connection(), target))
-            return true;
-        // The file copy that follows gets as much of the log as can be
-        // written back now.
-        try {
-            m_mm.Connection().executeNative(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
-        } catch (const std::exception &) {
-        }
-        return false;
-    });
+    runSaveAs(
+        pairs, folder, options,
+        [this](int done, int total, const QString &target) {
+            m_progress->setMaximum(total);
+            m_progress->setValue(done);
+            m_status->setText(target);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [this](const QString &target) {
+            if (snapshotCatalog(m_mm.Connection(), target))
+                return true;
+            // The file copy that follows gets as much of the log as can be
+            // written back now.
+            try {
+                m_mm.Connection().executeNative(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+            } catch (const std::exception &) {
+            }
+            return false;
+        });
     OpenDocument(folder);
     return true;
 }

@@ -10,6 +10,7 @@ struct Seam
     QQueue<QStringList> results;
     bool nonInteractive = false;
     QStringList requests;
+    QStringList filters;
 };
 
 Seam &seam()
@@ -19,12 +20,13 @@ Seam &seam()
 }
 
 // True when the seam answers; `result` is then its answer.
-bool answered(const QString &caption, const QString &folder, QStringList &result)
+bool answered(const QString &caption, const QString &folder, QStringList &result, const QString &filter = {})
 {
     Seam &s = seam();
     if (s.results.isEmpty() && !s.nonInteractive)
         return false;
     s.requests << caption + QLatin1Char('|') + folder;
+    s.filters << filter;
     result = s.results.isEmpty() ? QStringList() : s.results.dequeue();
     return true;
 }
@@ -36,7 +38,7 @@ namespace FileDialog {
 QString OpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     QStringList result;
-    if (answered(caption, folder, result))
+    if (answered(caption, folder, result, filter))
         return result.value(0);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
@@ -45,7 +47,7 @@ QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString
                           const QString &filter)
 {
     QStringList result;
-    if (answered(caption, folder, result))
+    if (answered(caption, folder, result, filter))
         return result;
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
@@ -53,7 +55,7 @@ QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString
 QString SaveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     QStringList result;
-    if (answered(caption, folder, result))
+    if (answered(caption, folder, result, filter))
         return result.value(0);
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
@@ -81,9 +83,15 @@ QStringList requests()
     return seam().requests;
 }
 
+QStringList requestFilters()
+{
+    return seam().filters;
+}
+
 void clearRequests()
 {
     seam().requests.clear();
+    seam().filters.clear();
 }
 
 } // namespace FileDialog

@@ -26,6 +26,7 @@ inline void setNextResult(const QString &result)
 void setNonInteractive(bool on);
 // The captions and start folders of the dialogs answered by the seam.
 QStringList requests();
+QStringList requestFilters(); // the file filters of those dialogs
 void clearRequests();
 
 } // namespace FileDialog

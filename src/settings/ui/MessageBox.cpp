@@ -13,6 +13,7 @@ struct Seam
     QQueue<MessageBox::Button> answers;
     bool nonInteractive = false;
     QStringList texts;
+    QStringList titles;
 };
 
 Seam &seam()
@@ -29,8 +30,11 @@ Button Show(QWidget *parent, QMessageBox::Icon icon, const QString &text, Button
             Button defaultButton, const QString &title)
 {
     Seam &s = seam();
+    // The program's title, as the application's title is set at start.
+    const QString shownTitle = title.isEmpty() ? Tr("ORVIK Movie Catalog") : title;
     if (!s.answers.isEmpty() || s.nonInteractive) {
         s.texts << text;
+        s.titles << shownTitle;
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
         if (defaultButton != QMessageBox::NoButton)
@@ -42,8 +46,7 @@ Button Show(QWidget *parent, QMessageBox::Icon icon, const QString &text, Button
         }
         return QMessageBox::NoButton;
     }
-    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, text, buttons,
-                    parent);
+    QMessageBox box(icon, shownTitle, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<Button>(box.exec());
@@ -90,9 +93,15 @@ QStringList shownTexts()
     return seam().texts;
 }
 
+QStringList shownTitles()
+{
+    return seam().titles;
+}
+
 void clearShownTexts()
 {
     seam().texts.clear();
+    seam().titles.clear();
 }
 
 void InstallSecretStoreWarning()

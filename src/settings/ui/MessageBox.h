@@ -29,6 +29,7 @@ bool ConfirmDelete(QWidget *parent);
 void setNextAnswer(Button answer);
 void setNonInteractive(bool on);
 QStringList shownTexts();
+QStringList shownTitles(); // the window titles of those boxes
 void clearShownTexts();
 
 // Shows the one-time warning of the secret store (proxy password kept for this
