@@ -1,0 +1,112 @@
+#include "scripts/download/LoopbackServer.h"
+#include "settings/ui/MessageBox.h"
+#include "support/TestSupport.h"
+#include "update/Signature.h"
+#include "update/UpdateCheck.h"
+#include "update/ui/UpdateCheckUi.h"
+#include "update/ui/UpdaterFrm.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::LoopbackServer;
+using testsupport::Reply;
+
+namespace {
+
+QByteArray testSecretKey()
+{
+    return QByteArray::fromHex(
+        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/update/data/test-key.secret.hex")))
+            .trimmed());
+}
+
+TEST(UpdaterProgram, WithoutTheVersionItEndsWithoutAWindow)
+{
+    for (const QStringList &args : { QStringList {}, QStringList { QStringLiteral("-SOFTVERSION") },
+                                     QStringList { QStringLiteral("1.0.0") } }) {
+        QProcess updater;
+        updater.start(testsupport::binPath(QStringLiteral("Updater")), args);
+        ASSERT_TRUE(updater.waitForFinished(10'000));
+        EXPECT_EQ(updater.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(updater.exitCode(), 0);
+    }
+}
+
+// The whole cycle: the catalog program finds 0.2.0 and starts the Updater
+// beside it, which replaces the program and starts it again.
+TEST(UpdaterProgram, EndToEnd)
+{
+    LoopbackServer server(true);
+    testsupport::TempDir program;
+    const QString updaterPath = program.file(QStringLiteral("Updater"));
+    ASSERT_TRUE(QFile::copy(testsupport::binPath(QStringLiteral("orvik-updater-under-test")), updaterPath));
+    program.write(QStringLiteral("OrvikMovieCatalog"), "#!/bin/sh\nexit 0\n");
+
+    const QByteArray standIn = "#!/bin/sh\necho \"started $*\" > \"$(dirname \"$0\")/launched.txt\"\n";
+    server.route(QStringLiteral("/update-orvikmc.txt"), Reply(200, "OK", "0.2.0\r\n"));
+    server.route(QStringLiteral("/dl/OrvikMovieCatalog"), Reply(200, "OK", standIn));
+    const QByteArray list = "REMFILE=OrvikMovieCatalog\r\nCOPYFILE=" +
+        server.url(QStringLiteral("/dl/OrvikMovieCatalog")).toEncoded() + "||" +
+        UpdateSignature::Sha256Hex(standIn) + '|' + QByteArray::number(standIn.size()) +
+        "\r\nLAUNCH=OrvikMovieCatalog\r\n";
+    server.route(QStringLiteral("/update/orvikmc/files.txt"), Reply(200, "OK", list));
+    server.route(QStringLiteral("/update/orvikmc/files.txt.sig"),
+                 Reply(200, "OK", UpdateSignature::Sign(list, testSecretKey()).toHex()));
+
+    // The catalog program's side.
+    UpdateCheckInput input;
+    input.manual = true;
+    input.server = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
+    input.runningVersion = QStringLiteral("0.1.0");
+    TUpdateCheck check;
+    check.extraCaCertificates = LoopbackServer::certificate();
+    const UpdateCheckResult result = check.Check(input);
+    ASSERT_EQ(result.outcome, UpdateCheckResult::Newer) << result.reason.toStdString();
+
+    MessageBox::setNonInteractive(true);
+    MessageBox::clearShownTexts();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    bool saved = false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool quit = HandleUpdateCheckResult(
+        nullptr, result, true,
+        UpdateOffer { program.path() + QLatin1Char('/'), input.runningVersion, input.server, [&] {
+                         saved = true;
+                     } });
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts()[0].startsWith(QStringLiteral("There's a new version 0.2.0")));
+
+    // The Updater runs on its own now; the server must keep answering.
+    const QString marker = program.file(QStringLiteral("launched.txt"));
+    QDeadlineTimer deadline(30'000);
+    while (!QFile::exists(marker) && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_TRUE(QFile::exists(marker)) << server.requestLines().join(' ').toStdString();
+    QTest::qWait(200);
+    EXPECT_EQ(testsupport::readAll(program.file(QStringLiteral("OrvikMovieCatalog"))), standIn);
+    EXPECT_EQ(server.count(QStringLiteral("/dl/OrvikMovieCatalog")), 1);
+}
+
+TEST(UpdaterWindow, ShowsTheFailureAndStaysOpen)
+{
+    testsupport::TempDir program;
+    UpdaterConfig config;
+    config.programFolder = program.path() + QLatin1Char('/');
+    config.runningVersion = QStringLiteral("0.1.0");
+    TUpdaterFrm window(config);
+    window.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.session()->outcome(), UpdaterSession::Failed);
+    EXPECT_TRUE(window.session()->status().contains(QStringLiteral("No update server is configured.")));
+    if (!qEnvironmentVariableIsEmpty("ORVIK_SCREENSHOTS"))
+        window.grab().save(qEnvironmentVariable("ORVIK_SCREENSHOTS") + QStringLiteral("/updater-window.png"));
+}
+
+} // namespace
