@@ -270,4 +270,54 @@ TEST_F(EditorLinkTest, ScreenshotsOfEveryTab)
     EXPECT_EQ(written.size(), editor::kMovieTabCount);
 }
 
+// Screenshots for the documentation (ORVIK_SCREENSHOT_DIR): the editor in
+// German after a language switch, the main window brought back from
+// minimised by a second start, and after its card panel was shown again.
+TEST_F(EditorLinkTest, ScreenshotsOfLanguageAndLayout)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    const QString keptFolder = Translation::localeFolder();
+    const QString keptLanguage = Translation::language();
+    Translation::setLocaleFolder(testsupport::binPath(QStringLiteral("locale")));
+    Translation::setLanguage(QStringLiteral("en")); // the Language menu lists the catalogues of that folder
+    window->resize(1100, 700);
+    window->show();
+    window->list()->selectMovie(window->list()->model()->idAt(0));
+    testsupport::settle(300);
+    for (QAction *a : window->actions().languageMenu->actions())
+        if (a->data().toString() == QStringLiteral("de"))
+            a->trigger();
+    testsupport::settle(300);
+    ASSERT_TRUE(runEditor(window->actions().edit, [&](TMovieInfoFrm &frm) {
+        testsupport::settle(300);
+        frm.grab().save(folder + QStringLiteral("/movie-editor-de.png"));
+        return false;
+    }));
+    for (QAction *a : window->actions().languageMenu->actions())
+        if (a->data().toString() == QStringLiteral("en"))
+            a->trigger();
+
+    window->showMaximized();
+    testsupport::settle(500);
+    window->showMinimized();
+    testsupport::settle(500);
+    window->receiveHandoff(QString());
+    testsupport::settle(800);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    window->grab().save(folder + QStringLiteral("/main-window-restored.png"));
+
+    window->actions().viewCard->setChecked(false);
+    window->actions().viewCard->triggered(false);
+    testsupport::settle(300);
+    window->actions().viewCard->setChecked(true);
+    window->actions().viewCard->triggered(true);
+    testsupport::settle(800);
+    window->grab().save(folder + QStringLiteral("/main-window-card-shown-again.png"));
+
+    Translation::setLocaleFolder(keptFolder);
+    Translation::setLanguage(keptLanguage);
+}
+
 } // namespace
