@@ -1,6 +1,7 @@
 #include "update/FilesList.h"
 
 #include "support/TestSupport.h"
+#include "update/ReleaseList.h"
 #include "update/Signature.h"
 
 #include <QDir>
@@ -181,6 +182,37 @@ TEST_F(FilesListTest, ReplacedProgramStaysExecutable)
     QString error;
     ASSERT_TRUE(UpdateApplier(folder()).apply(plan.commands, &error)) << error.toStdString();
     EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("OrvikMovieCatalog"))).isExecutable());
+}
+
+TEST_F(FilesListTest, ReleaseListInstallsTheReleaseFolder)
+{
+    testsupport::TempDir release;
+    QDir(release.path()).mkpath(QStringLiteral("Templates/Movie"));
+    release.write(QStringLiteral("OrvikMovieCatalog"), "new program");
+    release.write(QStringLiteral("a.txt"), "new a");
+    release.write(QStringLiteral("Templates/Movie/card one.htm"), "<html/>");
+    QString error;
+    const QByteArray text = MakeReleaseList(release.path(), QUrl(QStringLiteral("https://u.example/r/0.2.0")),
+                                            QStringLiteral("OrvikMovieCatalog"), &error);
+    ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(text.contains("COPYFILE=https://u.example/r/0.2.0/Templates/Movie/card%20one.htm|"));
+    EXPECT_TRUE(text.endsWith("LAUNCH=OrvikMovieCatalog\r\n"));
+    FilesPlan plan = ParseFilesList(text, folder(), QStringLiteral("OrvikMovieCatalog"));
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    for (FileCommand &c : plan.commands) {
+        if (c.kind == FileCommand::CopyFile)
+            c.source = release.file(c.second);
+    }
+    ASSERT_TRUE(UpdateApplier(folder()).apply(plan.commands, &error)) << error.toStdString();
+    Snapshot expected = before;
+    const Snapshot added = snapshot(release.path());
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        expected.insert(it.key(), it.value());
+    EXPECT_EQ(snapshot(program.path()), expected);
+
+    EXPECT_TRUE(MakeReleaseList(release.path(), QUrl(QStringLiteral("http://u.example/r")),
+                                QStringLiteral("OrvikMovieCatalog"), &error)
+                    .isEmpty());
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::LoopbackServer;
@@ -105,8 +107,52 @@ TEST(UpdaterWindow, ShowsTheFailureAndStaysOpen)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.session()->outcome(), UpdaterSession::Failed);
     EXPECT_TRUE(window.session()->status().contains(QStringLiteral("No update server is configured.")));
-    if (!qEnvironmentVariableIsEmpty("ORVIK_SCREENSHOTS"))
-        window.grab().save(qEnvironmentVariable("ORVIK_SCREENSHOTS") + QStringLiteral("/updater-window.png"));
+}
+
+TEST(UpdaterWindow, CloseDuringADownloadCancelsAndCloses)
+{
+    LoopbackServer server(true);
+    testsupport::TempDir program;
+    program.write(QStringLiteral("OrvikMovieCatalog"), "old");
+    const QByteArray content = "new";
+    server.route(QStringLiteral("/update-orvikmc.txt"), Reply(200, "OK", "0.2.0"));
+    const QByteArray list =
+        "REMFILE=OrvikMovieCatalog\r\nCOPYFILE=" + server.url(QStringLiteral("/dl/p")).toEncoded() +
+        "|OrvikMovieCatalog|" + UpdateSignature::Sha256Hex(content) + "|3\r\nLAUNCH=OrvikMovieCatalog\r\n";
+    server.route(QStringLiteral("/update/orvikmc/files.txt"), Reply(200, "OK", list));
+    server.route(QStringLiteral("/update/orvikmc/files.txt.sig"),
+                 Reply(200, "OK", UpdateSignature::Sign(list, testSecretKey()).toHex()));
+
+    UpdaterConfig config;
+    config.programFolder = program.path() + QLatin1Char('/');
+    config.runningVersion = QStringLiteral("0.1.0");
+    config.server = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
+    config.publicKey = QByteArray::fromHex(
+        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/update/data/test-key.pub.hex")))
+            .trimmed());
+    config.extraCaCertificates = LoopbackServer::certificate();
+    TUpdaterFrm window(config);
+    Reply hang;
+    hang.hang = true;
+    server.route(QStringLiteral("/dl/p"), [&](const QByteArray &) {
+        QTimer::singleShot(150, &window, [&] {
+            if (!qEnvironmentVariableIsEmpty("ORVIK_SCREENSHOTS"))
+                window.grab().save(qEnvironmentVariable("ORVIK_SCREENSHOTS") +
+                                   QStringLiteral("/updater-window.png"));
+            for (QPushButton *button : window.findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("&Close"))
+                    button->click();
+            }
+        });
+        return hang;
+    });
+    window.show();
+    QDeadlineTimer deadline(10'000);
+    while (window.isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.session()->outcome(), UpdaterSession::Cancelled);
+    EXPECT_EQ(testsupport::readAll(program.file(QStringLiteral("OrvikMovieCatalog"))), "old");
 }
 
 } // namespace
