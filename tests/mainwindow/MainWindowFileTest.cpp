@@ -1,8 +1,10 @@
 // File commands of the main window: New, Save As, Reopen, and catalogs
 // handed over while a dialog is open.
+#include "SampleAppFixture.h"
 #include "catalog/SqliteDb.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/CreateDatabaseWindow.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/SaveAsWindow.h"
@@ -10,16 +12,18 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/ui/MessageBox.h"
-#include "SampleAppFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
-
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -55,13 +59,60 @@ TEST_F(MainWindowFileTest, HandoffWaitsForTheOpenDialog)
     EXPECT_TRUE(window.catalogOpen());
 }
 
+// New runs the "Create New Database" window: the name "Orvikmc" proposed in
+// the folder of the settings, the steps shown as they happen, the folder
+// stored; "Open Database" takes an existing catalog instead.
+TEST_F(MainWindowFileTest, NewRunsTheCreateDatabaseWindow)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    const QString folder = dir.path() + QStringLiteral("/new/");
+    QDir().mkpath(folder);
+    settings->Folders().SetPath(FolderId::DatabaseOpen, dir.path() + QStringLiteral("/data/"));
+    {
+        CreateDatabaseWindow create(window.dataModule(), *settings, &window);
+        EXPECT_EQ(create.windowTitle(), QStringLiteral("Create New Database"));
+        EXPECT_TRUE(create.rbCreate->isChecked());
+        FileDialog::clearRequests();
+        FileDialog::setNextResult(folder + QStringLiteral("Mine.ovk"));
+        ASSERT_TRUE(create.generate());
+        EXPECT_EQ(FileDialog::requests().value(0),
+                  QStringLiteral("Create New Database|") + dir.path() + QStringLiteral("/data/Orvikmc.ovk"));
+        EXPECT_EQ(create.result(), QDialog::Accepted);
+        EXPECT_EQ(create.chosenFile(), folder + QStringLiteral("Mine.ovk"));
+        const QString status = create.lStatus->text();
+        for (const char *step :
+             { "Creating Database...", "Creating Tables...", "Database generate done.", "Completed" })
+            EXPECT_TRUE(status.contains(QString::fromLatin1(step))) << step;
+        EXPECT_LT(status.indexOf(QStringLiteral("Creating Tables...")),
+                  status.indexOf(QStringLiteral("Completed")));
+        EXPECT_EQ(create.progress->value(), create.progress->maximum());
+        EXPECT_EQ(settings->Folders().Path(FolderId::DatabaseOpen), folder);
+    }
+    // Through the File menu, the catalog made is opened.
+    FileDialog::setNextResult(folder + QStringLiteral("Second.ovk"));
+    window.actions().fileNew->trigger();
+    EXPECT_EQ(window.currentCatalogPath(), folder + QStringLiteral("Second.ovk"));
+    EXPECT_TRUE(window.catalogOpen());
+    // "Open Database" opens one that exists.
+    {
+        CreateDatabaseWindow open(window.dataModule(), *settings, &window);
+        open.rbOpen->setChecked(true);
+        EXPECT_FALSE(open.bGenerate->isEnabled());
+        FileDialog::setNextResult(catalogPath);
+        ASSERT_TRUE(open.browseOpen());
+        EXPECT_EQ(open.chosenFile(), catalogPath);
+        EXPECT_EQ(open.ePath->text(), QDir::toNativeSeparators(catalogPath));
+    }
+}
+
 // Resizing the title column with the list follows the display option both ways.
 TEST_F(MainWindowFileTest, TitleColumnStretchFollowsTheOption)
 {
     TOrvikMainFrm window(*settings, catalogPath);
     ASSERT_TRUE(window.startUp());
     QHeaderView *header = window.list()->view()->horizontalHeader();
-    for (bool on : {true, false, true}) {
+    for (bool on : { true, false, true }) {
         settings->Options().Display->SetResizeColsFiles(on);
         window.ApplyDisplayOptions();
         EXPECT_EQ(header->sectionResizeMode(4), on ? QHeaderView::Stretch : QHeaderView::Interactive);
@@ -81,7 +132,7 @@ TEST_F(MainWindowFileTest, SaveAsCopiesThisRunsChanges)
     MessageBox::setNextAnswer(QMessageBox::Yes);
     window.actions().del->trigger();
     ASSERT_EQ(window.list()->model()->totalCount(), 12);
-    window.dropFields().DropValues().List(DropList::Country).SaveFrom({QStringLiteral("Atlantis")});
+    window.dropFields().DropValues().List(DropList::Country).SaveFrom({ QStringLiteral("Atlantis") });
 
     const QString folder = dir.path() + QStringLiteral("/backup/");
     QDir().mkpath(folder);
@@ -151,7 +202,7 @@ TEST_F(MainWindowFileTest, SaveAsAsksBeforeReplacingAFileNamedWithoutExtension)
     window.updateActions();
     const QString other = dir.write(QStringLiteral("backup/Movies.ovk"), "another catalog");
     SetShellInterceptor([](const ShellRequest &) { return true; });
-    for (const bool replace : {false, true}) {
+    for (const bool replace : { false, true }) {
         MessageBox::clearShownTexts();
         FileDialog::setNextResult(dir.path() + QStringLiteral("/backup/Movies"));
         MessageBox::setNextAnswer(replace ? QMessageBox::Yes : QMessageBox::No);

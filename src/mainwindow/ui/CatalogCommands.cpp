@@ -7,6 +7,7 @@
 #include "catalog/jet/JetReader.h"
 #include "mainwindow/TemplateFolders.h"
 #include "mainwindow/ui/CardView.h"
+#include "mainwindow/ui/CreateDatabaseWindow.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/SaveAsWindow.h"
@@ -110,28 +111,10 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
 
 bool TOrvikMainFrm::NewCatalog()
 {
-    const QString folder = m_settings.Folders().Path(FolderId::DatabaseOpen);
-    QString file = FileDialog::SaveFileName(this, Tr("New"), folder, catalogFilter());
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty()) {
-        // The dialog asked about replacing the name as typed, not this one.
-        file += QStringLiteral(".ovk");
-        if (QFileInfo::exists(file) &&
-            !MessageBox::Confirm(this,
-                                 Tr("The file \"%1\" exists already.\r\n\r\nDo you want to replace it with a "
-                                    "new, empty catalog?")
-                                     .arg(QDir::toNativeSeparators(file))))
-            file.clear();
-    }
-    if (!file.isEmpty()) {
-        try {
-            BusyCursor busy;
-            m_mm.CloseDatabase();
-            createCatalogFile(file);
-            return OpenCatalog(file, true, true);
-        } catch (const std::exception &e) {
-            MessageBox::Error(this, QString::fromUtf8(e.what()));
-        }
-    }
+    CreateDatabaseWindow window(m_mm, m_settings, this);
+    if (window.run() == QDialog::Accepted)
+        return OpenCatalog(window.chosenFile(), true, true);
+    // A failed creation closed the connection: the catalog of before again.
     if (!m_mm.IsOpen() && QFileInfo(m_catalogPath).isFile())
         return OpenCatalog(m_catalogPath, true, true);
     return false;

@@ -78,6 +78,11 @@ void setNonInteractive(bool on)
     seam().nonInteractive = on;
 }
 
+bool isNonInteractive()
+{
+    return seam().nonInteractive;
+}
+
 QStringList requests()
 {
     return seam().requests;

@@ -24,6 +24,7 @@ inline void setNextResult(const QString &result)
     setNextResult(result.isEmpty() ? QStringList() : QStringList { result });
 }
 void setNonInteractive(bool on);
+bool isNonInteractive();
 // The captions and start folders of the dialogs answered by the seam.
 QStringList requests();
 QStringList requestFilters(); // the file filters of those dialogs
