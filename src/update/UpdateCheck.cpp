@@ -146,18 +146,22 @@ QString InstalledCopyMessage(const QString &version, const QUrl &server)
         .arg(version, server.toString());
 }
 
-QStringList UpdaterArguments(const QString &runningVersion, const QUrl &server)
+QStringList UpdaterArguments(const QString &runningVersion, const QUrl &server, const QString &language)
 {
-    return { QStringLiteral("-SOFTVERSION"), runningVersion, QStringLiteral("-SERVER"), server.toString() };
+    QStringList args { QStringLiteral("-SOFTVERSION"), runningVersion, QStringLiteral("-SERVER"),
+                       server.toString() };
+    if (!language.isEmpty())
+        args << QStringLiteral("-LANG") << language;
+    return args;
 }
 
 bool StartUpdater(const QString &programFolder, const QString &runningVersion, const QUrl &server,
-                  QString *error)
+                  const QString &language, QString *error)
 {
     const QString program = QDir(programFolder).filePath(QStringLiteral("Updater"));
     QProcess process;
     process.setProgram(program);
-    process.setArguments(UpdaterArguments(runningVersion, server));
+    process.setArguments(UpdaterArguments(runningVersion, server, language));
     process.setWorkingDirectory(programFolder);
     if (process.startDetached())
         return true;

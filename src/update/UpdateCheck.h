@@ -85,6 +85,7 @@ QString InstalledCopyMessage(const QString &version, const QUrl &server);
 // The Updater's command line, and starting it beside the program (never
 // through a shell) in the program folder. The program saves its settings
 // first and ends after a successful start.
-QStringList UpdaterArguments(const QString &runningVersion, const QUrl &server);
+// language: the catalog program's language code, so the Updater speaks it too.
+QStringList UpdaterArguments(const QString &runningVersion, const QUrl &server, const QString &language = {});
 bool StartUpdater(const QString &programFolder, const QString &runningVersion, const QUrl &server,
-                  QString *error = nullptr);
+                  const QString &language = {}, QString *error = nullptr);

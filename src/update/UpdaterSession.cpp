@@ -30,6 +30,8 @@ std::optional<UpdaterArgs> ParseUpdaterArguments(const QStringList &arguments)
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i].toUpper() == QLatin1String("-SERVER"))
             result.server = args[i + 1];
+        else if (args[i].toUpper() == QLatin1String("-LANG"))
+            result.language = args[i + 1];
     }
     return result;
 }

@@ -14,11 +14,13 @@
 class DownloadWaiter;
 
 // The Updater's command line: "-SOFTVERSION <version>" (two arguments, or one
-// "-SOFTVERSION <version>"), then optionally "-SERVER <https address>".
+// "-SOFTVERSION <version>"), then optionally "-SERVER <https address>" and
+// "-LANG <language code>".
 struct UpdaterArgs
 {
     QString version;
     QString server;
+    QString language;
 };
 std::optional<UpdaterArgs> ParseUpdaterArguments(const QStringList &arguments);
 

@@ -74,11 +74,15 @@ TEST(UpdaterProgram, EndToEnd)
     MessageBox::setNextAnswer(QMessageBox::Yes);
     bool saved = false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool quit = HandleUpdateCheckResult(
-        nullptr, result, true,
-        UpdateOffer { program.path() + QLatin1Char('/'), input.runningVersion, input.server, [&] {
-                         saved = true;
-                     } });
+    UpdateOffer offer;
+    offer.programFolder = program.path() + QLatin1Char('/');
+    offer.runningVersion = input.runningVersion;
+    offer.server = input.server;
+    offer.language = QStringLiteral("de");
+    offer.saveSettings = [&] {
+        saved = true;
+    };
+    const bool quit = HandleUpdateCheckResult(nullptr, result, true, offer);
     EXPECT_TRUE(quit);
     EXPECT_TRUE(saved);
     ASSERT_EQ(MessageBox::shownTexts().size(), 1);

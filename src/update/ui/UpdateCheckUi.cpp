@@ -30,7 +30,7 @@ bool HandleUpdateCheckResult(QWidget *owner, const UpdateCheckResult &result, bo
     if (offer.saveSettings)
         offer.saveSettings();
     QString error;
-    if (!StartUpdater(offer.programFolder, offer.runningVersion, server, &error)) {
+    if (!StartUpdater(offer.programFolder, offer.runningVersion, server, offer.language, &error)) {
         MessageBox::Error(owner, error);
         return false;
     }

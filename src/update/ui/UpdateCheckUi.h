@@ -19,6 +19,7 @@ struct UpdateOffer
     QString runningVersion;
     QString server; // the update server setting
     std::function<void()> saveSettings;
+    QString language; // passed on to the Updater
 };
 bool HandleUpdateCheckResult(QWidget *owner, const UpdateCheckResult &result, bool manual,
                              const UpdateOffer &offer);

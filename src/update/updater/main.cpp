@@ -1,3 +1,4 @@
+#include "scripts/download/DownloadClient.h"
 #include "settings/AppInfo.h"
 #include "settings/Translation.h"
 #include "update/Signature.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     Translation::setLocaleFolder(folder + QLatin1String("locale"));
+    Translation::setLanguage(args->language);
+    SetDownloadTranslator([](const char *text) { return Tr(text); });
     QApplication::setApplicationDisplayName(UpdateTr("Software Update"));
 
     UpdaterConfig config;
