@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,17 @@ TEST_F(MainWindowFileTest, NewRunsTheCreateDatabaseWindow)
         EXPECT_EQ(open.chosenFile(), catalogPath);
         EXPECT_EQ(open.ePath->text(), QDir::toNativeSeparators(catalogPath));
     }
+}
+
+// The Save As window is wide enough for its title; the About picture has
+// the program's name.
+TEST_F(MainWindowFileTest, SaveAsWindowLeavesRoomForItsTitle)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    SaveAsWindow saveAs(window.dataModule(), *settings, &window);
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(saveAs.minimumWidth(), metrics.horizontalAdvance(saveAs.windowTitle()) + 150);
 }
 
 // Resizing the title column with the list follows the display option both ways.

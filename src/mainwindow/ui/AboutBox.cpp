@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
@@ -36,11 +37,16 @@ QPixmap productPicture(const QSize &size)
         p.drawRoundedRect(x, stripTop + 44, 9, 7, 2, 2);
     }
     programIcon().paint(&p, QRect(20, 20, 64, 64));
+    // The name in the room beside the icon: the font gets smaller until it
+    // fits (it was cut where the font is wider than expected).
+    const QString name = QStringLiteral("ORVIK Movie Catalog");
+    const QRect room(96, 20, size.width() - 110, 64);
     QFont title(QStringLiteral("Sans Serif"), 20, QFont::Bold);
+    while (title.pointSize() > 8 && QFontMetrics(title).horizontalAdvance(name) > room.width())
+        title.setPointSize(title.pointSize() - 1);
     p.setFont(title);
     p.setPen(QColor(0xF2, 0xB1, 0x34));
-    p.drawText(QRect(96, 20, size.width() - 110, 64), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("ORVIK Movie Catalog"));
+    p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, name);
     p.end();
     return pm;
 }

@@ -15,10 +15,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -52,6 +55,10 @@ SaveAsWindow::SaveAsWindow(catalog::TMM &mm, TOrvikMcSettings &settings, QWidget
             accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Wide enough for its title beside the window manager's buttons (the
+    // title was cut in the narrow window).
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    setMinimumWidth(std::max(360, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 2 + 160));
 }
 
 SaveAsWindow::~SaveAsWindow()
