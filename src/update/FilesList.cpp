@@ -104,35 +104,36 @@ FilesPlan ParseFilesList(const QByteArray &list, const QString &programFolder, c
         else
             continue;
         if (c.kind != FileCommand::CopyFile && fields.size() > 2)
-            return refuse(c.line, text, "too many arguments.");
+            return refuse(c.line, text, UpdateTrNoop("too many arguments."));
         if (c.kind == FileCommand::RemFile || c.kind == FileCommand::CreateDir ||
             c.kind == FileCommand::Launch) {
             c.target = ResolveInside(programFolder, c.first);
             if (c.target.isEmpty())
-                return refuse(c.line, text, "the path leaves the program folder.");
+                return refuse(c.line, text, UpdateTrNoop("the path leaves the program folder."));
             if (c.kind == FileCommand::Launch && fileNamePart(c.first) != catalogProgram)
-                return refuse(c.line, text, "only the catalog program may be started.");
+                return refuse(c.line, text, UpdateTrNoop("only the catalog program may be started."));
         } else {
             if (c.second.isEmpty())
                 c.second = fileNamePart(c.kind == FileCommand::CopyFile ? QUrl(c.first).path() : c.first);
             c.target = ResolveInside(programFolder, c.second);
             if (c.target.isEmpty())
-                return refuse(c.line, text, "the path leaves the program folder.");
+                return refuse(c.line, text, UpdateTrNoop("the path leaves the program folder."));
             if (c.kind == FileCommand::CopyFile) {
                 c.url = QUrl(c.first, QUrl::StrictMode);
                 if (!c.url.isValid() || c.url.scheme().toLower() != QLatin1String("https") ||
                     c.url.host().isEmpty())
-                    return refuse(c.line, text, "files are downloaded from https addresses only.");
+                    return refuse(c.line, text,
+                                  UpdateTrNoop("files are downloaded from https addresses only."));
                 bool sizeOk = false;
                 c.sha256 = fields.value(2).trimmed().toLower().toLatin1();
                 c.size = fields.value(3).trimmed().toLongLong(&sizeOk);
                 if (fields.size() != 4 || !hashForm.match(QString::fromLatin1(c.sha256)).hasMatch() ||
                     !sizeOk || c.size < 0)
-                    return refuse(c.line, text, "a download needs its SHA-256 and size.");
+                    return refuse(c.line, text, UpdateTrNoop("a download needs its SHA-256 and size."));
             } else {
                 c.source = ResolveInside(programFolder, c.first);
                 if (c.source.isEmpty())
-                    return refuse(c.line, text, "the path leaves the program folder.");
+                    return refuse(c.line, text, UpdateTrNoop("the path leaves the program folder."));
             }
         }
         plan.commands.append(c);
@@ -177,7 +178,7 @@ bool UpdateApplier::apply(const QList<FileCommand> &commands, QString *error)
             return false;
         };
         if (beforeStep && !beforeStep(step))
-            return failed(UpdateTr("stopped by the test"));
+            return failed(QStringLiteral("stopped before this step"));
         switch (c.kind) {
         case FileCommand::RemFile: {
             const QFileInfo info(c.target);

@@ -40,17 +40,17 @@ QUrl UpdateServerUrl(const QString &setting, QString *error)
     };
     QString text = setting.trimmed();
     if (text.isEmpty())
-        return fail("No update server is configured.");
+        return fail(UpdateTrNoop("No update server is configured."));
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("https://"));
     QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return fail("The update server's address is not valid.");
+        return fail(UpdateTrNoop("The update server's address is not valid."));
     if (url.scheme().toLower() != QLatin1String("https"))
-        return fail("The update server must be reached over https.");
+        return fail(UpdateTrNoop("The update server must be reached over https."));
     if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment() ||
         (!url.path().isEmpty() && url.path() != QLatin1String("/")))
-        return fail("The update server's address must name the server only.");
+        return fail(UpdateTrNoop("The update server's address must name the server only."));
     url.setPath(QString());
     return url;
 }

@@ -7,3 +7,9 @@ inline QString UpdateTr(const char *text)
 {
     return Tr(text);
 }
+
+// Marks a text that is translated later, when shown.
+constexpr const char *UpdateTrNoop(const char *text)
+{
+    return text;
+}

@@ -44,11 +44,11 @@ std::optional<QString> ReadVersionFile(const QByteArray &content, QString *error
         return std::nullopt;
     };
     if (content.size() > kMaxVersionFileBytes)
-        return fail("The version file on the update server is too large.");
+        return fail(UpdateTrNoop("The version file on the update server is too large."));
     const QString text = QString::fromUtf8(content).trimmed();
     if (text.isEmpty())
-        return fail("The version file on the update server is empty.");
+        return fail(UpdateTrNoop("The version file on the update server is empty."));
     if (!ParseVersion(text))
-        return fail("The version file on the update server holds no version number.");
+        return fail(UpdateTrNoop("The version file on the update server holds no version number."));
     return text;
 }
