@@ -56,7 +56,6 @@ UpdateCheckResult TUpdateCheck::Check(const UpdateCheckInput &input)
     client.contentType = "*/*";
     client.setAccept("text/plain, */*");
     DownloadWaiter waiter(&client);
-    waiter.showError = showError;
     m_waiter = &waiter;
     m_ticks = 0;
     QTimer watchdog;

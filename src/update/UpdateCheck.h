@@ -55,8 +55,6 @@ public:
     // Called with the day number to keep in LastUpdate, before the request
     // (a failed automatic check is not repeated before the interval passed).
     std::function<void(int day)> storeLastUpdate;
-    // Shows a failure that is not the network's (an error box in the program).
-    std::function<void(const QString &)> showError;
 
     int watchdogSeconds = 10;
     QList<QSslCertificate> extraCaCertificates; // a private server's, tests

@@ -324,6 +324,19 @@ TEST_F(UpdateCheckTest, WatchdogGivesUpOnAServerThatNeverAnswers)
     EXPECT_TRUE(CheckMessage(result, false).isEmpty());
 }
 
+TEST_F(UpdateCheckTest, OversizedVersionFileFailsWithItsReason)
+{
+    server.route(QStringLiteral("/update-orvikmc.txt"), Reply(200, "OK", QByteArray(5000, '9')));
+    TUpdateCheck check;
+    check.extraCaCertificates = LoopbackServer::certificate();
+    const UpdateCheckResult result = check.Check(input(true));
+    EXPECT_EQ(result.outcome, UpdateCheckResult::Failed);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("larger than 1024 bytes")))
+        << result.reason.toStdString();
+    EXPECT_TRUE(CheckMessage(result, true).contains(result.reason));
+    EXPECT_TRUE(CheckMessage(result, false).isEmpty());
+}
+
 TEST(UpdateInstallKind, WritableFolderIsPortable)
 {
     testsupport::TempDir dir;
