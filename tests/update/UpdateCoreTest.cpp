@@ -1,5 +1,9 @@
+#include "settings/ProgramSettings.h"
+#include "settings/SecretStore.h"
+#include "support/TestSupport.h"
 #include "update/Signature.h"
 #include "update/UpdateSchedule.h"
+#include "update/UpdateSettings.h"
 #include "update/UpdaterSession.h"
 #include "update/Version.h"
 
@@ -159,6 +163,33 @@ TEST(UpdaterCommandLine, NeedsTheRunningVersion)
         EXPECT_EQ(parsed->version, QLatin1String(c.version));
         EXPECT_EQ(parsed->server, QLatin1String(c.server));
     }
+}
+
+TEST(UpdateSettings, CheckInputFromTheConnectionSection)
+{
+    testsupport::TempDir dir;
+    MemorySecretStore secrets;
+    const QString path = dir.write(QStringLiteral("OrvikMovieCatalog.xml"),
+                                   "<OrvikMc><Options><Connection IsProxy=\"True\" ProxyServer=\"proxy.lan\" "
+                                   "Port=\"3128\" UserName=\"u\" AutoUpdates=\"2\" LastUpdate=\"45000\"/>"
+                                   "</Options></OrvikMc>");
+    TOrvikMcSettings settings(path, dir.path() + QLatin1Char('/'), &secrets);
+    TSettingsConnection &connection = *settings.Options().Connection;
+    connection.SetPassword(QStringLiteral("pw"));
+    const UpdateCheckInput input = CheckInputFromSettings(connection, QStringLiteral("u.example"),
+                                                          QStringLiteral("0.1.0"), false, QDate(2023, 3, 15));
+    EXPECT_EQ(input.autoUpdates, 2);
+    EXPECT_EQ(input.lastUpdate, 45000);
+    EXPECT_EQ(input.today, DayNumber(QDate(2023, 3, 15)));
+    EXPECT_FALSE(input.manual);
+    EXPECT_TRUE(input.proxy.enabled);
+    EXPECT_EQ(input.proxy.host, QStringLiteral("proxy.lan"));
+    EXPECT_EQ(input.proxy.port, 3128);
+    EXPECT_EQ(input.proxy.user, QStringLiteral("u"));
+    EXPECT_EQ(input.proxy.password, QStringLiteral("pw"));
+    connection.SetIsProxy(false);
+    EXPECT_FALSE(ProxyFromSettings(connection).enabled);
+    EXPECT_TRUE(ProxyFromSettings(connection).password.isEmpty());
 }
 
 } // namespace
