@@ -150,7 +150,8 @@ UpdaterSession::Outcome UpdaterSession::Update()
         return finish(Failed, plan.error + QLatin1Char('\n') + UpdateTr("Nothing was changed."));
 
     // First pass: every file downloaded and checked before anything changes.
-    QTemporaryDir staging(QDir::tempPath() + QLatin1String("/~orvik-update-XXXXXX"));
+    const QString parent = m_config.stagingParent.isEmpty() ? QDir::tempPath() : m_config.stagingParent;
+    QTemporaryDir staging(parent + QLatin1String("/~orvik-update-XXXXXX"));
     if (!staging.isValid())
         return finish(Failed, staging.errorString());
     int commandIndex = 0;

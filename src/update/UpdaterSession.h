@@ -33,6 +33,7 @@ struct UpdaterConfig
     QString catalogProgram = QStringLiteral("OrvikMovieCatalog");
     QList<QSslCertificate> extraCaCertificates;
     DownloadLimits limits;
+    QString stagingParent; // where downloads wait to be applied; empty: the system's temporary folder
 };
 
 // The work of the Updater without its window: check the server's version,

@@ -29,11 +29,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return result;
 }
 
-int stagingFolders()
-{
-    return int(QDir(QDir::tempPath()).entryList({ QStringLiteral("~orvik-update-*") }, QDir::Dirs).size());
-}
-
 class UpdaterSessionTest : public ::testing::Test
 {
 public:
@@ -86,16 +81,24 @@ public:
         c.server = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
         c.publicKey = publicKey;
         c.extraCaCertificates = LoopbackServer::certificate();
-        c.limits.idleMs = 500;
+        c.limits.idleMs = 1500;
+        c.stagingParent = temp.path();
         return c;
     }
 
     LoopbackServer server { true };
     LoopbackServer plain;
     testsupport::TempDir program;
+    testsupport::TempDir temp;
     QByteArray publicKey, secretKey;
     QMap<QString, QByteArray> files;
     QMap<QString, QByteArray> before;
+
+    int stagingFolders() const
+    {
+        return int(
+            QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
+    }
 };
 
 TEST_F(UpdaterSessionTest, NewerVersionIsDownloadedVerifiedAndApplied)

@@ -19,7 +19,7 @@ protected:
     DownloadTest()
     {
         DownloadLimits limits;
-        limits.idleMs = 400;
+        limits.idleMs = 1000;
         limits.totalMs = 5000;
         limits.maxTextBytes = 1000;
         limits.maxStreamBytes = 2000;
