@@ -130,7 +130,7 @@ void TMM::upgradeIfOld(bool &progressShown)
         m_db.execute(QStringLiteral("INSERT INTO ORVIKINFO (UPDATEVERSION) VALUES (:V)"), { SchemaVersion });
 }
 
-void TMM::OpenCatalog(const QString &path, bool showProgress)
+void TMM::OpenCatalog(const QString &path, bool showProgress, bool readOnly)
 {
     bool progressShown = false;
     struct Closer
@@ -156,7 +156,7 @@ void TMM::OpenCatalog(const QString &path, bool showProgress)
     // opened read-only for good (IsReadOnly); it cannot be upgraded then.
     const QFileInfo info(path);
     const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
-    const bool writable = info.isWritable() && folderWritable;
+    const bool writable = !readOnly && info.isWritable() && folderWritable;
     const auto readMode =
         folderWritable ? SqlConnection::OpenMode::ReadOnly : SqlConnection::OpenMode::Immutable;
     m_db.open(path, readMode);

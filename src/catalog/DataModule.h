@@ -32,7 +32,8 @@ public:
     // error propagates.
     bool OpenDatabase(const QString &path, bool showProgress = false);
     // The same, raising EDatabaseError with a clear text for every failure.
-    void OpenCatalog(const QString &path, bool showProgress = false);
+    // `readOnly` asks for a read-only open even where the file could be written.
+    void OpenCatalog(const QString &path, bool showProgress = false, bool readOnly = false);
     void CloseDatabase();
     bool IsOpen() const { return m_db.isOpen(); }
     // The open catalog could not be opened for writing (the file or its

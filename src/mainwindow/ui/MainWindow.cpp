@@ -107,7 +107,9 @@ QString TOrvikMainFrm::statusText(int panel) const
 
 void TOrvikMainFrm::setWindowTitleFor(const QString &movieTitle)
 {
-    setWindowTitle(Tr(kTitle) + QStringLiteral("  -  [ ") + movieTitle + QStringLiteral(" ]"));
+    // A catalog that cannot be written says so in the title.
+    const QString readOnly = m_catalogOpen && m_mm.IsReadOnly() ? Tr(" (read-only)") : QString();
+    setWindowTitle(Tr(kTitle) + readOnly + QStringLiteral("  -  [ ") + movieTitle + QStringLiteral(" ]"));
 }
 
 void TOrvikMainFrm::connectActions()
@@ -372,16 +374,18 @@ void TOrvikMainFrm::updateActions()
     };
     for (QAction *x : a.later)
         set(x, false);
-    set(a.add, open && bool(movieEditor));
-    set(a.edit, selected && bool(movieEditor));
-    set(a.del, selected);
+    // A read-only catalog can be viewed: the commands that write are off.
+    const bool writable = open && !m_mm.IsReadOnly();
+    set(a.add, writable && bool(movieEditor));
+    set(a.edit, selected && writable && bool(movieEditor));
+    set(a.del, selected && writable);
     set(a.fileSaveAs, open);
     set(a.showAll, open);
     set(a.refresh, open);
     set(a.columns, open);
     set(a.checkAll, selected);
     set(a.uncheckAll, selected);
-    set(a.compact, open && !m_compactDone);
+    set(a.compact, writable && !m_compactDone);
     set(a.copyCard, selected);
     set(a.openWebsite, selected && !m_list->model()->recordAt(m_list->selectedRow())->WEBSITE.isEmpty());
     set(a.templatesMenu->menuAction(), true);
