@@ -104,6 +104,23 @@ bool JetReader::open(const QString &path)
         m_error = QStringLiteral("\"%1\" is not a Jet database file.").arg(path);
         return false;
     }
+    // A Jet file is whole pages (2 KB for Jet 3, 4 KB after). A file cut short
+    // is refused before the reader sees it: it follows page numbers past the
+    // end and allocates without bound.
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray head = f.read(0x15);
+        const qint64 page = head.size() > 0x14 && head.at(0x14) == 0 ? 2048 : 4096;
+        if (f.size() < 2 * page || f.size() % page != 0) {
+            m_error = QStringLiteral("The database file \"%1\" is cut short or damaged (%2 bytes are no whole number of "
+                                     "%3-byte pages).")
+                          .arg(path)
+                          .arg(f.size())
+                          .arg(page);
+            return false;
+        }
+    }
     d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!d->mdb) {
         m_error = QStringLiteral("The database file \"%1\" cannot be read.").arg(path);

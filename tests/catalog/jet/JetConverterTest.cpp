@@ -85,6 +85,25 @@ TEST(JetReader, RefusesFilesThatAreNoJetDatabase)
     }
 }
 
+// A Jet file cut short is refused before the reader follows pages past its end
+// (which allocated without bound), and a conversion leaves nothing behind.
+TEST(JetReader, RefusesFilesCutShort)
+{
+    TempDir dir;
+    const QByteArray whole = testsupport::readAll(sampleJet());
+    for (const int cut : { 125000, 50000, 4096 * 20 + 1 }) {
+        const QString path = dir.write(QStringLiteral("cut%1.ovk").arg(cut), whole.left(cut));
+        JetReader reader;
+        EXPECT_FALSE(reader.open(path)) << cut;
+        EXPECT_TRUE(reader.errorString().contains(QStringLiteral("cut short")))
+            << reader.errorString().toStdString();
+        const QString out = dir.file(QStringLiteral("out%1.ovk").arg(cut));
+        EXPECT_THROW(convertJetCatalog(path, out, {}, JetSource::AnyDatabase), EDatabaseError);
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(testsupport::readAll(path), whole.left(cut));
+    }
+}
+
 TEST(JetConverter, ConvertsEveryTableRowAndValue)
 {
     TempDir dir;
