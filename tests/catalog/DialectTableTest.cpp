@@ -7,6 +7,7 @@
 #include "catalog/SqlFormat.h"
 #include "catalog/TextCollation.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -328,4 +329,29 @@ TEST(SqlFormatTest, NumberPatterns)
                   { 1e20, "General Number", "1E+20" } };
     for (const auto &c : cases)
         EXPECT_EQ(jetFormat(c.v, QString::fromUtf8(c.pattern)).toStdString(), c.out) << c.pattern;
+}
+
+// Statements come from scripts and stored filters: any token soup gives SQL
+// text or an error, never a crash or a hang.
+TEST(DialectTranslateTest, TokenSoupNeverCrashesOrHangs)
+{
+    const char *const pieces[] = {
+        "SELECT",   "TOP",    "5",    "DISTINCTROW", "*",    "FROM", "ARCHIVE", "A",      "WHERE",      "(",
+        ")",        ",",      "=",    "<>",          "<",    ">=",   "NULL",    "NOT",    "AND",        "OR",
+        "&",        "+",      "-",    "MOD",         "\\",   "^",    "LIKE",    "'a*'",   "\"x\"",      ":P",
+        "A.[YEAR]", "IIf",    "Nz",   "Format",      "Left", "ON",   "JOIN",    "IN",     "BETWEEN",    "IS",
+        "CASE",     "WHEN",   "THEN", "ELSE",        "END",  "SET",  "UPDATE",  "DELETE", "#1/2/2003#", "1.5",
+        "EXISTS",   "ESCAPE", ";",    "COUNT",       "~"
+    };
+    QRandomGenerator rng(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        QStringList words;
+        const int n = 1 + int(rng.bounded(14));
+        for (int k = 0; k < n; ++k)
+            words << QString::fromLatin1(pieces[rng.bounded(int(std::size(pieces)))]);
+        try {
+            translateStatement(words.join(u' '));
+        } catch (const EDatabaseError &) {
+        }
+    }
 }
