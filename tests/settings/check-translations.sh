@@ -8,7 +8,7 @@ cd "$src"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 find src -name '*.cpp' -o -name '*.h' | sort > "$tmp/sources.txt"
-xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop \
+xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop --keyword=UpdateTr --keyword=UpdateTrNoop --keyword=DownloadText \
   --files-from="$tmp/sources.txt" -o "$tmp/default.pot" 2>/dev/null
 status=0
 for po in resources/locale/*.po; do
