@@ -2,8 +2,9 @@
 #pragma once
 #ifdef __cplusplus
 #include "orvik_pch.h"
-#include <QtWidgets/QWidget>
+
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
 #endif

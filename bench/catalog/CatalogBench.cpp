@@ -3,16 +3,14 @@
 #include "catalog/Filters.h"
 #include "catalog/FullText.h"
 #include "catalog/IntegerList.h"
-#include "catalog/SearchQuery.h"
 #include "catalog/MovieRec.h"
 #include "catalog/MovieStore.h"
+#include "catalog/SearchQuery.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 using namespace catalog;
@@ -159,7 +157,6 @@ BENCHMARK(BM_SaveMovie)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-
 // A grouped statistic as the statistics window sends it (the text collation
 // folds the groups).
 void BM_GroupByCountry100k(benchmark::State &state)
@@ -184,7 +181,8 @@ void BM_OrderByTitle100k(benchmark::State &state)
     TMM mm;
     mm.OpenCatalog(catalogPath());
     for (auto _ : state) {
-        SqlStatement st = mm.Connection().prepare(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ORIGINAL_TITLE"));
+        SqlStatement st =
+            mm.Connection().prepare(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ORIGINAL_TITLE"));
         qint64 sum = 0;
         while (st.step())
             sum += st.int64(0);
@@ -220,7 +218,7 @@ void BM_RunFilter100k(benchmark::State &state)
     c.yearOp = OperatorCode::Greater;
     const SearchQuery q = buildSearch(c, QLocale::c());
     TFilter f = EncodeFilter(q.sql() + QStringLiteral(" AND A.PLOT_ORIGINAL LIKE :A.PLOT_ORIGINAL"),
-                             q.values + QStringList{ QStringLiteral("%harbour%") });
+                             q.values + QStringList { QStringLiteral("%harbour%") });
     size_t hits = 0;
     for (auto _ : state) {
         TIntegerList ids;

@@ -13,16 +13,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
 #include <thread>
-
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 using namespace catalog;
 using namespace mainwindow;
@@ -64,12 +61,14 @@ class AnonPeak
 {
 public:
     AnonPeak()
-        : m_start(anonMB()), m_peak(m_start), m_thread([this] {
-              while (!m_stop.load()) {
-                  m_peak = std::max(m_peak.load(), anonMB());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          })
+        : m_start(anonMB())
+        , m_peak(m_start)
+        , m_thread([this] {
+            while (!m_stop.load()) {
+                m_peak = std::max(m_peak.load(), anonMB());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
     {
     }
     ~AnonPeak() { stop(); }
@@ -93,7 +92,7 @@ private:
     }
     double m_start;
     std::atomic<double> m_peak;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };
 
@@ -177,7 +176,13 @@ void BM_MainWindow_SortByColumn100k(benchmark::State &state)
     }
     state.SetLabel(listColumnCaption(column).toStdString());
 }
-BENCHMARK(BM_MainWindow_SortByColumn100k)->Arg(4)->Arg(6)->Arg(11)->Arg(17)->Arg(27)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindow_SortByColumn100k)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(11)
+    ->Arg(17)
+    ->Arg(27)
+    ->Unit(benchmark::kMillisecond);
 
 // Every record of the generated catalog, for sorts outside the model.
 const std::vector<TMovieRec> &allRecords()
@@ -271,7 +276,11 @@ void BM_MainWindow_QuickFind100k(benchmark::State &state)
     state.counters["found"] = model.visibleCount();
     model.showAll();
 }
-BENCHMARK(BM_MainWindow_QuickFind100k)->Arg(fOriginal_Title)->Arg(fCast)->Arg(fRunning_Time)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindow_QuickFind100k)
+    ->Arg(fOriginal_Title)
+    ->Arg(fCast)
+    ->Arg(fRunning_Time)
+    ->Unit(benchmark::kMillisecond);
 
 // One screen of rows as a scrolling view asks for them, anywhere in the list.
 void BM_MainWindow_ScrollPage100k(benchmark::State &state)
@@ -297,10 +306,13 @@ void BM_MainWindow_RenderCard100k(benchmark::State &state)
     OpenList &list = openList();
     TMovieSQL sql(list.mm);
     MovieCardSource source(list.mm, sql);
-    const QString prepared = card::labelPass(QStringLiteral(
-        "<h1>[$ORIGINAL_TITLE]</h1>[$RATING_STAR10]<p>[$PLOT_ORIGINAL]</p>\r\n[$ITEM_CASTBEGIN]\r\n"
-        "[$CAST_ACTOR] [$CAST_CHARACTER]\r\n[$ITEM_CASTEND]\r\n[$ITEM_DISCBEGIN]\r\n[$DISCNAME] [$VIDEO_CODEC]\r\n"
-        "[$ITEM_DISCEND]\r\n[$LABEL_DIRECTOR]: [$DIRECTOR]\r\n"), QStringLiteral("en"));
+    const QString prepared = card::labelPass(
+        QStringLiteral(
+            "<h1>[$ORIGINAL_TITLE]</h1>[$RATING_STAR10]<p>[$PLOT_ORIGINAL]</p>\r\n[$ITEM_CASTBEGIN]\r\n"
+            "[$CAST_ACTOR] [$CAST_CHARACTER]\r\n[$ITEM_CASTEND]\r\n[$ITEM_DISCBEGIN]\r\n[$DISCNAME] "
+            "[$VIDEO_CODEC]\r\n"
+            "[$ITEM_DISCEND]\r\n[$LABEL_DIRECTOR]: [$DIRECTOR]\r\n"),
+        QStringLiteral("en"));
     int row = 0;
     for (auto _ : state) {
         list.mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), list.model.idAt(row));

@@ -4,7 +4,6 @@
 #include "scripts/pascal/Engine.h"
 
 #include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +22,8 @@ std::string script(const char *name)
 
 void prepare(Engine &e, const std::string &source, benchmark::State &state)
 {
-    e.addFunction("procedure WriteLn(const S: string);", [](HostCall &c) { benchmark::DoNotOptimize(c.getString(0)); });
+    e.addFunction("procedure WriteLn(const S: string);",
+                  [](HostCall &c) { benchmark::DoNotOptimize(c.getString(0)); });
     if (!e.compile(source))
         state.SkipWithError(e.messages().front().toString().c_str());
 }
@@ -38,10 +38,16 @@ void runScript(benchmark::State &state, const char *file)
     }
 }
 
-void BM_PascalIntLoop30M(benchmark::State &state) { runScript(state, "intloop.pas"); }
+void BM_PascalIntLoop30M(benchmark::State &state)
+{
+    runScript(state, "intloop.pas");
+}
 BENCHMARK(BM_PascalIntLoop30M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PascalStringLoop300K(benchmark::State &state) { runScript(state, "strloop.pas"); }
+void BM_PascalStringLoop300K(benchmark::State &state)
+{
+    runScript(state, "strloop.pas");
+}
 BENCHMARK(BM_PascalStringLoop300K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PascalCallsFib25(benchmark::State &state)

@@ -21,7 +21,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 #include <cstdio>
 
@@ -166,7 +165,9 @@ int buildCatalog(const QString &source, const QString &target)
         for (const QJsonValue &d : m.value(QStringLiteral("discs")).toArray()) {
             const QJsonObject o = d.toObject();
             TDisc *disc = movie.AddDisc();
-            auto text = [&o](const char *key) { return o.value(QLatin1String(key)).toString(); };
+            auto text = [&o](const char *key) {
+                return o.value(QLatin1String(key)).toString();
+            };
             disc->DISCNAME = text("DISCNAME");
             disc->VIDEO_FILENAME = text("VIDEO_FILENAME");
             disc->VIDEO_FULLPATH = QStringLiteral("/media/movies/") + disc->VIDEO_FILENAME;

@@ -61,7 +61,8 @@ QString formatLabelNumber(const QString &format, int number)
         }
         if (precision >= 0)
             digits = digits.rightJustified(precision, u'0');
-        QString sign = negative ? QStringLiteral("-") : (plus ? QStringLiteral("+") : (space ? QStringLiteral(" ") : QString()));
+        QString sign = negative ? QStringLiteral("-")
+                                : (plus ? QStringLiteral("+") : (space ? QStringLiteral(" ") : QString()));
         QString field;
         if (left)
             field = QString(sign + digits).leftJustified(width, u' ');

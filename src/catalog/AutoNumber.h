@@ -8,9 +8,9 @@ namespace catalog {
 struct TAutoNumberState
 {
     bool AutoNumber = false;
-    int ReadyNumber = 1;  // the next number to use
-    QString Format;       // at most 15 characters, one integer argument; empty means "DVD-%.4d"
-    QString Label;        // the last label made, at most 15 characters
+    int ReadyNumber = 1; // the next number to use
+    QString Format; // at most 15 characters, one integer argument; empty means "DVD-%.4d"
+    QString Label; // the last label made, at most 15 characters
     bool Suspended = false;
 
     // Applies the format to ReadyNumber, keeps the result as Label and gives it.

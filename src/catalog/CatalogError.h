@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 
 namespace catalog {
@@ -14,7 +13,9 @@ public:
     enum class Kind { General, Locked, NotACatalog, Constraint, UnknownField, ReadOnly };
 
     explicit EDatabaseError(QString message, Kind kind = Kind::General)
-        : m_message(std::move(message)), m_kind(kind), m_utf8(m_message.toUtf8())
+        : m_message(std::move(message))
+        , m_kind(kind)
+        , m_utf8(m_message.toUtf8())
     {
     }
     const QString &message() const { return m_message; }
@@ -31,7 +32,11 @@ private:
 class EConvertError : public std::exception
 {
 public:
-    explicit EConvertError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit EConvertError(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {
+    }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 

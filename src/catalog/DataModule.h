@@ -81,7 +81,8 @@ private:
     SqlConnection m_db;
 
 public:
-    TDataSet QArchive, QDiscs, QEpisodes, QThumbnails, QOrvikInfo, QBorrow, QLoan, QTasks, List_Q, QBOX, ImportQBOX;
+    TDataSet QArchive, QDiscs, QEpisodes, QThumbnails, QOrvikInfo, QBorrow, QLoan, QTasks, List_Q, QBOX,
+        ImportQBOX;
 
 private:
     SchemaInfo m_schema;

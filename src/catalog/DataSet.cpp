@@ -4,10 +4,9 @@
 #include "catalog/SqlDialect.h"
 #include "settings/Translation.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace catalog {
 
@@ -24,7 +23,11 @@ QString quoteName(const QString &name)
 
 // ---------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(SqlConnection &db, QString name) : m_db(&db), m_name(std::move(name)) {}
+TDataSet::TDataSet(SqlConnection &db, QString name)
+    : m_db(&db)
+    , m_name(std::move(name))
+{
+}
 
 void TDataSet::SetConnection(SqlConnection &db)
 {
@@ -91,11 +94,14 @@ void TDataSet::SetSort(const QString &sort)
     for (const QString &part : sort.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = part.trimmed().split(u' ', Qt::SkipEmptyParts);
         QString dir;
-        if (words.size() > 1 && (words.last().toUpper() == QLatin1String("ASC") || words.last().toUpper() == QLatin1String("DESC")))
+        if (words.size() > 1 &&
+            (words.last().toUpper() == QLatin1String("ASC") ||
+             words.last().toUpper() == QLatin1String("DESC")))
             dir = words.takeLast().toUpper();
         const int col = FieldIndex(words.join(u' '));
         if (col < 0)
-            throw EDatabaseError(Tr("Field '%1' not found").arg(words.join(u' ')), EDatabaseError::Kind::UnknownField);
+            throw EDatabaseError(Tr("Field '%1' not found").arg(words.join(u' ')),
+                                 EDatabaseError::Kind::UnknownField);
         parts << quoteName(m_columns[col].name) + (dir.isEmpty() ? QString() : u' ' + dir);
     }
     m_sort = parts.join(QStringLiteral(", "));
@@ -152,7 +158,8 @@ void TDataSet::loadKeys()
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoteName(m_table);
     if (m_master)
         sql += QStringLiteral(" WHERE ") + quoteName(unquoteName(m_detailField)) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY ") + (m_sort.isEmpty() ? QString() : m_sort + QStringLiteral(", ")) + QStringLiteral("rowid");
+    sql += QStringLiteral(" ORDER BY ") + (m_sort.isEmpty() ? QString() : m_sort + QStringLiteral(", ")) +
+        QStringLiteral("rowid");
     SqlStatement st = m_db->prepareNative(sql);
     if (m_master)
         st.bind(0, masterKey);
@@ -263,7 +270,8 @@ void TDataSet::fetchCurrent()
     m_row.clear();
     if (IsQuery() || m_pos < 0 || m_pos >= int(m_keys.size()))
         return;
-    SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT * FROM ") + quoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT * FROM ") + quoteName(m_table) +
+                                          QStringLiteral(" WHERE rowid = ?"));
     st.bind(0, m_keys[size_t(m_pos)]);
     if (!st.step())
         return; // the row went away under us (another program); it reads as empty
@@ -304,8 +312,9 @@ void TDataSet::checkBrowse(const char *)
 void TDataSet::checkTable(const char *operation) const
 {
     if (IsQuery())
-        throw EDatabaseError(Tr("%1: %2 is not possible on a query").arg(m_name, QString::fromLatin1(operation)),
-                             EDatabaseError::Kind::ReadOnly);
+        throw EDatabaseError(
+            Tr("%1: %2 is not possible on a query").arg(m_name, QString::fromLatin1(operation)),
+            EDatabaseError::Kind::ReadOnly);
 }
 
 void TDataSet::MoveTo(int index)
@@ -382,8 +391,9 @@ bool TDataSet::Locate(const QString &field, const QVariant &value)
             if (m_rows[i][col].toString() == wanted.toString())
                 found = int(i);
     } else {
-        SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT rowid FROM ") + quoteName(m_table) + QStringLiteral(" WHERE ")
-                                             + quoteName(m_columns[col].name) + QStringLiteral(" = ?"));
+        SqlStatement st = m_db->prepareNative(QStringLiteral("SELECT rowid FROM ") + quoteName(m_table) +
+                                              QStringLiteral(" WHERE ") + quoteName(m_columns[col].name) +
+                                              QStringLiteral(" = ?"));
         st.bind(0, wanted);
         while (found < 0 && st.step()) {
             const auto it = std::find(m_keys.begin(), m_keys.end(), st.int64(0));
@@ -449,8 +459,9 @@ void TDataSet::Post()
     }
     if (m_state == State::Insert) {
         const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_table))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(m_table), names.join(u','), marks.join(u','));
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteName(m_table), names.join(u','), marks.join(u','));
         SqlStatement st = m_db->prepareNative(sql);
         st.bindAll(values);
         st.execute();
@@ -495,7 +506,8 @@ void TDataSet::Delete()
     checkBrowse("Delete");
     if (m_pos < 0 || m_pos >= int(m_keys.size()))
         throw EDatabaseError(Tr("%1: cannot delete from an empty dataset").arg(m_name));
-    SqlStatement st = m_db->prepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(m_table)));
+    SqlStatement st =
+        m_db->prepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(m_table)));
     st.bind(0, CurrentKey());
     st.execute();
     m_keys.erase(m_keys.begin() + m_pos);
@@ -522,7 +534,8 @@ TField TDataSet::FieldByName(const QString &name)
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        throw EDatabaseError(Tr("%1: Field '%2' not found").arg(m_name, name), EDatabaseError::Kind::UnknownField);
+        throw EDatabaseError(Tr("%1: Field '%2' not found").arg(m_name, name),
+                             EDatabaseError::Kind::UnknownField);
     return TField(this, i);
 }
 

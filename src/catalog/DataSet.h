@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,15 +18,19 @@ class TDataSet;
 class TField
 {
 public:
-    TField(TDataSet *ds, int column) : m_ds(ds), m_col(column) {}
+    TField(TDataSet *ds, int column)
+        : m_ds(ds)
+        , m_col(column)
+    {
+    }
 
     QString FieldName() const;
     const ColumnInfo &Info() const;
     bool IsNull() const;
     QVariant Value() const; // qint64, double, bool, QDateTime, QString, QByteArray or null
     QString AsString() const;
-    qint64 AsInteger() const;   // EConvertError for text that is no number
-    double AsFloat() const;     // EConvertError for text that is no number
+    qint64 AsInteger() const; // EConvertError for text that is no number
+    double AsFloat() const; // EConvertError for text that is no number
     bool AsBoolean() const;
     QDateTime AsDateTime() const; // invalid when null or unreadable
 
@@ -83,7 +86,7 @@ public:
     bool Active() const { return m_state != State::Inactive; }
     State GetState() const { return m_state; }
     void Refresh(); // reads the rows again, staying on the same row where it still exists
-    int ExecSQL();  // runs the query text as a statement; gives the rows changed
+    int ExecSQL(); // runs the query text as a statement; gives the rows changed
 
     void First();
     void Next();
@@ -106,7 +109,7 @@ public:
     int FieldCount() const { return int(m_columns.size()); }
     const QList<ColumnInfo> &Columns() const { return m_columns; }
     int FieldIndex(const QString &name) const; // -1 when absent; brackets allowed
-    TField FieldByName(const QString &name);   // EDatabaseError when absent
+    TField FieldByName(const QString &name); // EDatabaseError when absent
     std::optional<TField> FindField(const QString &name);
     TField Field(int index) { return TField(this, index); }
     // The stored value of a column of the current row (or of the edit buffer).
@@ -132,13 +135,13 @@ private:
     QVariantList m_paramValues;
     State m_state = State::Inactive;
     QList<ColumnInfo> m_columns;
-    std::vector<qint64> m_keys;                  // tables
-    mutable std::vector<QVariantList> m_rows;    // queries
+    std::vector<qint64> m_keys; // tables
+    mutable std::vector<QVariantList> m_rows; // queries
     mutable bool m_rowsLoaded = false;
     int m_pos = -1;
     bool m_eof = true, m_bof = true;
-    QVariantList m_row;     // current row (tables) as stored
-    QVariantList m_buffer;  // edit / insert buffer
+    QVariantList m_row; // current row (tables) as stored
+    QVariantList m_buffer; // edit / insert buffer
     std::vector<bool> m_modified;
     TDataSet *m_master = nullptr;
     QString m_masterField, m_detailField;

@@ -1,5 +1,4 @@
 #include "catalog/DataSet.h"
-
 #include "catalog/Formats.h"
 #include "settings/Translation.h"
 
@@ -36,7 +35,8 @@ QVariant storedValueFor(const ColumnInfo &column, const QVariant &value)
         if (!isText)
             return value.toDouble() != 0 || value.toBool() ? qint64(-1) : qint64(0);
         const QString t = text.toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1") || t == QLatin1String("yes"))
+        if (t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1") ||
+            t == QLatin1String("yes"))
             return qint64(-1);
         if (t.isEmpty() || t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no"))
             return qint64(0);
@@ -93,9 +93,18 @@ QVariant storedValueFor(const ColumnInfo &column, const QVariant &value)
 
 // ---------------------------------------------------------------- TField
 
-QString TField::FieldName() const { return Info().name; }
-const ColumnInfo &TField::Info() const { return m_ds->Columns()[m_col]; }
-bool TField::IsNull() const { return m_ds->StoredValue(m_col).isNull(); }
+QString TField::FieldName() const
+{
+    return Info().name;
+}
+const ColumnInfo &TField::Info() const
+{
+    return m_ds->Columns()[m_col];
+}
+bool TField::IsNull() const
+{
+    return m_ds->StoredValue(m_col).isNull();
+}
 
 QVariant TField::Value() const
 {
@@ -171,13 +180,20 @@ bool TField::AsBoolean() const
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toLower();
-        return t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1") || t == QLatin1String("yes");
+        return t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1") ||
+            t == QLatin1String("yes");
     }
     return v.toDouble() != 0;
 }
 
-QDateTime TField::AsDateTime() const { return dateTimeFromStorage(m_ds->StoredValue(m_col)); }
+QDateTime TField::AsDateTime() const
+{
+    return dateTimeFromStorage(m_ds->StoredValue(m_col));
+}
 
-void TField::SetValue(const QVariant &value) { m_ds->SetStoredValue(m_col, storedValueFor(Info(), value)); }
+void TField::SetValue(const QVariant &value)
+{
+    m_ds->SetStoredValue(m_col, storedValueFor(Info(), value));
+}
 
 } // namespace catalog

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
-
 #include <bitset>
 #include <initializer_list>
 #include <vector>
@@ -20,9 +19,9 @@ constexpr int kFieldCount = 77;
 
 struct FieldInfo
 {
-    const char *caption;        // English; translate when shown
-    const char *column;         // for computed ids only a key
-    const char *placeholder;    // "$ORIGINAL_TITLE"
+    const char *caption; // English; translate when shown
+    const char *column; // for computed ids only a key
+    const char *placeholder; // "$ORIGINAL_TITLE"
     const char *scriptConstant; // "fOriginal_Title"
 };
 
@@ -56,16 +55,16 @@ private:
     std::bitset<80> m_bits;
 };
 
-extern const FieldSet ALL_FIELDS;       // 0-76
-extern const FieldSet MOVIE_FIELDS;     // ARCHIVE columns read by id (1-44)
-extern const FieldSet DISC_FIELDS;      // DISCS columns (47-60)
-extern const FieldSet THUMB_FIELDS;     // THUMBNAILS columns (61, 62)
-extern const FieldSet COMPUTED_FIELDS;  // no column (63-76)
+extern const FieldSet ALL_FIELDS; // 0-76
+extern const FieldSet MOVIE_FIELDS; // ARCHIVE columns read by id (1-44)
+extern const FieldSet DISC_FIELDS; // DISCS columns (47-60)
+extern const FieldSet THUMB_FIELDS; // THUMBNAILS columns (61, 62)
+extern const FieldSet COMPUTED_FIELDS; // no column (63-76)
 extern const FieldSet QUICKFIND_FIELDS; // quick find, loans search
-extern const FieldSet SORT_FIELDS;      // sort keys of the include-movies choice
-extern const FieldSet EXCHANGE_FIELDS;  // export, import and report field lists
-extern const FieldSet SCRIPT_FIELDS;    // constants scripts see and fields they read
-extern const FieldSet TOOL_FIELDS;      // placeholders in external tool parameters
+extern const FieldSet SORT_FIELDS; // sort keys of the include-movies choice
+extern const FieldSet EXCHANGE_FIELDS; // export, import and report field lists
+extern const FieldSet SCRIPT_FIELDS; // constants scripts see and fields they read
+extern const FieldSet TOOL_FIELDS; // placeholders in external tool parameters
 
 // The type words of exported SQL ("TEXT", "INT", ...) for a column's declared
 // type word ("VARCHAR", "INTEGER", ...); empty for anything unknown.

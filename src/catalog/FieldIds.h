@@ -93,6 +93,9 @@ constexpr int FirstDiscFieldId = fDiscName; // 47..60: DISCS columns
 constexpr int LastDiscFieldId = fAudio_Channels;
 constexpr int FirstComputedFieldId = fCdCount; // 63..76: computed, no column
 
-constexpr bool isValidFieldId(int id) { return id >= 0 && id < FieldIdCount; }
+constexpr bool isValidFieldId(int id)
+{
+    return id >= 0 && id < FieldIdCount;
+}
 
 } // namespace catalog

@@ -19,7 +19,10 @@ QString shortDateFormatOf(const QLocale &locale)
     return f;
 }
 
-QString userShortDateFormat() { return shortDateFormatOf(QLocale::system()); }
+QString userShortDateFormat()
+{
+    return shortDateFormatOf(QLocale::system());
+}
 
 QString timeFormatOf(const QLocale &locale)
 {
@@ -44,7 +47,8 @@ QDateTime parseShortDateTime(const QString &text)
         if (!date.isValid())
             continue;
         const QString timeText = t.mid(at + 1).trimmed();
-        for (const QString &f : {timeFormatOf(l), l.timeFormat(QLocale::ShortFormat), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        for (const QString &f : { timeFormatOf(l), l.timeFormat(QLocale::ShortFormat),
+                                  QStringLiteral("H:mm:ss"), QStringLiteral("H:mm") }) {
             const QTime time = l.toTime(timeText, f);
             if (time.isValid())
                 return QDateTime(date, time);
@@ -82,7 +86,8 @@ QDateTime fromOleDate(double days)
         return {};
     const double whole = std::trunc(days);
     const double frac = std::fabs(days - whole);
-    return QDateTime(OleEpoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
+    return QDateTime(OleEpoch.addDays(qint64(whole)),
+                     QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
 }
 
 } // namespace catalog

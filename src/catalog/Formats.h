@@ -19,11 +19,11 @@ QString shortDateFormatOf(const QLocale &locale);
 // shown to the user reads back as the same time.
 QString timeFormatOf(const QLocale &locale);
 QString formatShortDate(const QDate &date); // empty for an invalid date
-QDate parseShortDate(const QString &text);  // also takes ISO dates; invalid when neither fits
+QDate parseShortDate(const QString &text); // also takes ISO dates; invalid when neither fits
 
 // Days since 30 December 1899, the fraction being the time of day: the one
 // conversion of the program (scripts' TDateTime, the old engine's dates).
-inline const QDate OleEpoch{1899, 12, 30};
+inline const QDate OleEpoch { 1899, 12, 30 };
 double toOleDate(const QDateTime &value);
 QDateTime fromOleDate(double days);
 // The date and time of a text shown in the short date (and long time) of the

@@ -1,26 +1,64 @@
 #include "catalog/Movie.h"
 
-#include "catalog/FieldCatalogue.h"
-
 #include "catalog/CatalogError.h"
+#include "catalog/FieldCatalogue.h"
 #include "catalog/Formats.h"
 #include "settings/Translation.h"
 
 #include <QDate>
-
 #include <cmath>
 
 namespace catalog {
 
 namespace {
 
-const char *const movieColumns[LastMovieFieldId + 1] = {
-    "ARCHIVEID", "MEDIA_LABEL", "MEDIA_FORMAT", "MEDIA", "ORIGINAL_TITLE", "TRANSLATED_TITLE", "FORMATTEDTITLE",
-    "DIRECTOR", "WRITER", "RELEASE_DATE", "[YEAR]", "GENRE", "PLOT_ORIGINAL", "PLOT_TRANSLATED", "[CAST]",
-    "RUNNING_TIME", "COUNTRY", "[LANGUAGE]", "ORIGINAL_MUSIC", "CINEMATOGRAPHY", "RATING", "VOTES", "WEBSITE",
-    "PICTURE", "COMMENTS", "PERSONEL_RATING", "MODIFIED_DATE", "RELEASE_GROUP", "RELEASE_TYPE", "SUBTITLES",
-    "USER1_SEEN", "USER2_SEEN", "USER3_SEEN", "USER4_SEEN", "USER5_SEEN", "DUB", "COVERS", "SOURCE", "TAG",
-    "ENTRY_DATE", "USERLOOKUP1", "USERLOOKUP2", "USERTEXT1", "USERTEXT2", "PRODUCER", "SOUNDTRACKS", "LINKS"};
+const char *const movieColumns[LastMovieFieldId + 1] = { "ARCHIVEID",
+                                                         "MEDIA_LABEL",
+                                                         "MEDIA_FORMAT",
+                                                         "MEDIA",
+                                                         "ORIGINAL_TITLE",
+                                                         "TRANSLATED_TITLE",
+                                                         "FORMATTEDTITLE",
+                                                         "DIRECTOR",
+                                                         "WRITER",
+                                                         "RELEASE_DATE",
+                                                         "[YEAR]",
+                                                         "GENRE",
+                                                         "PLOT_ORIGINAL",
+                                                         "PLOT_TRANSLATED",
+                                                         "[CAST]",
+                                                         "RUNNING_TIME",
+                                                         "COUNTRY",
+                                                         "[LANGUAGE]",
+                                                         "ORIGINAL_MUSIC",
+                                                         "CINEMATOGRAPHY",
+                                                         "RATING",
+                                                         "VOTES",
+                                                         "WEBSITE",
+                                                         "PICTURE",
+                                                         "COMMENTS",
+                                                         "PERSONEL_RATING",
+                                                         "MODIFIED_DATE",
+                                                         "RELEASE_GROUP",
+                                                         "RELEASE_TYPE",
+                                                         "SUBTITLES",
+                                                         "USER1_SEEN",
+                                                         "USER2_SEEN",
+                                                         "USER3_SEEN",
+                                                         "USER4_SEEN",
+                                                         "USER5_SEEN",
+                                                         "DUB",
+                                                         "COVERS",
+                                                         "SOURCE",
+                                                         "TAG",
+                                                         "ENTRY_DATE",
+                                                         "USERLOOKUP1",
+                                                         "USERLOOKUP2",
+                                                         "USERTEXT1",
+                                                         "USERTEXT2",
+                                                         "PRODUCER",
+                                                         "SOUNDTRACKS",
+                                                         "LINKS" };
 
 // The number formed by a run of digits; 0 when there is none or it is too big.
 qint64 digitsValue(const QString &digits)
@@ -140,8 +178,8 @@ void TMovie::Clear()
 {
     for (QString &f : m_fields)
         f.clear();
-    for (int id : {fArchiveID, fYear, fRating, fVotes, fPersonel_Rating, fUser1_Seen, fUser2_Seen, fUser3_Seen,
-                   fUser4_Seen, fUser5_Seen})
+    for (int id : { fArchiveID, fYear, fRating, fVotes, fPersonel_Rating, fUser1_Seen, fUser2_Seen,
+                    fUser3_Seen, fUser4_Seen, fUser5_Seen })
         m_fields[size_t(id)] = QStringLiteral("0");
     m_fields[fEntry_Date] = formatShortDate(QDate::currentDate());
     m_discs.clear();

@@ -3,7 +3,6 @@
 #include "catalog/FieldIds.h"
 
 #include <QString>
-
 #include <array>
 #include <memory>
 #include <vector>
@@ -22,8 +21,8 @@ struct TDisc
     std::vector<std::unique_ptr<TEpisode>> Episodes;
     QString DISCNAME, VIDEO_FULLPATH, VIDEO_FILENAME;
     qint32 VIDEO_FILESIZE = 0; // megabytes
-    QString VIDEO_CODEC, VIDEO_BITRATE, VIDEO_RESOLUTION, VIDEO_ASPECTRATIO, VIDEO_RUNNINGTIME, VIDEO_FRAMERATE,
-        AUDIO_CODEC, AUDIO_AVGBITRATE, AUDIO_SAMPLERATE, AUDIO_CHANNELS;
+    QString VIDEO_CODEC, VIDEO_BITRATE, VIDEO_RESOLUTION, VIDEO_ASPECTRATIO, VIDEO_RUNNINGTIME,
+        VIDEO_FRAMERATE, AUDIO_CODEC, AUDIO_AVGBITRATE, AUDIO_SAMPLERATE, AUDIO_CHANNELS;
 
     TEpisode *AddEpisode();
     TEpisode *Episode(int index) const { return Episodes.at(size_t(index)).get(); }

@@ -1,25 +1,22 @@
 #include "catalog/MovieRec.h"
 
-#include "catalog/Formats.h"
-#include "catalog/TextCollation.h"
-
 #include "catalog/DataSet.h"
+#include "catalog/Formats.h"
 #include "catalog/Movie.h"
 #include "catalog/SqliteDb.h"
+#include "catalog/TextCollation.h"
 
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 #include <QVariantList>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <latch>
-#include <cmath>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,27 +34,27 @@ struct TextColumn
 };
 
 const TextColumn textColumns[] = {
-    {fMedia_Label, "MEDIA_LABEL", &TMovieRec::MEDIA_LABEL, false},
-    {fMedia_format, "MEDIA_FORMAT", &TMovieRec::MEDIA_FORMAT, true},
-    {fMedia, "MEDIA", &TMovieRec::MEDIA, true},
-    {fOriginal_Title, "ORIGINAL_TITLE", &TMovieRec::ORIGINAL_TITLE, false},
-    {fTranslated_Title, "TRANSLATED_TITLE", &TMovieRec::TRANSLATED_TITLE, false},
-    {fDirector, "DIRECTOR", &TMovieRec::DIRECTOR, true},
-    {fWriter, "WRITER", &TMovieRec::WRITER, true},
-    {fRelease_Date, "RELEASE_DATE", &TMovieRec::RELEASE_DATE, true},
-    {fGenre, "GENRE", &TMovieRec::GENRE, true},
-    {fCountry, "COUNTRY", &TMovieRec::COUNTRY, true},
-    {fLanguage, "LANGUAGE", &TMovieRec::LANGUAGE, true},
-    {fOriginal_Music, "ORIGINAL_MUSIC", &TMovieRec::ORIGINAL_MUSIC, true},
-    {fCinematography, "CINEMATOGRAPHY", &TMovieRec::CINEMATOGRAPHY, true},
-    {fWebsite, "WEBSITE", &TMovieRec::WEBSITE, false},
-    {fPicture, "PICTURE", &TMovieRec::PICTURE, false},
-    {fRelease_Group, "RELEASE_GROUP", &TMovieRec::RELEASE_GROUP, true},
-    {fRelease_Type, "RELEASE_TYPE", &TMovieRec::RELEASE_TYPE, true},
-    {fSubtitles, "SUBTITLES", &TMovieRec::SUBTITLES, true},
-    {fDub, "DUB", &TMovieRec::DUB, true},
-    {fSource, "SOURCE", &TMovieRec::SOURCE, true},
-    {fTag, "TAG", &TMovieRec::TAG, true},
+    { fMedia_Label, "MEDIA_LABEL", &TMovieRec::MEDIA_LABEL, false },
+    { fMedia_format, "MEDIA_FORMAT", &TMovieRec::MEDIA_FORMAT, true },
+    { fMedia, "MEDIA", &TMovieRec::MEDIA, true },
+    { fOriginal_Title, "ORIGINAL_TITLE", &TMovieRec::ORIGINAL_TITLE, false },
+    { fTranslated_Title, "TRANSLATED_TITLE", &TMovieRec::TRANSLATED_TITLE, false },
+    { fDirector, "DIRECTOR", &TMovieRec::DIRECTOR, true },
+    { fWriter, "WRITER", &TMovieRec::WRITER, true },
+    { fRelease_Date, "RELEASE_DATE", &TMovieRec::RELEASE_DATE, true },
+    { fGenre, "GENRE", &TMovieRec::GENRE, true },
+    { fCountry, "COUNTRY", &TMovieRec::COUNTRY, true },
+    { fLanguage, "LANGUAGE", &TMovieRec::LANGUAGE, true },
+    { fOriginal_Music, "ORIGINAL_MUSIC", &TMovieRec::ORIGINAL_MUSIC, true },
+    { fCinematography, "CINEMATOGRAPHY", &TMovieRec::CINEMATOGRAPHY, true },
+    { fWebsite, "WEBSITE", &TMovieRec::WEBSITE, false },
+    { fPicture, "PICTURE", &TMovieRec::PICTURE, false },
+    { fRelease_Group, "RELEASE_GROUP", &TMovieRec::RELEASE_GROUP, true },
+    { fRelease_Type, "RELEASE_TYPE", &TMovieRec::RELEASE_TYPE, true },
+    { fSubtitles, "SUBTITLES", &TMovieRec::SUBTITLES, true },
+    { fDub, "DUB", &TMovieRec::DUB, true },
+    { fSource, "SOURCE", &TMovieRec::SOURCE, true },
+    { fTag, "TAG", &TMovieRec::TAG, true },
 };
 
 struct MemoColumn
@@ -68,9 +65,9 @@ struct MemoColumn
 };
 
 const MemoColumn memoColumns[] = {
-    {fPlot_Original, "PLOT_ORIGINAL", &TMovieRec::PLOT_ORIGINAL},
-    {fPlot_Translated, "PLOT_TRANSLATED", &TMovieRec::PLOT_TRANSLATED},
-    {fCast, "CAST", &TMovieRec::CAST},
+    { fPlot_Original, "PLOT_ORIGINAL", &TMovieRec::PLOT_ORIGINAL },
+    { fPlot_Translated, "PLOT_TRANSLATED", &TMovieRec::PLOT_TRANSLATED },
+    { fCast, "CAST", &TMovieRec::CAST },
 };
 
 const MemoColumn *memoColumnOf(int fieldId)
@@ -95,7 +92,10 @@ const TextColumn *textColumnOf(int fieldId)
 class StringPool
 {
 public:
-    StringPool() : m_slots(4096) {}
+    StringPool()
+        : m_slots(4096)
+    {
+    }
 
     QString get(const char *utf8, int size)
     {
@@ -109,7 +109,7 @@ public:
             if (slot.hash == h && m_entries[slot.entry - 1].key == key)
                 return m_entries[slot.entry - 1].value;
         }
-        m_entries.push_back({std::string(key), QString::fromUtf8(utf8, size)});
+        m_entries.push_back({ std::string(key), QString::fromUtf8(utf8, size) });
         insert(h, quint32(m_entries.size()));
         if (m_entries.size() * 2 > m_slots.size()) {
             std::vector<Slot> old(m_slots.size() * 2);
@@ -147,7 +147,7 @@ private:
         size_t i = size_t(h) & mask;
         while (m_slots[i].entry != 0)
             i = (i + 1) & mask;
-        m_slots[i] = {h, entry};
+        m_slots[i] = { h, entry };
     }
 
     std::vector<Slot> m_slots;
@@ -192,15 +192,19 @@ double oleDateOfText(const char *p, int n)
     return days;
 }
 
-qint64 scaledRating(double v) { return qint64(std::llround(v * 10000.0)); }
+qint64 scaledRating(double v)
+{
+    return qint64(std::llround(v * 10000.0));
+}
 
 // The columns a record is filled from, for "SELECT * FROM ARCHIVE": the
 // engine then hands over only these instead of every column of every row.
 QString recordColumns()
 {
-    QStringList cols = {QStringLiteral("ARCHIVEID"), QStringLiteral("[YEAR]"), QStringLiteral("RUNNING_TIME"),
-                        QStringLiteral("RATING"), QStringLiteral("VOTES"), QStringLiteral("PERSONEL_RATING"),
-                        QStringLiteral("ENTRY_DATE")};
+    QStringList cols = { QStringLiteral("ARCHIVEID"),    QStringLiteral("[YEAR]"),
+                         QStringLiteral("RUNNING_TIME"), QStringLiteral("RATING"),
+                         QStringLiteral("VOTES"),        QStringLiteral("PERSONEL_RATING"),
+                         QStringLiteral("ENTRY_DATE") };
     for (const TextColumn &c : textColumns)
         cols << MovieColumnOfField(c.fieldId);
     for (const MemoColumn &c : memoColumns)
@@ -280,7 +284,7 @@ void fillRec(sqlite3_stmt *h, const RecColumns &cols, StringPool &pool, TMovieRe
 
 // Reads the rows of a query into the records place(id) hands out (nullptr:
 // the row is skipped); a set cancel flag ends the read early.
-template <typename Place>
+template<typename Place>
 void readRows(SqlConnection &db, const QString &text, const QVariantList &params, Place place,
               const std::atomic<bool> *cancel)
 {
@@ -302,7 +306,8 @@ void readRecs(SqlConnection &db, const QString &text, const QVariantList &params
 {
     // One allocation for all records: no moves while growing.
     recs.reserve(expected);
-    readRows(db, text, params, [&](qint32) { return &recs.emplace_back(); }, cancel);
+    readRows(
+        db, text, params, [&](qint32) { return &recs.emplace_back(); }, cancel);
 }
 
 } // namespace
@@ -311,18 +316,21 @@ std::vector<TMovieRec> LoadMovieRecRange(SqlConnection &db, qint64 low, qint64 h
 {
     std::vector<TMovieRec> recs;
     const QString sql = QStringLiteral("SELECT ") + recordColumns() +
-                        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
-    readRecs(db, sql, {low, high}, size_t(std::max<qint64>(0, std::min<qint64>(high - low + 1, 4096))), recs);
+        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
+    readRecs(db, sql, { low, high }, size_t(std::max<qint64>(0, std::min<qint64>(high - low + 1, 4096))),
+             recs);
     return recs;
 }
 
 std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, const std::atomic<bool> *cancel)
 {
-    static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+ARCHIVE\\s*;?\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectAll(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+ARCHIVE\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     qint64 count = 0, low = 0, high = 0;
     {
-        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*), MIN(ARCHIVEID), MAX(ARCHIVEID) FROM ARCHIVE"));
+        SqlStatement st =
+            db.prepareNative(QStringLiteral("SELECT COUNT(*), MIN(ARCHIVEID), MAX(ARCHIVEID) FROM ARCHIVE"));
         if (st.step()) {
             count = st.int64(0);
             low = st.int64(1);
@@ -355,7 +363,7 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
     std::vector<size_t> counts(n, 0), filled(n, 0), offsets(n, 0);
     std::vector<std::exception_ptr> errors(n);
     std::latch counted(threads), placed(1);
-    std::atomic<bool> abandon{false};
+    std::atomic<bool> abandon { false };
     std::vector<std::thread> workers;
     const qint64 step = (high - low) / threads + 1;
     for (size_t s = 0; s < n; ++s) {
@@ -371,7 +379,7 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
                 reader.executeNative(QStringLiteral("BEGIN"));
                 {
                     SqlStatement st = reader.prepare(sliceCount);
-                    st.bindAll({from, to});
+                    st.bindAll({ from, to });
                     if (st.step())
                         counts[s] = size_t(std::max<qint64>(0, st.int64(0)));
                 }
@@ -380,8 +388,10 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
                 placed.wait();
                 if (!abandon.load()) {
                     TMovieRec *out = recs.data() + offsets[s];
-                    readRows(reader, slice, {from, to},
-                             [&, out](qint32) { return filled[s] < counts[s] ? &out[filled[s]++] : nullptr; }, cancel);
+                    readRows(
+                        reader, slice, { from, to },
+                        [&, out](qint32) { return filled[s] < counts[s] ? &out[filled[s]++] : nullptr; },
+                        cancel);
                 }
                 reader.executeNative(QStringLiteral("COMMIT"));
             } catch (...) {
@@ -424,12 +434,12 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
     return recs;
 }
 
-void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high, const std::function<TMovieRec *(qint32)> &place,
-                       const std::atomic<bool> *cancel)
+void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high,
+                       const std::function<TMovieRec *(qint32)> &place, const std::atomic<bool> *cancel)
 {
     const QString sql = QStringLiteral("SELECT ") + recordColumns() +
-                        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
-    readRows(db, sql, {low, high}, place, cancel);
+        QStringLiteral(" FROM ARCHIVE WHERE ARCHIVEID >= :LOW AND ARCHIVEID <= :HIGH ORDER BY ARCHIVEID");
+    readRows(db, sql, { low, high }, place, cancel);
 }
 
 void FillMovieRec(TDataSet &a, TMovieRec &r)
@@ -459,7 +469,9 @@ void FillMovieRec(TDataSet &a, TMovieRec &r)
     if (const auto f = a.FindField(QStringLiteral("RUNNING_TIME")))
         r.RUNNING_TIME = NormaliseRunningTime(f->AsString()).toInt();
     if (const auto f = a.FindField(QStringLiteral("ENTRY_DATE"))) {
-        const QByteArray iso = f->IsNull() ? QByteArray() : a.StoredValue(a.FieldIndex(QStringLiteral("ENTRY_DATE"))).toString().toUtf8();
+        const QByteArray iso = f->IsNull()
+            ? QByteArray()
+            : a.StoredValue(a.FieldIndex(QStringLiteral("ENTRY_DATE"))).toString().toUtf8();
         r.ENTRY_DATE = oleDateOfText(iso.constData(), int(iso.size()));
     }
 }
@@ -547,9 +559,12 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
                 // Same first twelve characters: compare the rest.
                 const QString &ka = keys[a.index], &kb = keys[b.index];
                 if (ka.size() > Words * 4 || kb.size() > Words * 4) {
-                    const std::u16string_view x(reinterpret_cast<const char16_t *>(ka.constData()), size_t(ka.size()));
-                    const std::u16string_view y(reinterpret_cast<const char16_t *>(kb.constData()), size_t(kb.size()));
-                    c = x.substr(std::min<size_t>(Words * 4, x.size())).compare(y.substr(std::min<size_t>(Words * 4, y.size())));
+                    const std::u16string_view x(reinterpret_cast<const char16_t *>(ka.constData()),
+                                                size_t(ka.size()));
+                    const std::u16string_view y(reinterpret_cast<const char16_t *>(kb.constData()),
+                                                size_t(kb.size()));
+                    c = x.substr(std::min<size_t>(Words * 4, x.size()))
+                            .compare(y.substr(std::min<size_t>(Words * 4, y.size())));
                 }
             }
             if (c != 0)
@@ -585,7 +600,6 @@ void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascen
 }
 
 namespace {
-
 
 // Whether the text contains the (already folded) needle, ignoring case.
 bool containsFolded(QStringView text, const std::vector<char16_t> &needle)

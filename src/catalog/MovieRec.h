@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -20,7 +19,10 @@ class TMemoText
 {
 public:
     TMemoText() = default;
-    TMemoText(const QString &text) : m_utf8(text.toUtf8()) {}
+    TMemoText(const QString &text)
+        : m_utf8(text.toUtf8())
+    {
+    }
     static TMemoText fromUtf8(const char *data, int size)
     {
         TMemoText t;
@@ -41,7 +43,8 @@ private:
 struct TMovieRec
 {
     qint32 ARCHIVEID = 0;
-    QString MEDIA_LABEL, MEDIA_FORMAT, MEDIA, ORIGINAL_TITLE, TRANSLATED_TITLE, DIRECTOR, WRITER, RELEASE_DATE;
+    QString MEDIA_LABEL, MEDIA_FORMAT, MEDIA, ORIGINAL_TITLE, TRANSLATED_TITLE, DIRECTOR, WRITER,
+        RELEASE_DATE;
     qint32 YEAR = 0;
     QString GENRE;
     TMemoText PLOT_ORIGINAL, PLOT_TRANSLATED, CAST;
@@ -51,7 +54,7 @@ struct TMovieRec
     qint32 VOTES = 0;
     QString WEBSITE, PICTURE;
     qint64 PERSONEL_RATING = 0; // value x 10000, rounded
-    double ENTRY_DATE = 0;      // days since 30 December 1899
+    double ENTRY_DATE = 0; // days since 30 December 1899
     QString RELEASE_GROUP, RELEASE_TYPE, SUBTITLES, DUB, SOURCE, TAG;
     qint32 IconIndex = -1;
 };
@@ -60,7 +63,8 @@ struct TMovieRec
 // ARCHIVE") straight from the engine: no per-field cursor, and the texts
 // that repeat from movie to movie (media, genre, country, ...) share one copy.
 // A set cancel flag ends the read early (the records read so far come back).
-std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql = QStringLiteral("SELECT * FROM ARCHIVE"),
+std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db,
+                                     const QString &sql = QStringLiteral("SELECT * FROM ARCHIVE"),
                                      const std::atomic<bool> *cancel = nullptr);
 
 // The records with low <= ARCHIVEID <= high, in ARCHIVEID order.
@@ -69,7 +73,8 @@ std::vector<TMovieRec> LoadMovieRecRange(SqlConnection &db, qint64 low, qint64 h
 // Reads the records with low <= ARCHIVEID <= high, in ARCHIVEID order, each
 // into the record place(id) gives for its ARCHIVEID (nullptr skips the row).
 // A set cancel flag ends the read early.
-void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high, const std::function<TMovieRec *(qint32 id)> &place,
+void ReadMovieRecRange(SqlConnection &db, qint64 low, qint64 high,
+                       const std::function<TMovieRec *(qint32 id)> &place,
                        const std::atomic<bool> *cancel = nullptr);
 
 // Fills one record from a dataset's current ARCHIVE row.

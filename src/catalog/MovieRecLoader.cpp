@@ -10,7 +10,8 @@ namespace {
 constexpr const char *kReaderMap = "PRAGMA mmap_size=1073741824";
 
 // Puts records read in ARCHIVEID order into the places of their ids.
-std::vector<TMovieRec> inIdOrder(const std::vector<qint32> &ids, size_t from, size_t to, std::vector<TMovieRec> read)
+std::vector<TMovieRec> inIdOrder(const std::vector<qint32> &ids, size_t from, size_t to,
+                                 std::vector<TMovieRec> read)
 {
     std::vector<TMovieRec> out(to - from);
     size_t k = 0;
@@ -32,7 +33,8 @@ TMovieRecLoader::TMovieRecLoader(const QString &path, DoneHandler onDone)
     m_front.open(path);
     m_front.executeNative(QString::fromLatin1(kReaderMap));
     {
-        SqlStatement st = m_front.prepareNative(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ARCHIVEID"));
+        SqlStatement st =
+            m_front.prepareNative(QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY ARCHIVEID"));
         while (st.step())
             m_ids.push_back(qint32(st.int64(0)));
     }

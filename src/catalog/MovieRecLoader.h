@@ -4,7 +4,6 @@
 #include "catalog/SqliteDb.h"
 
 #include <QString>
-
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -49,7 +48,7 @@ private:
     std::vector<qint32> m_ids;
     std::vector<TMovieRec> m_all;
     std::exception_ptr m_error;
-    std::atomic<bool> m_cancel{false}, m_done{false};
+    std::atomic<bool> m_cancel { false }, m_done { false };
     std::thread m_worker;
 };
 

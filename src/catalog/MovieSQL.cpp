@@ -1,9 +1,8 @@
 #include "catalog/MovieSQL.h"
 
-#include "catalog/Formats.h"
-
 #include "catalog/CatalogError.h"
 #include "catalog/DataModule.h"
+#include "catalog/Formats.h"
 #include "settings/Translation.h"
 
 namespace catalog {
@@ -28,7 +27,8 @@ FieldKind TMovieSQL::FieldDataType(int id) const
 {
     if (id == fCdCount)
         return FieldKind::Integer;
-    if (id == fArchiveID || !(MOVIE_FIELDS.contains(id) || DISC_FIELDS.contains(id) || THUMB_FIELDS.contains(id)))
+    if (id == fArchiveID ||
+        !(MOVIE_FIELDS.contains(id) || DISC_FIELDS.contains(id) || THUMB_FIELDS.contains(id)))
         return FieldKind::Other;
     const TDataSet *ds = datasetOf(id);
     const int index = ds->FieldIndex(FieldColumn(id));
@@ -49,15 +49,24 @@ QString TMovieSQL::FieldSqlType(int id) const
 QString TMovieSQL::SqlTypeName(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Text: return QStringLiteral("TEXT");
-    case FieldKind::Memo: return QStringLiteral("LONGCHAR");
-    case FieldKind::Integer: return QStringLiteral("INT");
-    case FieldKind::Float: return QStringLiteral("FLOAT");
-    case FieldKind::DateTime: return QStringLiteral("DATE");
-    case FieldKind::Boolean: return QStringLiteral("BOOL");
-    case FieldKind::Counter: return QStringLiteral("COUNTER");
-    case FieldKind::Binary: return QStringLiteral("LONGBINARY");
-    case FieldKind::Other: break;
+    case FieldKind::Text:
+        return QStringLiteral("TEXT");
+    case FieldKind::Memo:
+        return QStringLiteral("LONGCHAR");
+    case FieldKind::Integer:
+        return QStringLiteral("INT");
+    case FieldKind::Float:
+        return QStringLiteral("FLOAT");
+    case FieldKind::DateTime:
+        return QStringLiteral("DATE");
+    case FieldKind::Boolean:
+        return QStringLiteral("BOOL");
+    case FieldKind::Counter:
+        return QStringLiteral("COUNTER");
+    case FieldKind::Binary:
+        return QStringLiteral("LONGBINARY");
+    case FieldKind::Other:
+        break;
     }
     return QString();
 }
@@ -134,24 +143,33 @@ QString TMovieSQL::FieldText(int id)
 QString TMovieSQL::computedFieldText(int id)
 {
     switch (id) {
-    case fCdCount: return QString::number(discCount());
-    case fDatabasePath: return m_mm.CatalogPath();
-    case fPicturePath: return m_mm.PicturesFolder();
-    case fAppPath: return m_appFolder;
-    case fThumbnailPath: return m_mm.ThumbnailsFolder();
+    case fCdCount:
+        return QString::number(discCount());
+    case fDatabasePath:
+        return m_mm.CatalogPath();
+    case fPicturePath:
+        return m_mm.PicturesFolder();
+    case fAppPath:
+        return m_appFolder;
+    case fThumbnailPath:
+        return m_mm.ThumbnailsFolder();
     case fUser1:
     case fUser2:
     case fUser3:
     case fUser4:
-    case fUser5: return m_userNames.value(id - fUser1);
-    case fCast_Actor: return CastActor;
-    case fCast_Character: return CastCharacter;
+    case fUser5:
+        return m_userNames.value(id - fUser1);
+    case fCast_Actor:
+        return CastActor;
+    case fCast_Character:
+        return CastCharacter;
     case fRating_star5:
     case fRating_star10: {
         const TField rating = m_mm.QArchive.FieldByName(QStringLiteral("RATING"));
         return RatingStars(rating.IsNull() ? 0.0 : rating.AsFloat(), id == fRating_star5 ? 5 : 10);
     }
-    default: return QString();
+    default:
+        return QString();
     }
 }
 
@@ -175,10 +193,18 @@ void TMovieSQL::CollectMovieIds(MovieChoice choice, QList<qint64> &ids) const
     for (int row = 0, n = m_list->rowCount(); row < n; ++row) {
         bool take = false;
         switch (choice) {
-        case MovieChoice::All: take = true; break;
-        case MovieChoice::Selected: take = m_list->rowSelected(row); break;
-        case MovieChoice::Checked: take = m_list->rowChecked(row); break;
-        case MovieChoice::Visible: take = m_list->rowVisible(row); break;
+        case MovieChoice::All:
+            take = true;
+            break;
+        case MovieChoice::Selected:
+            take = m_list->rowSelected(row);
+            break;
+        case MovieChoice::Checked:
+            take = m_list->rowChecked(row);
+            break;
+        case MovieChoice::Visible:
+            take = m_list->rowVisible(row);
+            break;
         }
         if (take)
             ids << m_list->rowMovieId(row);

@@ -14,14 +14,21 @@ namespace catalog {
 namespace {
 
 // Columns written on every save, by field id.
-const int alwaysWritten[] = {fMedia_Label, fMedia_format, fMedia, fOriginal_Title, fTranslated_Title, fFormattedTitle,
-                             fDirector, fProducer, fWriter, fRelease_Date, fYear, fGenre, fOriginal_Music,
-                             fCinematography, fSubtitles, fRunning_Time, fRating, fVotes, fPersonel_Rating,
-                             fRelease_Group, fRelease_Type, fDub, fCovers, fCountry, fLanguage, fSource, fTag,
-                             fEntry_Date, fUserLookUp1, fUserLookUp2, fUserText1, fUserText2, fUser1_Seen,
-                             fUser2_Seen, fUser3_Seen, fUser4_Seen, fUser5_Seen, fWebsite};
+const int alwaysWritten[] = {
+    fMedia_Label,    fMedia_format, fMedia,          fOriginal_Title,  fTranslated_Title,
+    fFormattedTitle, fDirector,     fProducer,       fWriter,          fRelease_Date,
+    fYear,           fGenre,        fOriginal_Music, fCinematography,  fSubtitles,
+    fRunning_Time,   fRating,       fVotes,          fPersonel_Rating, fRelease_Group,
+    fRelease_Type,   fDub,          fCovers,         fCountry,         fLanguage,
+    fSource,         fTag,          fEntry_Date,     fUserLookUp1,     fUserLookUp2,
+    fUserText1,      fUserText2,    fUser1_Seen,     fUser2_Seen,      fUser3_Seen,
+    fUser4_Seen,     fUser5_Seen,   fWebsite
+};
 
-void setColumn(TDataSet &ds, int id, const QString &text) { ds.FieldByName(MovieColumnOfField(id)).SetValue(text); }
+void setColumn(TDataSet &ds, int id, const QString &text)
+{
+    ds.FieldByName(MovieColumnOfField(id)).SetValue(text);
+}
 
 void writeArchiveRow(TDataSet &a, const TMovie &m, const MovieSaveParts &parts)
 {
@@ -33,7 +40,7 @@ void writeArchiveRow(TDataSet &a, const TMovie &m, const MovieSaveParts &parts)
     if (parts.Cast)
         setColumn(a, fCast, m.Field(fCast));
     if (parts.Plots)
-        for (int id : {fPlot_Original, fPlot_Translated, fComments})
+        for (int id : { fPlot_Original, fPlot_Translated, fComments })
             setColumn(a, id, m.Field(id));
     if (parts.SoundTracks)
         setColumn(a, fSoundTracks, m.Field(fSoundTracks));
@@ -44,7 +51,7 @@ void writeArchiveRow(TDataSet &a, const TMovie &m, const MovieSaveParts &parts)
 void saveThumbRows(TMM &mm, TMovie &movie)
 {
     mm.Connection().execute(QStringLiteral("DELETE * FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID"),
-                            {mm.QArchive.CurrentKey()});
+                            { mm.QArchive.CurrentKey() });
     TDataSet &t = mm.QThumbnails;
     t.Refresh();
     for (int i = 0; i < movie.ThumbCount(); ++i) {
@@ -84,7 +91,8 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
         case fYear:
         case fVotes:
             try {
-                text = f.IsNull() ? (id == fYear ? QString() : QStringLiteral("0")) : QString::number(f.AsInteger());
+                text = f.IsNull() ? (id == fYear ? QString() : QStringLiteral("0"))
+                                  : QString::number(f.AsInteger());
             } catch (const EConvertError &) {
                 text = id == fYear ? QString() : QStringLiteral("0");
             }
@@ -116,7 +124,9 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
     TDataSet &d = mm.QDiscs;
     for (d.First(); !d.Eof(); d.Next()) {
         TDisc *disc = movie.AddDisc();
-        auto s = [&](const char *col) { return d.FieldByName(QLatin1String(col)).AsString(); };
+        auto s = [&](const char *col) {
+            return d.FieldByName(QLatin1String(col)).AsString();
+        };
         disc->DISCNAME = s("DISCNAME");
         disc->VIDEO_FULLPATH = s("VIDEO_FULLPATH");
         disc->VIDEO_FILENAME = s("VIDEO_FILENAME");
@@ -156,13 +166,16 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
 void SaveMovieDiscs(TMM &mm, TMovie &movie)
 {
     SqlTransaction tx(mm.Connection());
-    mm.Connection().execute(QStringLiteral("DELETE FROM DISCS WHERE ARCHIVEID=:ARCHIVEID"), {mm.QArchive.CurrentKey()});
+    mm.Connection().execute(QStringLiteral("DELETE FROM DISCS WHERE ARCHIVEID=:ARCHIVEID"),
+                            { mm.QArchive.CurrentKey() });
     TDataSet &d = mm.QDiscs;
     d.Refresh();
     for (int i = 0; i < movie.DiscCount(); ++i) {
         const TDisc *disc = movie.Disc(i);
         d.Append();
-        auto s = [&](const char *col, const QString &v) { d.FieldByName(QLatin1String(col)).SetValue(v); };
+        auto s = [&](const char *col, const QString &v) {
+            d.FieldByName(QLatin1String(col)).SetValue(v);
+        };
         s("DISCNAME", disc->DISCNAME);
         s("VIDEO_FULLPATH", disc->VIDEO_FULLPATH);
         s("VIDEO_FILENAME", disc->VIDEO_FILENAME);
@@ -208,7 +221,7 @@ void SaveMovie(TMM &mm, TMovie &movie, const MovieSaveParts &parts)
         // The transaction has rolled back: put the datasets back on the rows
         // that exist, and a new movie back into its unsaved state.
         AutoNumberState.ReadyNumber = readyBefore;
-        for (TDataSet *ds : {&mm.QEpisodes, &mm.QDiscs, &mm.QThumbnails, &a})
+        for (TDataSet *ds : { &mm.QEpisodes, &mm.QDiscs, &mm.QThumbnails, &a })
             ds->Cancel();
         a.Refresh();
         if (isNew)
@@ -225,8 +238,10 @@ int DeleteMoviesById(TMM &mm, const QList<qint64> &ids, const DeleteOptions &opt
     int deleted = 0;
     {
         SqlTransaction tx(db);
-        SqlStatement picture = db.prepare(QStringLiteral("SELECT PICTURE FROM ARCHIVE WHERE ARCHIVEID=:ARCHIVEID"));
-        SqlStatement shots = db.prepare(QStringLiteral("SELECT PATH FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID"));
+        SqlStatement picture =
+            db.prepare(QStringLiteral("SELECT PICTURE FROM ARCHIVE WHERE ARCHIVEID=:ARCHIVEID"));
+        SqlStatement shots =
+            db.prepare(QStringLiteral("SELECT PATH FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID"));
         SqlStatement remove = db.prepare(QStringLiteral("DELETE * FROM ARCHIVE WHERE ARCHIVEID=:ARCHIVEID"));
         for (int i = 0; i < ids.size(); ++i) {
             const qint64 id = ids[i];

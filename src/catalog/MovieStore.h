@@ -4,7 +4,6 @@
 #include "catalog/Movie.h"
 
 #include <QList>
-
 #include <functional>
 
 namespace catalog {
@@ -19,7 +18,7 @@ struct MovieSaveParts
     bool Links = false;
     bool Thumbs = false;
 
-    static MovieSaveParts all() { return {true, true, true, true, true, true}; }
+    static MovieSaveParts all() { return { true, true, true, true, true, true }; }
 };
 
 // Fills the movie from QArchive's current row with its discs, episodes and thumbs.

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 namespace catalog {
@@ -26,7 +25,7 @@ QString schemaScript();
 
 struct SchemaColumn
 {
-    int table;          // index into SchemaInfo::tables
+    int table; // index into SchemaInfo::tables
     QString descriptor; // NAME-TYPE[-SIZE], e.g. MEDIA_LABEL-VARCHAR-30, [YEAR]-INTEGER
 };
 

@@ -1,15 +1,13 @@
 #include "catalog/SqlDialect.h"
 
-#include "catalog/SqliteDb.h"
 #include "catalog/SqlTokens.h"
+#include "catalog/SqliteDb.h"
 #include "catalog/TextCollation.h"
 #include "settings/Translation.h"
 
 #include <QDateTime>
 #include <QPair>
-
 #include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -22,8 +20,8 @@ namespace {
 bool isTextTypeWord(const QString &upper)
 {
     const QString w = scriptTypeWord(upper);
-    return w == QLatin1String("VARCHAR") || w == QLatin1String("LONGCHAR")
-        || (w == QLatin1String("MEMO") && upper == QLatin1String("MEMO"));
+    return w == QLatin1String("VARCHAR") || w == QLatin1String("LONGCHAR") ||
+        (w == QLatin1String("MEMO") && upper == QLatin1String("MEMO"));
 }
 
 // Applies the dialect's column rules to one column definition.
@@ -55,7 +53,7 @@ QString rewriteColumnDef(const Toks &item)
         if (hasPk)
             t[keyPos].text += QStringLiteral(" AUTOINCREMENT");
         else
-            t.push_back({Tok::Word, QStringLiteral(" PRIMARY KEY AUTOINCREMENT"), {}});
+            t.push_back({ Tok::Word, QStringLiteral(" PRIMARY KEY AUTOINCREMENT"), {} });
     } else if (isTextTypeWord(word)) {
         bool hasCollate = false;
         for (size_t k = 2; k < s.size(); ++k)
@@ -70,7 +68,8 @@ QString rewriteColumnDef(const Toks &item)
                         break;
                     }
             }
-            t.insert(t.begin() + long(after), Tok{Tok::Word, QStringLiteral(" COLLATE ") + QLatin1String(TextCollationName), {}});
+            t.insert(t.begin() + long(after),
+                     Tok { Tok::Word, QStringLiteral(" COLLATE ") + QLatin1String(TextCollationName), {} });
         }
     } else if (word == QLatin1String("BIT")) {
         const bool notNull = hasNull && nullPos >= 2 && [&] {
@@ -82,9 +81,9 @@ QString rewriteColumnDef(const Toks &item)
         if (hasNull && !notNull)
             t[nullPos].text = QStringLiteral("NOT NULL");
         else if (!hasNull)
-            t.push_back({Tok::Word, QStringLiteral(" NOT NULL"), {}});
+            t.push_back({ Tok::Word, QStringLiteral(" NOT NULL"), {} });
         if (!hasDefault)
-            t.push_back({Tok::Word, QStringLiteral(" DEFAULT 0"), {}});
+            t.push_back({ Tok::Word, QStringLiteral(" DEFAULT 0"), {} });
     }
     return join(t);
 }
@@ -120,7 +119,7 @@ bool isColumnItem(const Toks &item)
     if (s.empty())
         return false;
     const Tok &first = item[s[0]];
-    for (const char *kw : {"CONSTRAINT", "PRIMARY", "FOREIGN", "UNIQUE", "CHECK"})
+    for (const char *kw : { "CONSTRAINT", "PRIMARY", "FOREIGN", "UNIQUE", "CHECK" })
         if (isWord(first, kw))
             return false;
     return true;
@@ -163,8 +162,9 @@ QString quoteName(const QString &name)
 QString unquoteName(const QString &name)
 {
     const QString t = name.trimmed();
-    if (t.size() >= 2 && ((t.front() == u'[' && t.back() == u']') || (t.front() == u'"' && t.back() == u'"')
-                          || (t.front() == u'`' && t.back() == u'`')))
+    if (t.size() >= 2 &&
+        ((t.front() == u'[' && t.back() == u']') || (t.front() == u'"' && t.back() == u'"') ||
+         (t.front() == u'`' && t.back() == u'`')))
         return t.mid(1, t.size() - 2);
     return t;
 }
@@ -172,14 +172,38 @@ QString unquoteName(const QString &name)
 QString scriptTypeWord(const QString &declaredWord)
 {
     static const QHash<QString, QString> words = {
-        {"VARCHAR", "VARCHAR"},   {"TEXT", "VARCHAR"},       {"CHAR", "VARCHAR"},      {"NVARCHAR", "VARCHAR"},
-        {"LONGCHAR", "LONGCHAR"}, {"MEMO", "LONGCHAR"},      {"NTEXT", "LONGCHAR"},    {"INTEGER", "INTEGER"},
-        {"INT", "INTEGER"},       {"LONG", "INTEGER"},       {"SMALLINT", "SMALLINT"}, {"SHORT", "SMALLINT"},
-        {"WORD", "WORD"},         {"BYTE", "WORD"},          {"BIT", "BIT"},           {"BOOLEAN", "BIT"},
-        {"YESNO", "BIT"},         {"FLOAT", "FLOAT"},        {"DOUBLE", "FLOAT"},      {"REAL", "FLOAT"},
-        {"SINGLE", "FLOAT"},      {"CURRENCY", "CURRENCY"},  {"MONEY", "CURRENCY"},    {"DATETIME", "DATETIME"},
-        {"DATE", "DATETIME"},     {"TIME", "DATETIME"},      {"COUNTER", "COUNTER"},   {"AUTOINCREMENT", "COUNTER"},
-        {"LONGBINARY", "LONGBINARY"}, {"BLOB", "LONGBINARY"}, {"BINARY", "LONGBINARY"}, {"IMAGE", "LONGBINARY"},
+        { "VARCHAR", "VARCHAR" },
+        { "TEXT", "VARCHAR" },
+        { "CHAR", "VARCHAR" },
+        { "NVARCHAR", "VARCHAR" },
+        { "LONGCHAR", "LONGCHAR" },
+        { "MEMO", "LONGCHAR" },
+        { "NTEXT", "LONGCHAR" },
+        { "INTEGER", "INTEGER" },
+        { "INT", "INTEGER" },
+        { "LONG", "INTEGER" },
+        { "SMALLINT", "SMALLINT" },
+        { "SHORT", "SMALLINT" },
+        { "WORD", "WORD" },
+        { "BYTE", "WORD" },
+        { "BIT", "BIT" },
+        { "BOOLEAN", "BIT" },
+        { "YESNO", "BIT" },
+        { "FLOAT", "FLOAT" },
+        { "DOUBLE", "FLOAT" },
+        { "REAL", "FLOAT" },
+        { "SINGLE", "FLOAT" },
+        { "CURRENCY", "CURRENCY" },
+        { "MONEY", "CURRENCY" },
+        { "DATETIME", "DATETIME" },
+        { "DATE", "DATETIME" },
+        { "TIME", "DATETIME" },
+        { "COUNTER", "COUNTER" },
+        { "AUTOINCREMENT", "COUNTER" },
+        { "LONGBINARY", "LONGBINARY" },
+        { "BLOB", "LONGBINARY" },
+        { "BINARY", "LONGBINARY" },
+        { "IMAGE", "LONGBINARY" },
     };
     return words.value(declaredWord.trimmed().toUpper(), QStringLiteral("MEMO"));
 }
@@ -197,7 +221,7 @@ DialectStatement translateStatement(const QString &sql)
         return out;
     }
     auto at = [&](size_t k) -> const Tok & {
-        static const Tok none{Tok::Space, {}, {}};
+        static const Tok none { Tok::Space, {}, {} };
         return k < s.size() ? toks[s[k]] : none;
     };
     // Table definitions: the words TRUE and FALSE (defaults) are numbers.
@@ -225,9 +249,11 @@ DialectStatement translateStatement(const QString &sql)
         if (k < s.size() && (add || alter || drop)) {
             const Toks rest(ddl.begin() + long(s[k]), ddl.end());
             if (add) {
-                out.sql = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + rewriteColumnDef(rest);
+                out.sql = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") +
+                    rewriteColumnDef(rest);
             } else if (drop) {
-                out.sql = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + join(rest);
+                out.sql =
+                    QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + join(rest);
             } else {
                 out.kind = DialectStatement::Kind::AlterColumn;
                 out.table = unquoteName(table);
@@ -271,9 +297,10 @@ void rebuildTable(SqlConnection &db, const QString &realName, const QStringList 
     // Indexes and triggers go with the old table: made again afterwards.
     QStringList indexes;
     {
-        SqlStatement st = db.prepareNative(QStringLiteral(
-            "SELECT sql FROM sqlite_master WHERE type IN ('index','trigger') AND tbl_name=? AND sql IS NOT NULL "
-            "ORDER BY type"));
+        SqlStatement st =
+            db.prepareNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index','trigger') "
+                                            "AND tbl_name=? AND sql IS NOT NULL "
+                                            "ORDER BY type"));
         st.bind(0, realName);
         while (st.step())
             indexes << st.text(0);
@@ -285,17 +312,19 @@ void rebuildTable(SqlConnection &db, const QString &realName, const QStringList 
         try {
             qint64 seq = -1;
             {
-                SqlStatement st = db.prepareNative(QStringLiteral(
-                    "SELECT seq FROM sqlite_sequence WHERE name=? AND "
-                    "EXISTS(SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence')"));
+                SqlStatement st = db.prepareNative(
+                    QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=? AND "
+                                   "EXISTS(SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence')"));
                 st.bind(0, realName);
                 if (st.step())
                     seq = st.int64(0);
             }
             db.executeNative(create);
-            db.executeNative(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteName(tmp), quoteName(realName)));
+            db.executeNative(
+                QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteName(tmp), quoteName(realName)));
             db.executeNative(QStringLiteral("DROP TABLE %1").arg(quoteName(realName)));
-            db.executeNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(tmp), quoteName(realName)));
+            db.executeNative(
+                QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(tmp), quoteName(realName)));
             for (const QString &ix : indexes)
                 db.executeNative(ix);
             if (seq >= 0) {
@@ -306,7 +335,8 @@ void rebuildTable(SqlConnection &db, const QString &realName, const QStringList 
                 st.execute();
             }
             if (foreignKeyViolations(db) > violationsBefore)
-                throw EDatabaseError(Tr("Changing the table %1 would break the links between tables.").arg(realName));
+                throw EDatabaseError(
+                    Tr("Changing the table %1 would break the links between tables.").arg(realName));
             db.executeNative(QStringLiteral("COMMIT"));
         } catch (...) {
             db.executeNative(QStringLiteral("ROLLBACK"));
@@ -318,7 +348,6 @@ void rebuildTable(SqlConnection &db, const QString &realName, const QStringList 
     }
     db.executeNative(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
-
 
 void alterColumn(SqlConnection &db, const QString &table, const QString &column, const QString &typeDef)
 {
@@ -336,8 +365,7 @@ void alterColumn(SqlConnection &db, const QString &table, const QString &column,
     }
     Toks toks = tokenize(createSql);
     size_t open = 0;
-    for (; open < toks.size() && !isPunct(toks[open], '('); ++open) {
-    }
+    for (; open < toks.size() && !isPunct(toks[open], '('); ++open) { }
     size_t close = 0;
     std::vector<Toks> items = splitItems(toks, open, close);
     bool found = false;
@@ -363,12 +391,12 @@ void alterColumn(SqlConnection &db, const QString &table, const QString &column,
             if (newDef[newSolid[k]].type == Tok::Word)
                 newHasConstraints = true;
         Toks rebuilt(item.begin(), item.begin() + long(s[0]) + 1);
-        rebuilt.push_back({Tok::Space, QStringLiteral(" "), {}});
+        rebuilt.push_back({ Tok::Space, QStringLiteral(" "), {} });
         rebuilt.insert(rebuilt.end(), newDef.begin(), newDef.end());
         if (!newHasConstraints)
             rebuilt.insert(rebuilt.end(), item.begin() + long(afterType), item.end());
         const QString text = rewriteColumnDef(rebuilt);
-        item = {{Tok::Word, text, {}}};
+        item = { { Tok::Word, text, {} } };
     }
     if (!found)
         throw EDatabaseError(Tr("The table %1 has no column %2.").arg(table, column));
@@ -378,7 +406,6 @@ void alterColumn(SqlConnection &db, const QString &table, const QString &column,
     rebuildTable(db, realName, parts);
 }
 
-
 void applyTextCollation(SqlConnection &db, const std::function<void(const QString &)> &progress)
 {
     QList<QPair<QString, QString>> tables;
@@ -387,13 +414,12 @@ void applyTextCollation(SqlConnection &db, const std::function<void(const QStrin
             "SELECT name, sql FROM sqlite_master WHERE type='table' AND substr(name,1,7)<>'sqlite_' "
             "AND substr(name,1,6)<>'orvik_' ORDER BY rowid"));
         while (st.step())
-            tables.append({st.text(0), st.text(1)});
+            tables.append({ st.text(0), st.text(1) });
     }
     for (const auto &[name, createSql] : tables) {
         Toks toks = tokenize(createSql);
         size_t open = 0;
-        for (; open < toks.size() && !isPunct(toks[open], '('); ++open) {
-        }
+        for (; open < toks.size() && !isPunct(toks[open], '('); ++open) { }
         if (open == toks.size())
             continue;
         size_t close = 0;

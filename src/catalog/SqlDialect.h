@@ -66,7 +66,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 struct sqlite3;
@@ -79,9 +78,9 @@ struct DialectStatement
 {
     enum class Kind { Plain, AlterColumn, Empty };
     Kind kind = Kind::Plain;
-    QString sql;        // SQLite text (Plain)
+    QString sql; // SQLite text (Plain)
     QStringList params; // parameter names in order of occurrence ("" for "?")
-    QString table;      // AlterColumn: table, column and the new column type
+    QString table; // AlterColumn: table, column and the new column type
     QString column;
     QString columnDef;
 };

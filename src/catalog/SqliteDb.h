@@ -16,10 +16,10 @@ enum class FieldKind { Text, Memo, Integer, Float, DateTime, Boolean, Counter, B
 
 struct ColumnInfo
 {
-    QString name;     // as declared, without brackets
+    QString name; // as declared, without brackets
     QString declType; // declared type text, e.g. "VARCHAR(30)"
     QString typeWord; // script word: VARCHAR, INTEGER, COUNTER, LONGCHAR, FLOAT, DATETIME, BIT, ...
-    int size = 0;     // declared width, 0 when the type has none
+    int size = 0; // declared width, 0 when the type has none
     bool notNull = false;
     bool primaryKey = false;
     FieldKind kind = FieldKind::Other;

@@ -95,7 +95,8 @@ int info(const QStringList &a, QTextStream &out, QTextStream &)
     const QString stamp = st.step() ? st.text(0) : QString();
     const QStringList missing = catalog::missingSchemaColumns(db, catalog::ReadSchemaScript());
     if (!missing.isEmpty())
-        out << Tr("Columns the program needs are missing: %1").arg(missing.join(QStringLiteral(", "))) << '\n';
+        out << Tr("Columns the program needs are missing: %1").arg(missing.join(QStringLiteral(", ")))
+            << '\n';
     if (stamp.isEmpty() || stamp.compare(catalog::SchemaVersion) < 0 || !missing.isEmpty() ||
         catalog::catalogFormatStep(db) < catalog::CatalogFormatStep)
         out << Tr("The catalog will be upgraded when it is next opened for changes.") << '\n';

@@ -116,7 +116,7 @@ QChar CapitalizeTyped(QChar previous, QChar typed)
     switch (typed.unicode()) {
     case u'i':
         return QChar(0x0130); // İ
-    case 0x0131:              // ı
+    case 0x0131: // ı
         return u'I';
     case 0x00E7: // ç
     case 0x011F: // ğ

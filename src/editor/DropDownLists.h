@@ -32,7 +32,7 @@ struct TDropListInfo
 {
     DropList List;
     const char *AddCaption; // the first item of the box, translated when shown
-    bool Pictures;          // edited on the list page with pictures
+    bool Pictures; // edited on the list page with pictures
 };
 
 // Table of the lists in file order.
@@ -44,7 +44,10 @@ inline const QString kBoxSeparator = QStringLiteral("-");
 class TDropDownLists
 {
 public:
-    explicit TDropDownLists(TDropFieldSettings &file) : m_file(file) {}
+    explicit TDropDownLists(TDropFieldSettings &file)
+        : m_file(file)
+    {
+    }
 
     // The stored values in list order.
     QStringList Values(DropList list) const;

@@ -10,7 +10,10 @@ namespace editor {
 class TDropValuesEditor
 {
 public:
-    explicit TDropValuesEditor(TPictureValues rows = {}) : m_rows(std::move(rows)) {}
+    explicit TDropValuesEditor(TPictureValues rows = {})
+        : m_rows(std::move(rows))
+    {
+    }
 
     const TPictureValues &Rows() const { return m_rows; }
     QStringList Texts() const;

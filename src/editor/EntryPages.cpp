@@ -70,9 +70,12 @@ const char *DelayUnitText(int seconds)
 
 QStringList ToolMacros(bool playerTools)
 {
-    QStringList macros { QStringLiteral("$ORIGINAL_TITLE"), QStringLiteral("$TRANSLATED_TITLE"),
-                         QStringLiteral("$DATABASEPATH"),   QStringLiteral("$PICTUREPATH"),
-                         QStringLiteral("$APPPATH"),        QStringLiteral("$THUMBNAILPATH"),
+    QStringList macros { QStringLiteral("$ORIGINAL_TITLE"),
+                         QStringLiteral("$TRANSLATED_TITLE"),
+                         QStringLiteral("$DATABASEPATH"),
+                         QStringLiteral("$PICTUREPATH"),
+                         QStringLiteral("$APPPATH"),
+                         QStringLiteral("$THUMBNAILPATH"),
                          QStringLiteral("$HTTPENCODE<($ORIGINAL_TITLE)>") };
     if (playerTools)
         macros << QStringLiteral("$CURRENTVIDEOPATH");

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // The pages of the multi-purpose entry dialog and what each checks before OK

@@ -32,31 +32,31 @@ inline constexpr int kMovieTabCount = 8;
 struct TMovieTabInfo
 {
     MovieTab Tab;
-    const char *Name;    // object name of the tab page
+    const char *Name; // object name of the tab page
     const char *Caption; // "&&" shows as one "&"
 };
 const QList<TMovieTabInfo> &MovieTabs();
 
 enum class FieldControl {
-    Text,        // one line of text
-    TitleBox,    // editable drop-down of title suggestions
-    DropBox,     // drop-down of a value list (DropList)
-    PictureBox,  // drop-down of a value list with pictures (Format, Media)
-    Memo,        // multi-line text
-    Number,      // decimal number
-    Integer,     // whole number
-    Date,        // date picker
-    Check,       // check mark ("True"/"False")
-    Display,     // shown only
-    Picture,     // the movie picture
-    CastList,    // rows of actor and character, CAST format
-    SoundList,   // rows of text, SOUNDTRACKS format
-    LinkList,    // rows of address and description, LINKS format
+    Text, // one line of text
+    TitleBox, // editable drop-down of title suggestions
+    DropBox, // drop-down of a value list (DropList)
+    PictureBox, // drop-down of a value list with pictures (Format, Media)
+    Memo, // multi-line text
+    Number, // decimal number
+    Integer, // whole number
+    Date, // date picker
+    Check, // check mark ("True"/"False")
+    Display, // shown only
+    Picture, // the movie picture
+    CastList, // rows of actor and character, CAST format
+    SoundList, // rows of text, SOUNDTRACKS format
+    LinkList, // rows of address and description, LINKS format
 };
 
 struct TFieldBinding
 {
-    int Id;              // catalog::FieldId
+    int Id; // catalog::FieldId
     MovieTab Tab;
     const char *Control; // object name of the control
     FieldControl Kind;

@@ -31,7 +31,8 @@ const char *TScriptSelection::Add(int availableRow)
     if (m_chosen.size() >= kMaxChosen)
         return TrNoop("Sorry, number of script exceeded maximum of 20");
     const TScriptRow row = m_available[availableRow];
-    if (std::any_of(m_chosen.begin(), m_chosen.end(), [&](const TScriptRow &c) { return c.Title == row.Title; }))
+    if (std::any_of(m_chosen.begin(), m_chosen.end(),
+                    [&](const TScriptRow &c) { return c.Title == row.Title; }))
         return TrNoop("This script already exists!");
     m_available.removeAt(availableRow);
     m_chosen << row;

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-
 #include <cerrno>
 #include <cstring>
 
@@ -80,10 +79,10 @@ void runUpdateTools(const FileTypeTarget &t)
         return;
     const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (!mime.isEmpty())
-        QProcess::execute(mime, {t.dataHome + QStringLiteral("/mime")});
+        QProcess::execute(mime, { t.dataHome + QStringLiteral("/mime") });
     const QString desktop = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!desktop.isEmpty())
-        QProcess::execute(desktop, {t.dataHome + QStringLiteral("/applications")});
+        QProcess::execute(desktop, { t.dataHome + QStringLiteral("/applications") });
 }
 
 } // namespace
@@ -111,26 +110,29 @@ EFileTypeError::EFileTypeError(int code, const QString &text)
 void registerFileType(const FileTypeTarget &t)
 {
     const QString mime = QLatin1String(kMimeType);
-    const QByteArray package = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>Orvik Movie Catalog</comment>\n"
-        "    <icon name=\"%2\"/>\n"
-        "    <glob pattern=\"*.ovk\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n").arg(mime, xmlEscaped(t.iconFile)).toUtf8();
-    const QByteArray entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Orvik Movie Catalog\n"
-        "Comment=Orvik Movie Catalog\n"
-        "Icon=%1\n"
-        "Exec=%2 %f\n"
-        "MimeType=%3;\n"
-        "Terminal=false\n"
-        "Categories=AudioVideo;Database;\n"
-        "%4\n").arg(t.iconFile, quotedExec(t.executable), mime, QLatin1String(kMarker)).toUtf8();
+    const QByteArray package =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"%1\">\n"
+                       "    <comment>Orvik Movie Catalog</comment>\n"
+                       "    <icon name=\"%2\"/>\n"
+                       "    <glob pattern=\"*.ovk\"/>\n"
+                       "  </mime-type>\n"
+                       "</mime-info>\n")
+            .arg(mime, xmlEscaped(t.iconFile))
+            .toUtf8();
+    const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
+                                            "Type=Application\n"
+                                            "Name=Orvik Movie Catalog\n"
+                                            "Comment=Orvik Movie Catalog\n"
+                                            "Icon=%1\n"
+                                            "Exec=%2 %f\n"
+                                            "MimeType=%3;\n"
+                                            "Terminal=false\n"
+                                            "Categories=AudioVideo;Database;\n"
+                                            "%4\n")
+                                 .arg(t.iconFile, quotedExec(t.executable), mime, QLatin1String(kMarker))
+                                 .toUtf8();
     writeFile(mimePackagePath(t), package);
     writeFile(desktopEntryPath(t), entry);
     runUpdateTools(t);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // The ".ovk" file type of the user's desktop (freedesktop.org): a MIME type
@@ -16,9 +15,9 @@ namespace mainwindow {
 
 struct FileTypeTarget
 {
-    QString dataHome;   // $XDG_DATA_HOME, else ~/.local/share
+    QString dataHome; // $XDG_DATA_HOME, else ~/.local/share
     QString executable; // full path of the program
-    QString iconFile;   // AppFolder + "Toolbars/FileType.ico"
+    QString iconFile; // AppFolder + "Toolbars/FileType.ico"
     bool runUpdateTools = true;
 
     static FileTypeTarget forRunningProgram(const QString &appFolder);

@@ -13,7 +13,7 @@
 namespace mainwindow {
 
 constexpr int kFlagSize = 16;
-constexpr int kFlagCount = 44;      // entries of the flag list
+constexpr int kFlagCount = 44; // entries of the flag list
 constexpr int kNeutralFlagIcon = 44; // the globe after the flags
 
 // The flag list: upper-case language codes ("EN", "DE", ..., "PT_BR"); the

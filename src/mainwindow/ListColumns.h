@@ -12,7 +12,7 @@ enum class SortKind { None, Text, Number, Rating, DateTime };
 struct ListColumn
 {
     const char *caption; // English; translate when shown
-    int fieldId;         // -1 for the check box column
+    int fieldId; // -1 for the check box column
     SortKind sort;
     int width;
 };

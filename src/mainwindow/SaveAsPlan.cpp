@@ -11,8 +11,8 @@ namespace mainwindow {
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+        name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile, const QString &appFolder,
@@ -23,7 +23,7 @@ std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile
     pairs.emplace_back(mm.CatalogPath(), targetFile);
     if (options.configFiles)
         for (const QString &name :
-             {QStringLiteral("DropFields.xml"), QStringLiteral("UserFilter.xml"), options.settingsFileName})
+             { QStringLiteral("DropFields.xml"), QStringLiteral("UserFilter.xml"), options.settingsFileName })
             pairs.emplace_back(appFolder + name, target + name);
     if (!options.pictures && !options.thumbnails)
         return pairs;
@@ -33,13 +33,15 @@ std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile
         if (options.pictures) {
             const QString picture = archive.FieldByName(QStringLiteral("PICTURE")).AsString();
             if (isPlainFileName(picture))
-                pairs.emplace_back(mm.PicturesFolder() + picture, target + QStringLiteral("Pictures/") + picture);
+                pairs.emplace_back(mm.PicturesFolder() + picture,
+                                   target + QStringLiteral("Pictures/") + picture);
         }
         if (options.thumbnails && mm.QThumbnails.Active()) {
             for (mm.QThumbnails.First(); !mm.QThumbnails.Eof(); mm.QThumbnails.Next()) {
                 const QString path = mm.QThumbnails.FieldByName(QStringLiteral("PATH")).AsString();
                 if (isPlainFileName(path))
-                    pairs.emplace_back(mm.ThumbnailsFolder() + path, target + QStringLiteral("Thumbnails/") + path);
+                    pairs.emplace_back(mm.ThumbnailsFolder() + path,
+                                       target + QStringLiteral("Thumbnails/") + path);
             }
         }
     }
@@ -72,7 +74,8 @@ int runSaveAs(const std::vector<CopyPair> &pairs, const QString &targetFolder, c
               const std::function<void(int, int, const QString &)> &progress,
               const std::function<bool(const QString &target)> &copyCatalog)
 {
-    const QString folder = targetFolder.endsWith(QLatin1Char('/')) ? targetFolder : targetFolder + QLatin1Char('/');
+    const QString folder =
+        targetFolder.endsWith(QLatin1Char('/')) ? targetFolder : targetFolder + QLatin1Char('/');
     if (options.pictures)
         QDir().mkpath(folder + QStringLiteral("Pictures"));
     if (options.thumbnails)

@@ -1,7 +1,6 @@
 #include "mainwindow/ShutdownSignals.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,7 +10,7 @@ namespace mainwindow {
 
 namespace {
 
-int pipeFds[2] = {-1, -1};
+int pipeFds[2] = { -1, -1 };
 
 extern "C" void onShutdownSignal(int number)
 {

@@ -13,9 +13,9 @@ std::vector<CardTemplateEntry> listCardTemplates(const QString &templateRoot)
         folders.append(it.next());
     std::vector<CardTemplateEntry> entries;
     for (const QString &folder : folders) {
-        QDirIterator files(folder, {QStringLiteral("*.htm")}, QDir::Files);
+        QDirIterator files(folder, { QStringLiteral("*.htm") }, QDir::Files);
         if (files.hasNext())
-            entries.push_back({QDir(folder).dirName(), files.next()});
+            entries.push_back({ QDir(folder).dirName(), files.next() });
     }
     return entries;
 }

@@ -20,7 +20,9 @@ QRgb derivedToolbarPixel(QRgb pixel, ToolbarColorType type)
     case ToolbarColorType::Pale:
     case ToolbarColorType::Dimmed: {
         const int a = type == ToolbarColorType::Pale ? 255 : 128;
-        auto blend = [a](int c) { return (75 * a + 180 * c) / 256; };
+        auto blend = [a](int c) {
+            return (75 * a + 180 * c) / 256;
+        };
         return qRgba(blend(r), blend(g), blend(b), alpha);
     }
     }
@@ -42,8 +44,8 @@ QImage derivedToolbarImage(const QImage &coloured, ToolbarColorType type)
 
 const QStringList &toolbarThemes()
 {
-    static const QStringList themes = {QStringLiteral("OfficeXP"), QStringLiteral("Athen"), QStringLiteral("Dream"),
-                                       QStringLiteral("Default")};
+    static const QStringList themes = { QStringLiteral("OfficeXP"), QStringLiteral("Athen"),
+                                        QStringLiteral("Dream"), QStringLiteral("Default") };
     return themes;
 }
 
@@ -58,20 +60,20 @@ namespace {
 struct ThemeColours
 {
     const char *name;
-    const char *barTop, *barBottom;   // toolbar and menu bar background
-    const char *hotTop, *hotBottom;   // highlight box under the mouse
-    const char *hotBorder, *pressed;  // its frame, and the fill while pressed
+    const char *barTop, *barBottom; // toolbar and menu bar background
+    const char *hotTop, *hotBottom; // highlight box under the mouse
+    const char *hotBorder, *pressed; // its frame, and the fill while pressed
     const char *menuBack, *menuFrame; // popup menus
-    int radius;                       // corner radius of the highlight boxes
+    int radius; // corner radius of the highlight boxes
 };
 
 const ThemeColours themeColours[] = {
     // Flat: plain bars, square boxes in a light blue with a dark blue frame.
-    {"OfficeXP", "#f4f3ef", "#f4f3ef", "#c1d2ee", "#c1d2ee", "#316ac5", "#98b5e2", "#fcfcfc", "#8a8a8a", 0},
+    { "OfficeXP", "#f4f3ef", "#f4f3ef", "#c1d2ee", "#c1d2ee", "#316ac5", "#98b5e2", "#fcfcfc", "#8a8a8a", 0 },
     // Cool and soft: a faint blue-grey gradient, rounded pale blue boxes.
-    {"Athen", "#f8fafd", "#e2e8f1", "#eef5fe", "#cde0f7", "#8fb0dc", "#b7cff0", "#fbfcfe", "#a5b4c8", 3},
+    { "Athen", "#f8fafd", "#e2e8f1", "#eef5fe", "#cde0f7", "#8fb0dc", "#b7cff0", "#fbfcfe", "#a5b4c8", 3 },
     // Warm: a lavender gradient, rounder boxes in a light violet.
-    {"Dream", "#fcfaff", "#ebe4f6", "#f8efff", "#e3d1f6", "#b195d8", "#d3bdee", "#fdfbff", "#b8a8cf", 5},
+    { "Dream", "#fcfaff", "#ebe4f6", "#f8efff", "#e3d1f6", "#b195d8", "#d3bdee", "#fdfbff", "#b8a8cf", 5 },
 };
 
 } // namespace
@@ -89,7 +91,8 @@ QString toolbarThemeStyleSheet(const QString &theme)
             " border-radius: %7; padding: 2px 4px; }\n"
             "QToolBar QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
             " stop:0 %3, stop:1 %4); border-color: %5; }\n"
-            "QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: %6; border-color: %5; }\n"
+            "QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: %6; border-color: %5; "
+            "}\n"
             "QToolBar QToolButton[popupMode=\"1\"] { padding-right: 14px; }\n"
             "QToolBar QToolButton::menu-button { background: transparent; border: 1px solid transparent;"
             " border-radius: %7; width: 12px; }\n"
@@ -106,8 +109,8 @@ QString toolbarThemeStyleSheet(const QString &theme)
             "QMenu::icon { padding-left: 6px; }\n"
             "QMenu::separator { height: 1px; background: %9; margin: 3px 4px 3px 28px; }\n");
         return sheet.arg(QLatin1String(t.barTop), QLatin1String(t.barBottom), QLatin1String(t.hotTop),
-                         QLatin1String(t.hotBottom), QLatin1String(t.hotBorder), QLatin1String(t.pressed), radius,
-                         QLatin1String(t.menuBack), QLatin1String(t.menuFrame));
+                         QLatin1String(t.hotBottom), QLatin1String(t.hotBorder), QLatin1String(t.pressed),
+                         radius, QLatin1String(t.menuBack), QLatin1String(t.menuFrame));
     }
     return {};
 }

@@ -6,10 +6,12 @@
 #include "support/TestSupport.h"
 
 #include <QStringList>
-
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace catalogtest {
 
@@ -43,7 +45,11 @@ public:
 class OpenedCatalog : public CatalogFiles
 {
 public:
-    OpenedCatalog() : path(newCatalog()) { mm.OpenCatalog(path); }
+    OpenedCatalog()
+        : path(newCatalog())
+    {
+        mm.OpenCatalog(path);
+    }
     int count(const QString &sql)
     {
         catalog::SqlStatement st = mm.Connection().prepare(sql);

@@ -1,10 +1,10 @@
-#include "catalog/AutoNumber.h"
 #include "catalog/DataModule.h"
+
 #include "CatalogFixture.h"
+#include "catalog/AutoNumber.h"
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -16,7 +16,8 @@ TEST(OpenDatabaseTest, FirstOpenStampsTheVersion)
     OpenedCatalog c;
     EXPECT_TRUE(c.mm.UpgradedOnOpen());
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ORVIKINFO")), 1);
-    SqlStatement st = c.mm.Connection().prepare(QStringLiteral("SELECT UPDATEVERSION, RELEASEVERSION FROM ORVIKINFO"));
+    SqlStatement st =
+        c.mm.Connection().prepare(QStringLiteral("SELECT UPDATEVERSION, RELEASEVERSION FROM ORVIKINFO"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.text(0), QStringLiteral("1.0.3"));
     EXPECT_EQ(st.text(1), QStringLiteral("1.0.3"));
@@ -35,23 +36,27 @@ class StampTest : public ::testing::TestWithParam<std::pair<const char *, bool>>
 TEST_P(StampTest, PlainTextComparisonDecidesTheUpgrade)
 {
     OpenedCatalog c;
-    c.mm.Connection().execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V"), {QString::fromLatin1(GetParam().first)});
+    c.mm.Connection().execute(QStringLiteral("UPDATE ORVIKINFO SET UPDATEVERSION=:V"),
+                              { QString::fromLatin1(GetParam().first) });
     c.mm.CloseDatabase();
     c.mm.OpenCatalog(c.path);
     EXPECT_EQ(c.mm.UpgradedOnOpen(), GetParam().second);
-    EXPECT_EQ(c.mm.SchemaStamp(), GetParam().second ? QStringLiteral("1.0.3") : QString::fromLatin1(GetParam().first));
+    EXPECT_EQ(c.mm.SchemaStamp(),
+              GetParam().second ? QStringLiteral("1.0.3") : QString::fromLatin1(GetParam().first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stamps, StampTest,
-                         ::testing::Values(std::pair{"1.0.3", false}, std::pair{"1.0.2", true}, std::pair{"", true},
-                                           std::pair{"1.0.10", true}, std::pair{"1.1", false}, std::pair{"2.0", false}));
+                         ::testing::Values(std::pair { "1.0.3", false }, std::pair { "1.0.2", true },
+                                           std::pair { "", true }, std::pair { "1.0.10", true },
+                                           std::pair { "1.1", false }, std::pair { "2.0", false }));
 
 TEST(OpenDatabaseTest, FailuresAreReportedClearly)
 {
     CatalogFiles files;
     TMM mm;
     EXPECT_FALSE(mm.OpenDatabase(files.dir.file(QStringLiteral("missing.ovk"))));
-    const QString junk = files.dir.write(QStringLiteral("junk.ovk"), QByteArray("Standard Jet DB but not really", 30).repeated(200));
+    const QString junk = files.dir.write(QStringLiteral("junk.ovk"),
+                                         QByteArray("Standard Jet DB but not really", 30).repeated(200));
     EXPECT_FALSE(mm.OpenDatabase(junk));
     EXPECT_TRUE(mm.LastError().contains(QStringLiteral("not a catalog"))) << mm.LastError().toStdString();
     // An SQLite file without the catalog's tables is no catalog either.
@@ -90,7 +95,7 @@ TEST(DataSetTest, DetailsFollowTheirMaster)
 {
     OpenedCatalog c;
     TMM &mm = c.mm;
-    for (const char *title : {"First", "Second"}) {
+    for (const char *title : { "First", "Second" }) {
         mm.QArchive.Append();
         mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).SetValue(QString::fromLatin1(title));
         mm.QArchive.Post();
@@ -154,11 +159,13 @@ TEST(DataSetTest, FieldConversions)
 TEST(DataSetTest, QueriesTakeNamedParametersAndSort)
 {
     OpenedCatalog c;
-    for (int y : {2001, 1985, 1999})
-        c.mm.Connection().execute(QStringLiteral("INSERT INTO ARCHIVE ([YEAR], ORIGINAL_TITLE) VALUES (:Y, :T)"),
-                                  {y, QStringLiteral("Movie %1").arg(y)});
+    for (int y : { 2001, 1985, 1999 })
+        c.mm.Connection().execute(
+            QStringLiteral("INSERT INTO ARCHIVE ([YEAR], ORIGINAL_TITLE) VALUES (:Y, :T)"),
+            { y, QStringLiteral("Movie %1").arg(y) });
     TDataSet &q = c.mm.QBOX;
-    q.SetSQL(QStringLiteral("SELECT A.ARCHIVEID, A.[YEAR] FROM ARCHIVE A WHERE A.[YEAR] > :A.[YEAR] ORDER BY A.[YEAR]"));
+    q.SetSQL(QStringLiteral(
+        "SELECT A.ARCHIVEID, A.[YEAR] FROM ARCHIVE A WHERE A.[YEAR] > :A.[YEAR] ORDER BY A.[YEAR]"));
     q.SetParameter(QStringLiteral("A.[YEAR]"), QStringLiteral("1990"));
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
@@ -166,7 +173,8 @@ TEST(DataSetTest, QueriesTakeNamedParametersAndSort)
     EXPECT_THROW(q.Edit(), EDatabaseError);
     c.mm.QArchive.SetSort(QStringLiteral("[YEAR] DESC"));
     c.mm.QArchive.First();
-    EXPECT_EQ(c.mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(), QStringLiteral("Movie 2001"));
+    EXPECT_EQ(c.mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(),
+              QStringLiteral("Movie 2001"));
     EXPECT_THROW(c.mm.QArchive.SetSort(QStringLiteral("YEAR; DROP TABLE ARCHIVE")), EDatabaseError);
     EXPECT_TRUE(c.mm.QArchive.Locate(QStringLiteral("YEAR"), 1985));
     EXPECT_EQ(c.mm.QArchive.RecNo(), 2);
@@ -198,8 +206,10 @@ TEST(AutoNumberTest, NewRowsAdvanceTheReadyNumber)
 TEST(AutoNumberTest, FormatsTakeOneNumberSafely)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"DVD-%.4d", "DVD-0007"}, {"%d", "7"}, {"CD%03d", "CD007"}, {"%5d|", "    7|"}, {"%-4d|", "7   |"},
-        {"%x", "7"}, {"%s%n%d", "%s%n7"}, {"%d %d", "7 %d"}, {"100%%-%d", "100%-7"}, {"plain", "plain"}};
+        { "DVD-%.4d", "DVD-0007" }, { "%d", "7" },       { "CD%03d", "CD007" }, { "%5d|", "    7|" },
+        { "%-4d|", "7   |" },       { "%x", "7" },       { "%s%n%d", "%s%n7" }, { "%d %d", "7 %d" },
+        { "100%%-%d", "100%-7" },   { "plain", "plain" }
+    };
     for (const auto &[format, expected] : cases)
         EXPECT_EQ(formatLabelNumber(QString::fromLatin1(format), 7), QString::fromLatin1(expected)) << format;
     TAutoNumberState s;
@@ -218,7 +228,8 @@ TEST(CompactTest, LeavesNoCopyBehind)
     c.mm.OpenCatalog(c.path);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
     // Space of deleted rows is given back.
-    c.mm.Connection().execute(QStringLiteral("INSERT INTO TASKS (EXPLAIN) VALUES (:E)"), {QString(400000, u'x')});
+    c.mm.Connection().execute(QStringLiteral("INSERT INTO TASKS (EXPLAIN) VALUES (:E)"),
+                              { QString(400000, u'x') });
     c.mm.Connection().execute(QStringLiteral("DELETE FROM TASKS"));
     c.mm.CloseDatabase();
     const qint64 before = QFileInfo(c.path).size();
@@ -244,8 +255,8 @@ TEST(CompactTest, LeavesNoCopyBehind)
 TEST(OpenDatabaseTest, FailingUpgradeReportsAndLeavesTheStampForTheNextTry)
 {
     CatalogFiles files;
-    const QString path = files.catalogFromScript(catalogtest::editedScript(
-        {{"  TAG VARCHAR(50) NULL,\n", "  OLD_NOTES VARCHAR(10) NULL,\n"}}));
+    const QString path = files.catalogFromScript(
+        catalogtest::editedScript({ { "  TAG VARCHAR(50) NULL,\n", "  OLD_NOTES VARCHAR(10) NULL,\n" } }));
     {
         SqlConnection db;
         db.open(path);

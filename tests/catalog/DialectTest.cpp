@@ -1,6 +1,6 @@
+#include "CatalogFixture.h"
 #include "catalog/SqlDialect.h"
 #include "catalog/SqliteDb.h"
-#include "CatalogFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +27,43 @@ TEST_P(TranslateTest, GivesSqliteText)
 INSTANTIATE_TEST_SUITE_P(
     Dialect, TranslateTest,
     ::testing::Values(
-        TranslateCase{"DELETE * FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID", "DELETE  FROM THUMBNAILS WHERE ARCHIVEID=?",
-                      {"ARCHIVEID"}},
-        TranslateCase{"SELECT A.ARCHIVEID FROM ARCHIVE A WHERE A.[YEAR] > :A.[YEAR] AND A.ORIGINAL_TITLE LIKE :A.ORIGINAL_TITLE",
-                      "SELECT A.ARCHIVEID FROM ARCHIVE A WHERE A.[YEAR] > ? AND A.ORIGINAL_TITLE LIKE ?",
-                      {"A.[YEAR]", "A.ORIGINAL_TITLE"}},
-        TranslateCase{"SELECT ':NOPARAM', [A:B] FROM T WHERE X = \"it's\"", "SELECT ':NOPARAM', [A:B] FROM T WHERE X = 'it''s'", {}},
-        TranslateCase{"(SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID) >= :CDCOUNT",
-                      "jet_compare((SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID), ?) >= 0", {"CDCOUNT"}},
-        TranslateCase{"UPDATE ARCHIVE SET USER1_SEEN=TRUE WHERE USER2_SEEN=False", "UPDATE ARCHIVE SET USER1_SEEN=-1 WHERE USER2_SEEN=0", {}},
-        TranslateCase{"SELECT * FROM LOANS WHERE RETURNDATE < #4/22/2008# AND LENTDATE >= #2008-01-02 10:30:00#",
-                      "SELECT * FROM LOANS WHERE RETURNDATE < '2008-04-22T00:00:00' AND LENTDATE >= '2008-01-02T10:30:00'", {}},
-        TranslateCase{"ALTER TABLE ARCHIVE ADD TAG VARCHAR(50)", "ALTER TABLE ARCHIVE ADD COLUMN TAG VARCHAR(50) COLLATE ORVIKTEXT", {}},
-        TranslateCase{"ALTER TABLE ARCHIVE ADD USER6_SEEN BIT", "ALTER TABLE ARCHIVE ADD COLUMN USER6_SEEN BIT NOT NULL DEFAULT 0", {}},
-        TranslateCase{"CREATE TABLE T (ID COUNTER CONSTRAINT PK_T PRIMARY KEY, F BIT NOT NULL, D VARCHAR(5) DEFAULT \"x\")",
-                      "CREATE TABLE T (ID INTEGER CONSTRAINT PK_T PRIMARY KEY AUTOINCREMENT, F BIT NOT NULL DEFAULT 0, D VARCHAR(5) COLLATE ORVIKTEXT DEFAULT 'x')",
-                      {}}));
+        TranslateCase { "DELETE * FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID",
+                        "DELETE  FROM THUMBNAILS WHERE ARCHIVEID=?",
+                        { "ARCHIVEID" } },
+        TranslateCase { "SELECT A.ARCHIVEID FROM ARCHIVE A WHERE A.[YEAR] > :A.[YEAR] AND A.ORIGINAL_TITLE "
+                        "LIKE :A.ORIGINAL_TITLE",
+                        "SELECT A.ARCHIVEID FROM ARCHIVE A WHERE A.[YEAR] > ? AND A.ORIGINAL_TITLE LIKE ?",
+                        { "A.[YEAR]", "A.ORIGINAL_TITLE" } },
+        TranslateCase { "SELECT ':NOPARAM', [A:B] FROM T WHERE X = \"it's\"",
+                        "SELECT ':NOPARAM', [A:B] FROM T WHERE X = 'it''s'",
+                        {} },
+        TranslateCase { "(SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID) >= :CDCOUNT",
+                        "jet_compare((SELECT COUNT(*) FROM DISCS WHERE ARCHIVEID = A.ARCHIVEID), ?) >= 0",
+                        { "CDCOUNT" } },
+        TranslateCase { "UPDATE ARCHIVE SET USER1_SEEN=TRUE WHERE USER2_SEEN=False",
+                        "UPDATE ARCHIVE SET USER1_SEEN=-1 WHERE USER2_SEEN=0",
+                        {} },
+        TranslateCase {
+            "SELECT * FROM LOANS WHERE RETURNDATE < #4/22/2008# AND LENTDATE >= #2008-01-02 10:30:00#",
+            "SELECT * FROM LOANS WHERE RETURNDATE < '2008-04-22T00:00:00' AND LENTDATE >= "
+            "'2008-01-02T10:30:00'",
+            {} },
+        TranslateCase { "ALTER TABLE ARCHIVE ADD TAG VARCHAR(50)",
+                        "ALTER TABLE ARCHIVE ADD COLUMN TAG VARCHAR(50) COLLATE ORVIKTEXT",
+                        {} },
+        TranslateCase { "ALTER TABLE ARCHIVE ADD USER6_SEEN BIT",
+                        "ALTER TABLE ARCHIVE ADD COLUMN USER6_SEEN BIT NOT NULL DEFAULT 0",
+                        {} },
+        TranslateCase { "CREATE TABLE T (ID COUNTER CONSTRAINT PK_T PRIMARY KEY, F BIT NOT NULL, D "
+                        "VARCHAR(5) DEFAULT \"x\")",
+                        "CREATE TABLE T (ID INTEGER CONSTRAINT PK_T PRIMARY KEY AUTOINCREMENT, F BIT NOT "
+                        "NULL DEFAULT 0, D VARCHAR(5) COLLATE ORVIKTEXT DEFAULT 'x')",
+                        {} }));
 
 TEST(DialectTest, AlterColumnIsRecognised)
 {
-    const DialectStatement d = translateStatement(QStringLiteral("ALTER TABLE ARCHIVE ALTER COLUMN [LANGUAGE] VARCHAR(25)"));
+    const DialectStatement d =
+        translateStatement(QStringLiteral("ALTER TABLE ARCHIVE ALTER COLUMN [LANGUAGE] VARCHAR(25)"));
     EXPECT_EQ(d.kind, DialectStatement::Kind::AlterColumn);
     EXPECT_EQ(d.table, QStringLiteral("ARCHIVE"));
     EXPECT_EQ(d.column, QStringLiteral("LANGUAGE"));
@@ -67,7 +84,8 @@ class LikeTest : public ::testing::TestWithParam<LikeCase>
 TEST_P(LikeTest, IgnoresCaseForEveryLetter)
 {
     const LikeCase c = GetParam();
-    EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches) << c.text << " / " << c.pattern;
+    EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.matches)
+        << c.text << " / " << c.pattern;
 
     // The same answer from the engine, through the ASCII path and the Unicode path.
     catalogtest::CatalogFiles files;
@@ -80,21 +98,23 @@ TEST_P(LikeTest, IgnoresCaseForEveryLetter)
     EXPECT_EQ(st.int64(0), c.matches ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, LikeTest,
-                         ::testing::Values(LikeCase{"Star Wars", "star%", true}, LikeCase{"Lone Star", "star%", false},
-                                           LikeCase{"Lone Star", "%STAR%", true}, LikeCase{"abc", "a_c", true},
-                                           LikeCase{"abc", "a_", false}, LikeCase{"", "%", true},
-                                           LikeCase{"ÄRGER IM PARADIES", "ärger%", true},
-                                           LikeCase{"Ωμέγα", "%ΜΈΓΑ", true}, LikeCase{"Straße", "STRASSE", false},
-                                           LikeCase{"Çılgın", "çil%", false}, LikeCase{"ÉCOLE", "ecole", false},
-                                           LikeCase{"ÉCOLE", "%école", true}, LikeCase{"aXbXc", "%x%x%", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Dialect, LikeTest,
+    ::testing::Values(LikeCase { "Star Wars", "star%", true }, LikeCase { "Lone Star", "star%", false },
+                      LikeCase { "Lone Star", "%STAR%", true }, LikeCase { "abc", "a_c", true },
+                      LikeCase { "abc", "a_", false }, LikeCase { "", "%", true },
+                      LikeCase { "ÄRGER IM PARADIES", "ärger%", true }, LikeCase { "Ωμέγα", "%ΜΈΓΑ", true },
+                      LikeCase { "Straße", "STRASSE", false }, LikeCase { "Çılgın", "çil%", false },
+                      LikeCase { "ÉCOLE", "ecole", false }, LikeCase { "ÉCOLE", "%école", true },
+                      LikeCase { "aXbXc", "%x%x%", true }));
 
 TEST(DialectTest, TextParametersCompareWithNumbersAndBooleans)
 {
     catalogtest::CatalogFiles files;
     SqlConnection db;
     db.open(files.newCatalog());
-    db.execute(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE, [YEAR], RATING, USER1_SEEN) VALUES ('A', 1999, 7.5, TRUE)"));
+    db.execute(QStringLiteral(
+        "INSERT INTO ARCHIVE (ORIGINAL_TITLE, [YEAR], RATING, USER1_SEEN) VALUES ('A', 1999, 7.5, TRUE)"));
     db.execute(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE, [YEAR], RATING) VALUES ('B', 2005, 6)"));
     auto count = [&](const QString &where, const QVariant &value) {
         SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE A WHERE ") + where);
@@ -159,8 +179,9 @@ TEST(DialectTest, MalformedStatementsGiveErrorsNotCrashes)
     catalogtest::CatalogFiles files;
     SqlConnection db;
     db.open(files.newCatalog());
-    for (const char *bad : {"SELECT 'open", "SELECT [open FROM ARCHIVE", "SELECT \"open", "CREATE TABLE X (A INTEGER",
-                            "ALTER TABLE ARCHIVE ALTER COLUMN", "SELEC * FROM ARCHIVE", "SELECT * FROM NOPE",
-                            "SELECT 'a' LIKE 'a' ESCAPE 'xy'", "SELECT #13/45/2008#", "SELECT #4/22/2008"})
+    for (const char *bad :
+         { "SELECT 'open", "SELECT [open FROM ARCHIVE", "SELECT \"open", "CREATE TABLE X (A INTEGER",
+           "ALTER TABLE ARCHIVE ALTER COLUMN", "SELEC * FROM ARCHIVE", "SELECT * FROM NOPE",
+           "SELECT 'a' LIKE 'a' ESCAPE 'xy'", "SELECT #13/45/2008#", "SELECT #4/22/2008" })
         EXPECT_THROW(db.execute(QString::fromLatin1(bad)), EDatabaseError) << bad;
 }

@@ -17,7 +17,7 @@ TEST(FieldCatalogue, NamesLookUpWithoutRegardToCase)
 
 TEST(FieldCatalogue, InvalidIdsGiveEmptyTexts)
 {
-    for (int id : {-1, 77, 79, 1000}) {
+    for (int id : { -1, 77, 79, 1000 }) {
         EXPECT_TRUE(FieldCaption(id).isEmpty()) << id;
         EXPECT_TRUE(FieldColumn(id).isEmpty()) << id;
         EXPECT_TRUE(FieldPlaceholder(id).isEmpty()) << id;
@@ -45,16 +45,16 @@ TEST(FieldCatalogue, Groups)
         std::vector<int> outsiders;
     };
     const Case cases[] = {
-        {&ALL_FIELDS, 77, {0, 76}, {77, 79}},
-        {&MOVIE_FIELDS, 44, {1, 44}, {0, 45, 46}},
-        {&DISC_FIELDS, 14, {47, 60}, {46, 61}},
-        {&THUMB_FIELDS, 2, {61, 62}, {60, 63}},
-        {&COMPUTED_FIELDS, 14, {63, 76}, {62, 77}},
-        {&QUICKFIND_FIELDS, 15, {1, 9, 37, 38}, {6, 10, 16}},
-        {&SORT_FIELDS, 16, {10, 20, 25, 28}, {8, 12, 29}},
-        {&EXCHANGE_FIELDS, 59, {1, 44, 47, 60, 63}, {0, 45, 46, 61, 64}},
-        {&SCRIPT_FIELDS, 24, {4, 24, 44, 45, 46}, {3, 25, 43}},
-        {&TOOL_FIELDS, 6, {4, 5, 64, 67}, {6, 63, 68}},
+        { &ALL_FIELDS, 77, { 0, 76 }, { 77, 79 } },
+        { &MOVIE_FIELDS, 44, { 1, 44 }, { 0, 45, 46 } },
+        { &DISC_FIELDS, 14, { 47, 60 }, { 46, 61 } },
+        { &THUMB_FIELDS, 2, { 61, 62 }, { 60, 63 } },
+        { &COMPUTED_FIELDS, 14, { 63, 76 }, { 62, 77 } },
+        { &QUICKFIND_FIELDS, 15, { 1, 9, 37, 38 }, { 6, 10, 16 } },
+        { &SORT_FIELDS, 16, { 10, 20, 25, 28 }, { 8, 12, 29 } },
+        { &EXCHANGE_FIELDS, 59, { 1, 44, 47, 60, 63 }, { 0, 45, 46, 61, 64 } },
+        { &SCRIPT_FIELDS, 24, { 4, 24, 44, 45, 46 }, { 3, 25, 43 } },
+        { &TOOL_FIELDS, 6, { 4, 5, 64, 67 }, { 6, 63, 68 } },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.set->count(), c.count);
@@ -68,9 +68,10 @@ TEST(FieldCatalogue, Groups)
 TEST(FieldCatalogue, SqlTypeWords)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"VARCHAR", "TEXT"},     {"integer", "INT"},      {"BIT", "BOOL"},         {"FLOAT", "FLOAT"},
-        {"DATETIME", "DATE"},    {"COUNTER", "COUNTER"},  {"LONGCHAR", "LONGCHAR"}, {"SMALLINT", "SMALLINT"},
-        {"CURRENCY", "CURRENCY"}, {"LONGBINARY", "LONGBINARY"}, {"WORD", "WORD"},  {"GUID", ""},
+        { "VARCHAR", "TEXT" },          { "integer", "INT" },       { "BIT", "BOOL" },
+        { "FLOAT", "FLOAT" },           { "DATETIME", "DATE" },     { "COUNTER", "COUNTER" },
+        { "LONGCHAR", "LONGCHAR" },     { "SMALLINT", "SMALLINT" }, { "CURRENCY", "CURRENCY" },
+        { "LONGBINARY", "LONGBINARY" }, { "WORD", "WORD" },         { "GUID", "" },
     };
     for (const auto &[declared, word] : cases)
         EXPECT_EQ(SqlTypeName(QString::fromLatin1(declared)), QString::fromLatin1(word)) << declared;
@@ -115,12 +116,8 @@ TEST(FieldCatalogue, RatingStars)
         const char *ten;
     };
     const Case cases[] = {
-        {7.3, "LLLHG", "LLLLLLLHGG"},
-        {6.5, "LLLGG", "LLLLLLHGGG"},
-        {10, "LLLLL", "LLLLLLLLLL"},
-        {0, "GGGGG", "GGGGGGGGGG"},
-        {0.5, "GGGGG", "HGGGGGGGGG"},
-        {7.5, "LLLLG", "LLLLLLLHGG"},
+        { 7.3, "LLLHG", "LLLLLLLHGG" }, { 6.5, "LLLGG", "LLLLLLHGGG" }, { 10, "LLLLL", "LLLLLLLLLL" },
+        { 0, "GGGGG", "GGGGGGGGGG" },   { 0.5, "GGGGG", "HGGGGGGGGG" }, { 7.5, "LLLLG", "LLLLLLLHGG" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(stars(c.rating, 5), c.five) << c.rating;

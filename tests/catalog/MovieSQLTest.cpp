@@ -1,7 +1,7 @@
-#include "CatalogFixture.h"
-
-#include "catalog/CatalogError.h"
 #include "catalog/MovieSQL.h"
+
+#include "CatalogFixture.h"
+#include "catalog/CatalogError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ protected:
     {
         sql.SetLocale(QLocale::c());
         sql.SetAppFolder(QStringLiteral("/app/"));
-        sql.SetUserNames({QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy"), QStringLiteral("Di"),
-                          QStringLiteral("Ed")});
+        sql.SetUserNames({ QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy"),
+                           QStringLiteral("Di"), QStringLiteral("Ed") });
     }
 
     qint64 addMovie(const QMap<QString, QVariant> &values, const QList<qint64> &discSizes = {})
@@ -46,13 +46,13 @@ protected:
 
 TEST_F(MovieSQLTest, DisplayTextsByGroup)
 {
-    addMovie({{QStringLiteral("ORIGINAL_TITLE"), QStringLiteral("Metropolis")},
-              {QStringLiteral("[YEAR]"), 1927},
-              {QStringLiteral("RATING"), 7.25},
-              {QStringLiteral("USER1_SEEN"), true},
-              {QStringLiteral("MODIFIED_DATE"), QDateTime(QDate(2008, 4, 22), QTime(13, 5))},
-              {QStringLiteral("SOUNDTRACKS"), QStringLiteral("not shown")}},
-             {1536, 700});
+    addMovie({ { QStringLiteral("ORIGINAL_TITLE"), QStringLiteral("Metropolis") },
+               { QStringLiteral("[YEAR]"), 1927 },
+               { QStringLiteral("RATING"), 7.25 },
+               { QStringLiteral("USER1_SEEN"), true },
+               { QStringLiteral("MODIFIED_DATE"), QDateTime(QDate(2008, 4, 22), QTime(13, 5)) },
+               { QStringLiteral("SOUNDTRACKS"), QStringLiteral("not shown") } },
+             { 1536, 700 });
 
     struct Case
     {
@@ -60,26 +60,26 @@ TEST_F(MovieSQLTest, DisplayTextsByGroup)
         QString expected;
     };
     const Case cases[] = {
-        {fOriginal_Title, QStringLiteral("Metropolis")},
-        {fYear, QStringLiteral("1927")},
-        {fRating, QStringLiteral("7.3")},
-        {fPersonel_Rating, QStringLiteral("0.0")},
-        {fUser1_Seen, QStringLiteral("Yes")},
-        {fUser2_Seen, QStringLiteral("No")},
-        {fModified_Date, QStringLiteral("2008-04-22")},
-        {fEntry_Date, QString()},
-        {fPicture, mm.PicturesFolder()},
-        {fVideo_Filesize, QStringLiteral("1.50 GB")},
-        {fDiscName, QStringLiteral("Disc 1536")},
-        {fCdCount, QStringLiteral("2")},
-        {fDatabasePath, mm.CatalogPath()},
-        {fAppPath, QStringLiteral("/app/")},
-        {fThumbnailPath, mm.ThumbnailsFolder()},
-        {fUser3, QStringLiteral("Cy")},
-        {fArchiveID, QString()},
-        {fSoundTracks, QString()},
-        {fLinks, QString()},
-        {77, QString()},
+        { fOriginal_Title, QStringLiteral("Metropolis") },
+        { fYear, QStringLiteral("1927") },
+        { fRating, QStringLiteral("7.3") },
+        { fPersonel_Rating, QStringLiteral("0.0") },
+        { fUser1_Seen, QStringLiteral("Yes") },
+        { fUser2_Seen, QStringLiteral("No") },
+        { fModified_Date, QStringLiteral("2008-04-22") },
+        { fEntry_Date, QString() },
+        { fPicture, mm.PicturesFolder() },
+        { fVideo_Filesize, QStringLiteral("1.50 GB") },
+        { fDiscName, QStringLiteral("Disc 1536") },
+        { fCdCount, QStringLiteral("2") },
+        { fDatabasePath, mm.CatalogPath() },
+        { fAppPath, QStringLiteral("/app/") },
+        { fThumbnailPath, mm.ThumbnailsFolder() },
+        { fUser3, QStringLiteral("Cy") },
+        { fArchiveID, QString() },
+        { fSoundTracks, QString() },
+        { fLinks, QString() },
+        { 77, QString() },
     };
     for (const Case &c : cases)
         EXPECT_EQ(sql.FieldText(c.id), c.expected) << "field " << c.id;
@@ -96,11 +96,11 @@ TEST_F(MovieSQLTest, DisplayTextsByGroup)
 
 TEST_F(MovieSQLTest, FileSizeBoundaryAndStars)
 {
-    addMovie({{QStringLiteral("RATING"), 10.0}}, {1023});
+    addMovie({ { QStringLiteral("RATING"), 10.0 } }, { 1023 });
     EXPECT_EQ(sql.FieldText(fVideo_Filesize), QStringLiteral("1023 MB"));
     EXPECT_EQ(sql.FieldText(fRating_star5).count(QStringLiteral("star_light")), 5);
     EXPECT_EQ(sql.FieldText(fRating_star10).count(QStringLiteral("star_light")), 10);
-    addMovie({}, {1024});
+    addMovie({}, { 1024 });
     EXPECT_EQ(sql.FieldText(fVideo_Filesize), QStringLiteral("1.00 GB"));
     EXPECT_EQ(sql.FieldText(fRating_star10).count(QStringLiteral("star_gray")), 10);
 }
@@ -114,12 +114,12 @@ TEST_F(MovieSQLTest, TypesOfTheOpenTables)
         const char *sqlType;
     };
     const Case cases[] = {
-        {fOriginal_Title, FieldKind::Text, "TEXT"},  {fYear, FieldKind::Integer, "INT"},
-        {fRating, FieldKind::Float, "FLOAT"},        {fPlot_Original, FieldKind::Memo, "LONGCHAR"},
-        {fUser1_Seen, FieldKind::Boolean, "BOOL"},   {fEntry_Date, FieldKind::DateTime, "DATE"},
-        {fVideo_Filesize, FieldKind::Integer, "INT"}, {fPath, FieldKind::Text, "TEXT"},
-        {fCdCount, FieldKind::Integer, "INT"},       {fArchiveID, FieldKind::Other, "COUNTER"},
-        {fSoundTracks, FieldKind::Other, ""},        {fDatabasePath, FieldKind::Other, ""},
+        { fOriginal_Title, FieldKind::Text, "TEXT" },   { fYear, FieldKind::Integer, "INT" },
+        { fRating, FieldKind::Float, "FLOAT" },         { fPlot_Original, FieldKind::Memo, "LONGCHAR" },
+        { fUser1_Seen, FieldKind::Boolean, "BOOL" },    { fEntry_Date, FieldKind::DateTime, "DATE" },
+        { fVideo_Filesize, FieldKind::Integer, "INT" }, { fPath, FieldKind::Text, "TEXT" },
+        { fCdCount, FieldKind::Integer, "INT" },        { fArchiveID, FieldKind::Other, "COUNTER" },
+        { fSoundTracks, FieldKind::Other, "" },         { fDatabasePath, FieldKind::Other, "" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(sql.FieldDataType(c.id), c.kind) << c.id;
@@ -153,14 +153,17 @@ struct FakeList : MovieListRows
 TEST_F(MovieSQLTest, CollectsMovieIdsInListOrder)
 {
     FakeList list;
-    list.rows = {{7, false, true, true}, {3, true, false, true}, {9, false, true, false}, {1, false, false, true}};
+    list.rows = { { 7, false, true, true },
+                  { 3, true, false, true },
+                  { 9, false, true, false },
+                  { 1, false, false, true } };
     sql.SetListRows(&list);
-    QList<qint64> ids{42};
+    QList<qint64> ids { 42 };
     const std::pair<MovieChoice, QList<qint64>> cases[] = {
-        {MovieChoice::All, {7, 3, 9, 1}},
-        {MovieChoice::Selected, {3}},
-        {MovieChoice::Checked, {7, 9}},
-        {MovieChoice::Visible, {7, 3, 1}},
+        { MovieChoice::All, { 7, 3, 9, 1 } },
+        { MovieChoice::Selected, { 3 } },
+        { MovieChoice::Checked, { 7, 9 } },
+        { MovieChoice::Visible, { 7, 3, 1 } },
     };
     for (const auto &[choice, expected] : cases) {
         sql.CollectMovieIds(choice, ids);

@@ -1,12 +1,12 @@
+#include "catalog/Movie.h"
+
+#include "CatalogFixture.h"
 #include "catalog/AutoNumber.h"
 #include "catalog/Formats.h"
-#include "catalog/Movie.h"
 #include "catalog/MovieStore.h"
-#include "CatalogFixture.h"
 
 #include <QDate>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -14,24 +14,38 @@ using catalogtest::OpenedCatalog;
 
 TEST(NormaliseTest, RunningTime)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"95 min", "95"}, {"1.30", "90"}, {"2,15", "135"}, {"1.30.00", "90"}, {"1h 30min", "130"}, {"1:45", "145"},
-        {"", "0"},        {"abc", "0"},   {"..", "0"},     {" .95. ", "95"},  {"99999999999999999999", "0"}};
+    const std::pair<const char *, const char *> cases[] = { { "95 min", "95" },
+                                                            { "1.30", "90" },
+                                                            { "2,15", "135" },
+                                                            { "1.30.00", "90" },
+                                                            { "1h 30min", "130" },
+                                                            { "1:45", "145" },
+                                                            { "", "0" },
+                                                            { "abc", "0" },
+                                                            { "..", "0" },
+                                                            { " .95. ", "95" },
+                                                            { "99999999999999999999", "0" } };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(NormaliseRunningTime(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(NormaliseTest, RatingAndVotes)
 {
-    const std::pair<const char *, const char *> ratings[] = {{"7.30", "7,3"}, {"8", "8"}, {" 6, 5 ", "6,5"}, {"", "0"}, {"10.0", "10"}};
+    const std::pair<const char *, const char *> ratings[] = {
+        { "7.30", "7,3" }, { "8", "8" }, { " 6, 5 ", "6,5" }, { "", "0" }, { "10.0", "10" }
+    };
     for (const auto &[in, out] : ratings)
         EXPECT_EQ(NormaliseRating(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
-    for (const char *bad : {"n/a", "7.3.1", "1,2,3"})
+    for (const char *bad : { "n/a", "7.3.1", "1,2,3" })
         EXPECT_THROW(NormaliseRating(QString::fromLatin1(bad)), EConvertError) << bad;
-    const std::pair<const char *, const char *> votes[] = {{"12,345", "12345"}, {"n/a", "0"}, {"", "0"}, {" 7 ", "7"}};
+    const std::pair<const char *, const char *> votes[] = {
+        { "12,345", "12345" }, { "n/a", "0" }, { "", "0" }, { " 7 ", "7" }
+    };
     for (const auto &[in, out] : votes)
         EXPECT_EQ(NormaliseVotes(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
-    const std::pair<double, const char *> stored[] = {{7.25, "7,3"}, {10, "10"}, {0, "0"}, {8.15, "8,2"}, {6.04, "6"}};
+    const std::pair<double, const char *> stored[] = {
+        { 7.25, "7,3" }, { 10, "10" }, { 0, "0" }, { 8.15, "8,2" }, { 6.04, "6" }
+    };
     for (const auto &[in, out] : stored)
         EXPECT_EQ(RatingText(in), QString::fromLatin1(out)) << in;
 }
@@ -109,7 +123,7 @@ TEST(MovieStoreTest, SaveAndLoadRoundTrip)
 
     TMovie loaded;
     LoadMovieFromArchive(c.mm, loaded);
-    for (int id : {fOriginal_Title, fYear, fUser2_Seen, fPlot_Original, fCast, fPicture, fArchiveID})
+    for (int id : { fOriginal_Title, fYear, fUser2_Seen, fPlot_Original, fCast, fPicture, fArchiveID })
         EXPECT_EQ(loaded.Field(id), m.Field(id)) << id;
     EXPECT_EQ(loaded.Field(fRating), QStringLiteral("7,3"));
     EXPECT_EQ(loaded.Field(fModified_Date), formatShortDate(QDate::currentDate()));
@@ -138,8 +152,9 @@ TEST(MovieStoreTest, FailedSaveLeavesThePreviousRows)
     fillMovie(m, QStringLiteral("Before"), 2, 1);
     c.mm.QArchive.Append();
     SaveMovie(c.mm, m, MovieSaveParts::all());
-    c.mm.Connection().executeNative(QStringLiteral(
-        "CREATE TRIGGER boom BEFORE INSERT ON EPISODES WHEN NEW.TITLE='boom' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    c.mm.Connection().executeNative(
+        QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON EPISODES WHEN NEW.TITLE='boom' BEGIN SELECT "
+                       "RAISE(ABORT, 'disk full'); END"));
     fillMovie(m, QStringLiteral("After"), 1, 0);
     m.Disc(0)->AddEpisode()->TITLE = QStringLiteral("boom");
     m.SetField(fArchiveID, QString::number(c.mm.QArchive.CurrentKey()));
@@ -147,7 +162,8 @@ TEST(MovieStoreTest, FailedSaveLeavesThePreviousRows)
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM DISCS")), 2);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM EPISODES")), 2);
     EXPECT_EQ(c.mm.QArchive.GetState(), TDataSet::State::Browse);
-    EXPECT_EQ(c.mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(), QStringLiteral("Before"));
+    EXPECT_EQ(c.mm.QArchive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).AsString(),
+              QStringLiteral("Before"));
 
     // A new movie that fails is not stored and stays ready for another try.
     const int readyBefore = 5;
@@ -180,7 +196,8 @@ TEST(MovieStoreTest, DeleteRemovesRowsThenFilesInsideTheFolders)
     }
     // A stored name that points outside the folder is never followed.
     const QString outside = c.dir.write(QStringLiteral("precious.txt"), "keep");
-    c.mm.Connection().execute(QStringLiteral("UPDATE ARCHIVE SET PICTURE='../precious.txt' WHERE ARCHIVEID=:ID"), {ids[0]});
+    c.mm.Connection().execute(
+        QStringLiteral("UPDATE ARCHIVE SET PICTURE='../precious.txt' WHERE ARCHIVEID=:ID"), { ids[0] });
     int progress = 0;
     DeleteOptions options;
     options.thumbPauseMs = 0;
@@ -194,7 +211,9 @@ TEST(MovieStoreTest, DeleteRemovesRowsThenFilesInsideTheFolders)
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE")), 1);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM THUMBNAILS")), 1);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM DISCS")), 1);
-    EXPECT_EQ(QDir(c.mm.PicturesFolder()).entryList(QDir::Files), (QStringList{QStringLiteral("M0.jpg"), QStringLiteral("M5.jpg")}));
-    EXPECT_EQ(QDir(c.mm.ThumbnailsFolder()).entryList(QDir::Files), QStringList{QStringLiteral("shot5.jpg")});
+    EXPECT_EQ(QDir(c.mm.PicturesFolder()).entryList(QDir::Files),
+              (QStringList { QStringLiteral("M0.jpg"), QStringLiteral("M5.jpg") }));
+    EXPECT_EQ(QDir(c.mm.ThumbnailsFolder()).entryList(QDir::Files),
+              QStringList { QStringLiteral("shot5.jpg") });
     EXPECT_EQ(c.mm.QArchive.RecordCount(), 1);
 }

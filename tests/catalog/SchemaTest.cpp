@@ -1,9 +1,9 @@
 #include "catalog/Schema.h"
-#include "catalog/SqlDialect.h"
+
 #include "CatalogFixture.h"
+#include "catalog/SqlDialect.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -36,14 +36,17 @@ int rowCount(SqlConnection &db, const QString &sql)
 TEST(SchemaScriptTest, DescriptorsFollowTheScript)
 {
     const SchemaInfo info = ReadSchemaScript();
-    EXPECT_EQ(info.tables, (QStringList{"ARCHIVE", "DISCS", "EPISODES", "THUMBNAILS", "BORROWER", "LOANS", "TASKS", "ORVIKINFO"}));
+    EXPECT_EQ(info.tables,
+              (QStringList { "ARCHIVE", "DISCS", "EPISODES", "THUMBNAILS", "BORROWER", "LOANS", "TASKS",
+                             "ORVIKINFO" }));
     QStringList archive;
     for (const SchemaColumn &c : info.columns)
         if (c.table == 0)
             archive << c.descriptor;
     EXPECT_EQ(archive.size(), 47);
-    for (const char *d : {"ARCHIVEID-COUNTER", "MEDIA_LABEL-VARCHAR-30", "[YEAR]-INTEGER", "USER1_SEEN-BIT", "RATING-FLOAT",
-                          "[CAST]-LONGCHAR", "[LANGUAGE]-VARCHAR-25", "ENTRY_DATE-DATETIME"})
+    for (const char *d :
+         { "ARCHIVEID-COUNTER", "MEDIA_LABEL-VARCHAR-30", "[YEAR]-INTEGER", "USER1_SEEN-BIT", "RATING-FLOAT",
+           "[CAST]-LONGCHAR", "[LANGUAGE]-VARCHAR-25", "ENTRY_DATE-DATETIME" })
         EXPECT_TRUE(archive.contains(QString::fromLatin1(d))) << d;
     bool version = false;
     for (const SchemaColumn &c : info.columns)
@@ -59,7 +62,8 @@ TEST(SchemaTest, NewCatalogMatchesTheReference)
     SqlConnection db;
     db.open(files.newCatalog());
     const QString dump = schemaDump(db);
-    const QString reference = testsupport::sourcePath(QStringLiteral("tests/catalog/data/schema-reference.txt"));
+    const QString reference =
+        testsupport::sourcePath(QStringLiteral("tests/catalog/data/schema-reference.txt"));
     if (qEnvironmentVariableIsSet("ORVIK_REGENERATE_REFERENCE")) {
         QFile f(reference);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -74,12 +78,14 @@ TEST(SchemaTest, NewCatalogHasEightTablesAndScriptTypes)
     CatalogFiles files;
     SqlConnection db;
     db.open(files.newCatalog());
-    EXPECT_EQ(db.tableNames(), (QStringList{"ARCHIVE", "DISCS", "EPISODES", "THUMBNAILS", "BORROWER", "LOANS", "TASKS", "ORVIKINFO"}));
+    EXPECT_EQ(db.tableNames(),
+              (QStringList { "ARCHIVE", "DISCS", "EPISODES", "THUMBNAILS", "BORROWER", "LOANS", "TASKS",
+                             "ORVIKINFO" }));
     QStringList described;
     for (const ColumnInfo &c : db.columns(QStringLiteral("ARCHIVE")))
         described << describeColumn(c);
-    for (const char *d : {"ARCHIVEID-COUNTER", "YEAR-INTEGER", "CAST-LONGCHAR", "LANGUAGE-VARCHAR-25", "USER5_SEEN-BIT",
-                          "MODIFIED_DATE-DATETIME", "PERSONEL_RATING-FLOAT"})
+    for (const char *d : { "ARCHIVEID-COUNTER", "YEAR-INTEGER", "CAST-LONGCHAR", "LANGUAGE-VARCHAR-25",
+                           "USER5_SEEN-BIT", "MODIFIED_DATE-DATETIME", "PERSONEL_RATING-FLOAT" })
         EXPECT_TRUE(described.contains(QString::fromLatin1(d))) << d;
     // A fresh file already matches the script: the upgrade finds nothing to do.
     EXPECT_TRUE(reconcileStatements(db, ReadSchemaScript()).isEmpty());
@@ -89,30 +95,34 @@ TEST(SchemaTest, NewCatalogHasEightTablesAndScriptTypes)
 TEST(SchemaTest, OldFileGetsTheUpgradeStatements)
 {
     CatalogFiles files;
-    const QString script = editedScript({{"ORIGINAL_TITLE VARCHAR(60)", "ORIGINAL_TITLE VARCHAR(50)"},
-                                          {"  TAG VARCHAR(50) NULL,\n", ""},
-                                          {"  SOUNDTRACKS LONGCHAR NULL,\n", "  OLD_NOTES VARCHAR(10) NULL,\n"},
-                                          {"  EXPLAIN LONGCHAR NULL,\n  EXTRA", "  EXTRA"}});
+    const QString script =
+        editedScript({ { "ORIGINAL_TITLE VARCHAR(60)", "ORIGINAL_TITLE VARCHAR(50)" },
+                       { "  TAG VARCHAR(50) NULL,\n", "" },
+                       { "  SOUNDTRACKS LONGCHAR NULL,\n", "  OLD_NOTES VARCHAR(10) NULL,\n" },
+                       { "  EXPLAIN LONGCHAR NULL,\n  EXTRA", "  EXTRA" } });
     SqlConnection db;
     db.open(files.catalogFromScript(script));
     db.execute(QStringLiteral("CREATE TABLE MYLIST (ID INTEGER, NOTE VARCHAR(10))"));
     const QStringList statements = reconcileStatements(db, ReadSchemaScript());
-    EXPECT_EQ(statements, (QStringList{"ALTER TABLE ARCHIVE DROP COLUMN OLD_NOTES",
-                                       "ALTER TABLE ARCHIVE ALTER COLUMN ORIGINAL_TITLE VARCHAR(60)",
-                                       "ALTER TABLE ARCHIVE ADD SOUNDTRACKS LONGCHAR", "ALTER TABLE ARCHIVE ADD TAG VARCHAR(50)",
-                                       "ALTER TABLE TASKS ADD EXPLAIN LONGCHAR"}));
+    EXPECT_EQ(statements,
+              (QStringList { "ALTER TABLE ARCHIVE DROP COLUMN OLD_NOTES",
+                             "ALTER TABLE ARCHIVE ALTER COLUMN ORIGINAL_TITLE VARCHAR(60)",
+                             "ALTER TABLE ARCHIVE ADD SOUNDTRACKS LONGCHAR",
+                             "ALTER TABLE ARCHIVE ADD TAG VARCHAR(50)",
+                             "ALTER TABLE TASKS ADD EXPLAIN LONGCHAR" }));
 }
 
 TEST(SchemaTest, ReconcileKeepsRowsKeysAndCascades)
 {
     CatalogFiles files;
-    const QString script = editedScript({{"ORIGINAL_TITLE VARCHAR(60)", "ORIGINAL_TITLE VARCHAR(50)"},
-                                          {"  TAG VARCHAR(50) NULL,\n", "  TAG INTEGER NULL,\n"}});
+    const QString script = editedScript({ { "ORIGINAL_TITLE VARCHAR(60)", "ORIGINAL_TITLE VARCHAR(50)" },
+                                          { "  TAG VARCHAR(50) NULL,\n", "  TAG INTEGER NULL,\n" } });
     SqlConnection db;
     db.open(files.catalogFromScript(script));
     db.execute(QStringLiteral("CREATE TABLE [Paste Errors] (F1 VARCHAR(10))"));
     db.execute(QStringLiteral("CREATE TABLE MYLIST (ID INTEGER, NOTE VARCHAR(10))"));
-    db.execute(QStringLiteral("INSERT INTO ARCHIVE (ARCHIVEID, ORIGINAL_TITLE, TAG) VALUES (7, 'Kept title', 12)"));
+    db.execute(
+        QStringLiteral("INSERT INTO ARCHIVE (ARCHIVEID, ORIGINAL_TITLE, TAG) VALUES (7, 'Kept title', 12)"));
     db.execute(QStringLiteral("INSERT INTO ARCHIVE (ARCHIVEID, ORIGINAL_TITLE) VALUES (9, 'Other')"));
     db.execute(QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID=9"));
     db.execute(QStringLiteral("INSERT INTO DISCS (ARCHIVEID, DISCNAME) VALUES (7, 'CD1')"));
@@ -149,8 +159,8 @@ TEST(SchemaTest, CascadesFollowTheSchema)
     db.execute(QStringLiteral("INSERT INTO THUMBNAILS (ARCHIVEID) VALUES (1)"));
     db.execute(QStringLiteral("INSERT INTO BORROWER (BORROWID) VALUES (1)"));
     db.execute(QStringLiteral("INSERT INTO LOANS (BORROWID, MOVIEID) VALUES (1, 1)"));
-    db.execute(QStringLiteral("DELETE * FROM ARCHIVE WHERE ARCHIVEID=:ID"), {1});
-    for (const char *t : {"DISCS", "EPISODES", "THUMBNAILS"})
+    db.execute(QStringLiteral("DELETE * FROM ARCHIVE WHERE ARCHIVEID=:ID"), { 1 });
+    for (const char *t : { "DISCS", "EPISODES", "THUMBNAILS" })
         EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM LOANS")), 1);
     db.execute(QStringLiteral("DELETE FROM BORROWER"));
@@ -163,7 +173,8 @@ TEST(SchemaTest, FailingUpgradeStatementStopsWithItsError)
     SqlConnection db;
     db.open(files.newCatalog());
     EXPECT_THROW(db.execute(QStringLiteral("ALTER TABLE NOPE ALTER COLUMN X VARCHAR(5)")), EDatabaseError);
-    EXPECT_THROW(db.execute(QStringLiteral("ALTER TABLE ARCHIVE ALTER COLUMN NOPE VARCHAR(5)")), EDatabaseError);
+    EXPECT_THROW(db.execute(QStringLiteral("ALTER TABLE ARCHIVE ALTER COLUMN NOPE VARCHAR(5)")),
+                 EDatabaseError);
     // The connection is usable afterwards, with its foreign keys still on.
     SqlStatement st = db.prepareNative(QStringLiteral("PRAGMA foreign_keys"));
     ASSERT_TRUE(st.step());

@@ -1,6 +1,6 @@
 #include "editor/DropDownLists.h"
-#include "editor/DropValuesEditor.h"
 
+#include "editor/DropValuesEditor.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ TEST_F(DropDownListsTest, PlainListsStoreNoPictureNumber)
 TEST(PictureValueTest, ParsesStoredValues)
 {
     const std::pair<QString, TPictureValue> cases[] = {
-        { "DVD\t3", { "DVD", 3 } },     { "DVD", { "DVD", -1 } },        { "DVD\t", { "DVD", -1 } },
-        { "DVD\tx", { "DVD", -1 } },    { "DVD\t-1", { "DVD", -1 } },    { "a\tb\t2", { "a", -1 } },
+        { "DVD\t3", { "DVD", 3 } },  { "DVD", { "DVD", -1 } },     { "DVD\t", { "DVD", -1 } },
+        { "DVD\tx", { "DVD", -1 } }, { "DVD\t-1", { "DVD", -1 } }, { "a\tb\t2", { "a", -1 } },
         { "\t5", { "", 5 } },
     };
     for (const auto &[stored, value] : cases)

@@ -26,7 +26,8 @@ TEST(CheckBeforeOkTest, RequiredFieldsByPage)
         EXPECT_STREQ(CheckBeforeOk(c.page, QStringLiteral("  ")), c.warning) << "blank is empty";
         EXPECT_EQ(CheckBeforeOk(c.page, QStringLiteral("x")), nullptr);
     }
-    for (EntryPage page : { EntryPage::Loan, EntryPage::AutoNumber, EntryPage::DropdownValues, EntryPage::AutoAdvance })
+    for (EntryPage page :
+         { EntryPage::Loan, EntryPage::AutoNumber, EntryPage::DropdownValues, EntryPage::AutoAdvance })
         EXPECT_EQ(CheckBeforeOk(page, QString()), nullptr);
 }
 
@@ -40,9 +41,16 @@ TEST(CheckBeforeOkTest, MultiModeNeedsNoSingleEntry)
 TEST(AutoNumberPreviewTest, FormatsOrGivesNothing)
 {
     const std::pair<const char *, const char *> cases[] = {
-        { "DVD-%.4d", "DVD-0012" }, { "DVD-%d", "DVD-12" },  { "%5d|", "   12|" }, { "CD%%%x", "CD%c" },
-        { "DVD", "DVD" },           { "DVD-%s", "" },        { "%d-%d", "" },      { "DVD-%", "" },
-        { "%.4", "" },              { "100%% %-4d.", "100% 12  ." },
+        { "DVD-%.4d", "DVD-0012" },
+        { "DVD-%d", "DVD-12" },
+        { "%5d|", "   12|" },
+        { "CD%%%x", "CD%c" },
+        { "DVD", "DVD" },
+        { "DVD-%s", "" },
+        { "%d-%d", "" },
+        { "DVD-%", "" },
+        { "%.4", "" },
+        { "100%% %-4d.", "100% 12  ." },
     };
     for (const auto &[format, preview] : cases)
         EXPECT_EQ(AutoNumberPreview(QString::fromLatin1(format), 12), QString::fromLatin1(preview)) << format;

@@ -2,9 +2,8 @@
 
 #include "catalog/Movie.h"
 
-#include <gtest/gtest.h>
-
 #include <QSet>
+#include <gtest/gtest.h>
 
 using namespace editor;
 using namespace catalog;
@@ -39,10 +38,22 @@ struct WidthCase
 TEST(MovieFieldsTest, WidthsComeFromTheColumns)
 {
     const WidthCase cases[] = {
-        { fMedia_Label, 30 }, { fMedia_format, 16 }, { fOriginal_Title, 60 }, { fWriter, 80 },
-        { fWebsite, 128 },    { fRelease_Type, 10 }, { fLanguage, 25 },      { fUserText2, 50 },
-        { fCast, 0 },         { fCovers, 0 },        { fRating, 0 },         { fYear, 0 },
-        { fEntry_Date, 0 },   { fUser1_Seen, 0 },    { 47, 0 },              { -1, 0 },
+        { fMedia_Label, 30 },
+        { fMedia_format, 16 },
+        { fOriginal_Title, 60 },
+        { fWriter, 80 },
+        { fWebsite, 128 },
+        { fRelease_Type, 10 },
+        { fLanguage, 25 },
+        { fUserText2, 50 },
+        { fCast, 0 },
+        { fCovers, 0 },
+        { fRating, 0 },
+        { fYear, 0 },
+        { fEntry_Date, 0 },
+        { fUser1_Seen, 0 },
+        { 47, 0 },
+        { -1, 0 },
     };
     for (const WidthCase &c : cases)
         EXPECT_EQ(FieldMaxLength(c.id), c.width) << c.id;
@@ -91,7 +102,8 @@ TEST_F(MovieFieldsExchangeTest, OverlongTextIsCutToItsColumn)
 
 TEST_F(MovieFieldsExchangeTest, RatingThatIsNoNumberIsRefusedAndKept)
 {
-    const QList<int> refused = WriteMovieFields(movie, { { fRating, QStringLiteral("abc") }, { fDirector, "D" } });
+    const QList<int> refused =
+        WriteMovieFields(movie, { { fRating, QStringLiteral("abc") }, { fDirector, "D" } });
     EXPECT_EQ(refused, QList<int> { fRating });
     EXPECT_EQ(movie.Field(fRating), QStringLiteral("7,3"));
     EXPECT_EQ(movie.Field(fDirector), QStringLiteral("D"));
@@ -105,9 +117,9 @@ TEST(MovieFieldsTest, ScriptExchangeSkipsDatesMarksAndPictureOnGet)
         bool get, set;
     };
     const Case cases[] = {
-        { fArchiveID, false, false }, { fOriginal_Title, true, true }, { fPicture, false, true },
-        { fModified_Date, false, false }, { fUser3_Seen, false, false }, { fEntry_Date, false, false },
-        { fLinks, true, true }, { fDiscName, false, false },
+        { fArchiveID, false, false },     { fOriginal_Title, true, true }, { fPicture, false, true },
+        { fModified_Date, false, false }, { fUser3_Seen, false, false },   { fEntry_Date, false, false },
+        { fLinks, true, true },           { fDiscName, false, false },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(TakesPartInExchange(c.id, Exchange::Get), c.get) << c.id;

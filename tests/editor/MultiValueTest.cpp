@@ -64,8 +64,8 @@ TEST(SoundtrackTest, LinesEndWithCrLfAndEmptyLinesStay)
 TEST(SoundtrackTest, ReadsOtherLineEnds)
 {
     const QStringList expected { "a", "b", "", "c" };
-    for (const QString &text : { QStringLiteral("a\nb\n\nc"), QStringLiteral("a\rb\r\rc\r"),
-                                QStringLiteral("a\r\nb\n\r\nc\r\n") })
+    for (const QString &text :
+         { QStringLiteral("a\nb\n\nc"), QStringLiteral("a\rb\r\rc\r"), QStringLiteral("a\r\nb\n\r\nc\r\n") })
         EXPECT_EQ(ParseSoundtracks(text), expected) << text.toStdString();
 }
 
@@ -78,10 +78,12 @@ TEST(SoundtrackTest, LineBreakInsideEntryKeepsRows)
 
 TEST(LinksTest, AddressTabDescriptionPerLine)
 {
-    const TLinkList links { { "http://a.example/", "Site A" }, { "http://b.example/x?y=1", "" },
+    const TLinkList links { { "http://a.example/", "Site A" },
+                            { "http://b.example/x?y=1", "" },
                             { "http://c.example/", "with\ttab" } };
     const QString text = FormatLinks(links);
-    EXPECT_EQ(text, "http://a.example/\tSite A\r\nhttp://b.example/x?y=1\t\r\nhttp://c.example/\twith\ttab\r\n");
+    EXPECT_EQ(text,
+              "http://a.example/\tSite A\r\nhttp://b.example/x?y=1\t\r\nhttp://c.example/\twith\ttab\r\n");
     EXPECT_EQ(ParseLinks(text), links);
 }
 
@@ -89,7 +91,8 @@ TEST(LinksTest, ToleratesLinesOfOtherPrograms)
 {
     const TLinkList expected { { "http://a/", "" }, { "http://b/", "B" } };
     EXPECT_EQ(ParseLinks("http://a/\n\n  \nhttp://b/\tB"), expected);
-    EXPECT_EQ(FormatLinks({ { "http://a/", "" } }), "http://a/\t\r\n") << "no tab read back as empty description";
+    EXPECT_EQ(FormatLinks({ { "http://a/", "" } }), "http://a/\t\r\n")
+        << "no tab read back as empty description";
 }
 
 TEST(LinksTest, SeparatorsInsideFieldsDoNotSplitEntries)

@@ -14,14 +14,11 @@ TEST(ReleaseYearTest, YearTextOfReleaseDates)
         const char *year;
     };
     const Case cases[] = {
-        { "12/05/2003", " 2003" },    // a date once the slashes are dots
-        { "12\\05\\1987", " 1987" },
-        { "ca. 1999-2000", " 1999" }, // first run of four digits
-        { "May 2001", " 2001" },
-        { "n/a", "" },
-        { "Vol 123", "" },            // three digits are no year
-        { "12345", " 1234" },
-        { "", "" },
+        { "12/05/2003", " 2003" }, // a date once the slashes are dots
+        { "12\\05\\1987", " 1987" }, { "ca. 1999-2000", " 1999" }, // first run of four digits
+        { "May 2001", " 2001" },     { "n/a", "" },
+        { "Vol 123", "" }, // three digits are no year
+        { "12345", " 1234" },        { "", "" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReleaseYearText(QString::fromUtf8(c.date), QStringLiteral("dd.MM.yyyy")),

@@ -13,7 +13,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -60,20 +59,19 @@ protected:
     testsupport::TempDir dir;
     QString path;
     TMM mm;
-    TMovieSQL sql{mm};
-    MovieCardSource source{mm, sql};
+    TMovieSQL sql { mm };
+    MovieCardSource source { mm, sql };
 };
 
-const QString kTemplate = QStringLiteral(
-    "T=[$ORIGINAL_TITLE]\r\n"
-    "[$ITEM_DISCBEGIN]\r\n"
-    "D=[$DISCNAME]\r\n"
-    "[$ITEM_DISCEND]\r\n"
-    "C=[$CDCOUNT]\r\n"
-    "[$ITEM_CASTBEGIN]\r\n"
-    "<[$CAST_ACTOR]|[$CAST_CHARACTER]>\r\n"
-    "[$ITEM_CASTEND]\r\n"
-    "P=[$FILEEXISTS(\"<$PICTURE>\")THEN=\"yes\"ELSE=\"no\"]\r\n");
+const QString kTemplate = QStringLiteral("T=[$ORIGINAL_TITLE]\r\n"
+                                         "[$ITEM_DISCBEGIN]\r\n"
+                                         "D=[$DISCNAME]\r\n"
+                                         "[$ITEM_DISCEND]\r\n"
+                                         "C=[$CDCOUNT]\r\n"
+                                         "[$ITEM_CASTBEGIN]\r\n"
+                                         "<[$CAST_ACTOR]|[$CAST_CHARACTER]>\r\n"
+                                         "[$ITEM_CASTEND]\r\n"
+                                         "P=[$FILEEXISTS(\"<$PICTURE>\")THEN=\"yes\"ELSE=\"no\"]\r\n");
 
 TEST_F(CatalogCard, RendersTheMovieWithDiscsCastAndFileTest)
 {
@@ -99,7 +97,8 @@ TEST_F(CatalogCard, MovieWithoutDiscsOrPicture)
 TEST_F(CatalogCard, CastCursorKeepsTheLastEntry)
 {
     render(QStringLiteral("Metropolis"), kTemplate);
-    EXPECT_EQ(render(QStringLiteral("Detour"), QStringLiteral("[$CAST_ACTOR]")).toStdString(), " Alfred Abel");
+    EXPECT_EQ(render(QStringLiteral("Detour"), QStringLiteral("[$CAST_ACTOR]")).toStdString(),
+              " Alfred Abel");
 }
 
 TEST_F(CatalogCard, SaveAsListsPlainPicturesOnly)

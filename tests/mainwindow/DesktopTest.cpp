@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -28,8 +27,14 @@ protected:
         target.iconFile = QStringLiteral("/opt/orvik dir/Toolbars/FileType.ico");
         target.runUpdateTools = false;
     }
-    QString entry() const { return target.dataHome + QStringLiteral("/applications/OrvikMovieCatalog.desktop"); }
-    QString package() const { return target.dataHome + QStringLiteral("/mime/packages/OrvikMovieCatalog.xml"); }
+    QString entry() const
+    {
+        return target.dataHome + QStringLiteral("/applications/OrvikMovieCatalog.desktop");
+    }
+    QString package() const
+    {
+        return target.dataHome + QStringLiteral("/mime/packages/OrvikMovieCatalog.xml");
+    }
 
     TempDir dir;
     FileTypeTarget target;
@@ -51,7 +56,8 @@ TEST_F(FileType, QuotesInTheProgramPathAreEscaped)
 {
     target.executable = QStringLiteral("/opt/my\"odd$dir/OrvikMovieCatalog");
     registerFileType(target);
-    EXPECT_TRUE(testsupport::readAll(entry()).contains("Exec=\"/opt/my\\\\\"odd\\\\$dir/OrvikMovieCatalog\" %f"));
+    EXPECT_TRUE(
+        testsupport::readAll(entry()).contains("Exec=\"/opt/my\\\\\"odd\\\\$dir/OrvikMovieCatalog\" %f"));
 }
 
 TEST_F(FileType, UnregisterRemovesOnlyOwnFiles)
@@ -60,7 +66,8 @@ TEST_F(FileType, UnregisterRemovesOnlyOwnFiles)
     unregisterFileType(target);
     EXPECT_FALSE(QFileInfo::exists(entry()));
     EXPECT_FALSE(QFileInfo::exists(package()));
-    dir.write(QStringLiteral("share/applications/OrvikMovieCatalog.desktop"), "[Desktop Entry]\nName=Someone else\n");
+    dir.write(QStringLiteral("share/applications/OrvikMovieCatalog.desktop"),
+              "[Desktop Entry]\nName=Someone else\n");
     unregisterFileType(target); // nothing of ours left: no error, foreign file kept
     EXPECT_TRUE(QFileInfo::exists(entry()));
 }
@@ -94,7 +101,9 @@ protected:
         dir->write(QStringLiteral("plot.pdf"), "%PDF-1.4\n");
         dir->write(QStringLiteral("notes.txt"), "notes\n");
         dir->write(QStringLiteral("run.sh"), "#!/bin/sh\necho hi\n");
-        const QString tool = dir->write(QStringLiteral("tool"), "\x7f" "ELF\x02\x01\x01");
+        const QString tool = dir->write(QStringLiteral("tool"),
+                                        "\x7f"
+                                        "ELF\x02\x01\x01");
         QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         dir->write(QStringLiteral("setup.exe"), "MZ\x90");
         dir->write(QStringLiteral("x.desktop"), "[Desktop Entry]\nExec=rm -rf ~\n");
@@ -114,17 +123,17 @@ TEST_P(LinkClicks, OpensDocumentsNeverPrograms)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinkClicks,
-    ::testing::Values(LinkCase{"Web", "https://example.org/film", LinkAction::OpenUrl},
-                      LinkCase{"PlainWeb", "http://example.org", LinkAction::OpenUrl},
-                      LinkCase{"Mail", "mailto:a@example.org", LinkAction::OpenUrl},
-                      LinkCase{"Pdf", "file://DIR/plot.pdf", LinkAction::OpenDocument},
-                      LinkCase{"RelativeText", "notes.txt", LinkAction::OpenDocument},
-                      LinkCase{"Script", "file://DIR/run.sh", LinkAction::Refused},
-                      LinkCase{"ExecutableBit", "file://DIR/tool", LinkAction::Refused},
-                      LinkCase{"WindowsProgram", "setup.exe", LinkAction::Refused},
-                      LinkCase{"DesktopEntry", "file://DIR/x.desktop", LinkAction::Refused},
-                      LinkCase{"SystemProgram", "file:///bin/sh", LinkAction::Refused},
-                      LinkCase{"OtherScheme", "javascript:alert(1)", LinkAction::Refused}),
+    ::testing::Values(LinkCase { "Web", "https://example.org/film", LinkAction::OpenUrl },
+                      LinkCase { "PlainWeb", "http://example.org", LinkAction::OpenUrl },
+                      LinkCase { "Mail", "mailto:a@example.org", LinkAction::OpenUrl },
+                      LinkCase { "Pdf", "file://DIR/plot.pdf", LinkAction::OpenDocument },
+                      LinkCase { "RelativeText", "notes.txt", LinkAction::OpenDocument },
+                      LinkCase { "Script", "file://DIR/run.sh", LinkAction::Refused },
+                      LinkCase { "ExecutableBit", "file://DIR/tool", LinkAction::Refused },
+                      LinkCase { "WindowsProgram", "setup.exe", LinkAction::Refused },
+                      LinkCase { "DesktopEntry", "file://DIR/x.desktop", LinkAction::Refused },
+                      LinkCase { "SystemProgram", "file:///bin/sh", LinkAction::Refused },
+                      LinkCase { "OtherScheme", "javascript:alert(1)", LinkAction::Refused }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShutdownSignals, TermBecomesAQtSignal)

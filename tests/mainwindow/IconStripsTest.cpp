@@ -1,7 +1,8 @@
 // The toolbar icon strip (drawn strip, named sets and their fallback) and the
 // shipped drop-down value file giving row icons to the sample catalog.
-#include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ui/IconStrips.h"
+
+#include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ui/MainActions.h"
 #include "settings/DropFieldSettings.h"
 #include "support/TestSupport.h"
@@ -14,7 +15,6 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -74,9 +74,10 @@ TEST_F(ToolbarStripTest, BuiltInStripDrawsEveryCommandCell)
     const QImage strip = builtInToolbarStrip();
     ASSERT_EQ(strip.size(), QSize(kToolbarIconSize * kToolbarIconCount, kToolbarIconSize));
     EXPECT_EQ(qAlpha(strip.pixel(0, 0)), 0);
-    const ToolIcon commands[] = {ToolIcon::New,  ToolIcon::Open,  ToolIcon::SaveAs, ToolIcon::Print, ToolIcon::Exit,
-                                 ToolIcon::Add,  ToolIcon::Edit,  ToolIcon::Delete, ToolIcon::Find,  ToolIcon::Tasks,
-                                 ToolIcon::Refresh, ToolIcon::Help, ToolIcon::Folder};
+    const ToolIcon commands[] = { ToolIcon::New,   ToolIcon::Open,  ToolIcon::SaveAs,  ToolIcon::Print,
+                                  ToolIcon::Exit,  ToolIcon::Add,   ToolIcon::Edit,    ToolIcon::Delete,
+                                  ToolIcon::Find,  ToolIcon::Tasks, ToolIcon::Refresh, ToolIcon::Help,
+                                  ToolIcon::Folder };
     QSet<int> cells;
     for (ToolIcon command : commands) {
         const int index = toolIconIndex(command);
@@ -84,13 +85,15 @@ TEST_F(ToolbarStripTest, BuiltInStripDrawsEveryCommandCell)
         ASSERT_LT(index, kToolbarIconCount);
         EXPECT_FALSE(cells.contains(index)) << "two commands share cell " << index;
         cells.insert(index);
-        EXPECT_TRUE(hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
+        EXPECT_TRUE(
+            hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
             << "cell " << index << " is empty";
         EXPECT_FALSE(toolIcon(command).isNull());
     }
     // Cells other windows show: move up and down, web address, chart views, new task.
-    for (int index : {9, 10, 13, 15, 49, 70, 71, 86, 87, 97, 98, 99})
-        EXPECT_TRUE(hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
+    for (int index : { 9, 10, 13, 15, 49, 70, 71, 86, 87, 97, 98, 99 })
+        EXPECT_TRUE(
+            hasVisiblePixels(strip.copy(index * kToolbarIconSize, 0, kToolbarIconSize, kToolbarIconSize)))
             << "cell " << index << " is empty";
     EXPECT_EQ(toolIconIndex(ToolIcon::None), -1);
     EXPECT_TRUE(toolIcon(ToolIcon::None).isNull());
@@ -101,7 +104,8 @@ TEST_F(ToolbarStripTest, IconSetNamesItsFileOrTheBuiltInStrip)
     const QString folder = QStringLiteral("/opt/orvik/");
     EXPECT_TRUE(toolbarStripPath(folder, QString()).isEmpty());
     EXPECT_TRUE(toolbarStripPath(folder, QStringLiteral("?")).isEmpty());
-    EXPECT_EQ(toolbarStripPath(folder, QStringLiteral("Blue")), QStringLiteral("/opt/orvik/Toolbars/Blue.png"));
+    EXPECT_EQ(toolbarStripPath(folder, QStringLiteral("Blue")),
+              QStringLiteral("/opt/orvik/Toolbars/Blue.png"));
 }
 
 TEST_F(ToolbarStripTest, NamedStripIsCutIntoSquareCells)
@@ -122,7 +126,7 @@ TEST_F(ToolbarStripTest, MissingOrBrokenStripFallsBackToTheBuiltInOne)
 {
     dir.write(QStringLiteral("Toolbars/Broken.png"), "not a picture");
     dir.write(QStringLiteral("Toolbars/Empty.png"), QByteArray());
-    for (const char *set : {"?", "", "Missing", "Broken", "Empty"}) {
+    for (const char *set : { "?", "", "Missing", "Broken", "Empty" }) {
         SCOPED_TRACE(set);
         const QList<QIcon> icons = toolbarIcons(appFolder(), QString::fromLatin1(set));
         ASSERT_EQ(icons.size(), kToolbarIconCount);
@@ -208,8 +212,8 @@ TEST(FlagStripTest, FortyFourDistinctFlagsAndTheNeutralIcon)
 TEST(FlagStripTest, LanguageCodesFindTheirFlag)
 {
     const std::pair<const char *, int> cases[] = {
-        {"en", 0}, {"DE", 1}, {"fr", 2}, {"tr", 8}, {"pt_BR", 39}, {"pt-br", 39}, {"de_AT", 1},
-        {"zh_TW", 40}, {"xx", -1}, {"", -1},
+        { "en", 0 },     { "DE", 1 },    { "fr", 2 },     { "tr", 8 },  { "pt_BR", 39 },
+        { "pt-br", 39 }, { "de_AT", 1 }, { "zh_TW", 40 }, { "xx", -1 }, { "", -1 },
     };
     for (const auto &[code, index] : cases)
         EXPECT_EQ(flagIndex(QString::fromLatin1(code)), index) << code;

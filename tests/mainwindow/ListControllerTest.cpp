@@ -2,21 +2,20 @@
 // background: the rows come at once in id order, take the sorted order once
 // every record is in, and the first row is chosen again then, unless the user
 // chose a movie meanwhile: that movie stays selected and in sight.
+#include "mainwindow/ui/ListController.h"
+
+#include "SampleAppFixture.h"
 #include "catalog/CatalogGenerator.h"
 #include "catalog/SqliteDb.h"
 #include "mainwindow/MovieListModel.h"
-#include "mainwindow/ui/ListController.h"
 #include "support/TestSupport.h"
-#include "SampleAppFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -126,11 +125,12 @@ TEST_P(SortedOpen, SelectionAfterTheBackgroundSort)
     EXPECT_TRUE(inSight(list->selectedRow())) << "row " << list->selectedRow();
 }
 
-INSTANTIATE_TEST_SUITE_P(ListController, SortedOpen,
-                         ::testing::Values(LoadCase{"TitleUntouched", 4, Qt::AscendingOrder, false},
-                                           LoadCase{"YearDescendingUntouched", 6, Qt::DescendingOrder, false},
-                                           LoadCase{"TitleUserChoice", 4, Qt::AscendingOrder, true},
-                                           LoadCase{"YearDescendingUserChoice", 6, Qt::DescendingOrder, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ListController, SortedOpen,
+    ::testing::Values(LoadCase { "TitleUntouched", 4, Qt::AscendingOrder, false },
+                      LoadCase { "YearDescendingUntouched", 6, Qt::DescendingOrder, false },
+                      LoadCase { "TitleUserChoice", 4, Qt::AscendingOrder, true },
+                      LoadCase { "YearDescendingUserChoice", 6, Qt::DescendingOrder, true }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

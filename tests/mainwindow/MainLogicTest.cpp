@@ -9,9 +9,7 @@
 
 #include <QDir>
 #include <QSet>
-
 #include <functional>
-
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -21,13 +19,14 @@ namespace {
 TEST(ReopenList, MostRecentFirstAtMostFourAnyCase)
 {
     ReopenList list;
-    for (const char *p : {"/a.ovk", "/b.ovk", "/c.ovk", "/d.ovk", "/e.ovk"})
+    for (const char *p : { "/a.ovk", "/b.ovk", "/c.ovk", "/d.ovk", "/e.ovk" })
         list.add(QString::fromUtf8(p));
-    EXPECT_EQ(list.items(), (QStringList{"/e.ovk", "/d.ovk", "/c.ovk", "/b.ovk"}));
+    EXPECT_EQ(list.items(), (QStringList { "/e.ovk", "/d.ovk", "/c.ovk", "/b.ovk" }));
     list.add(QStringLiteral("/C.OVK"));
-    EXPECT_EQ(list.items(), (QStringList{"/C.OVK", "/e.ovk", "/d.ovk", "/b.ovk"}));
-    list.setItems({QStringLiteral("/x.ovk"), QString(), QStringLiteral("/X.ovk"), QStringLiteral("/y.ovk")});
-    EXPECT_EQ(list.items(), (QStringList{"/x.ovk", "/y.ovk"}));
+    EXPECT_EQ(list.items(), (QStringList { "/C.OVK", "/e.ovk", "/d.ovk", "/b.ovk" }));
+    list.setItems(
+        { QStringLiteral("/x.ovk"), QString(), QStringLiteral("/X.ovk"), QStringLiteral("/y.ovk") });
+    EXPECT_EQ(list.items(), (QStringList { "/x.ovk", "/y.ovk" }));
     list.clear();
     EXPECT_TRUE(list.isEmpty());
 }
@@ -44,9 +43,10 @@ TEST(TemplateFolders, OneEntryPerFolderWithATemplate)
     for (const auto &e : entries)
         names << e.name;
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Dark", "Default"}));
+    EXPECT_EQ(names, (QStringList { "Dark", "Default" }));
     for (const auto &e : entries)
-        EXPECT_TRUE(e.path.endsWith(e.name == QLatin1String("Dark") ? "Dark/card.htm" : "Default/Default.htm"));
+        EXPECT_TRUE(
+            e.path.endsWith(e.name == QLatin1String("Dark") ? "Dark/card.htm" : "Default/Default.htm"));
 }
 
 TEST(TemplateFolders, AtMostTwentyOneFolders)
@@ -63,9 +63,9 @@ TEST(LayoutSettings, ColumnsRoundTripAndBadEntriesAreSkipped)
     pugi::xml_document doc;
     pugi::xml_node element = doc.append_child("FilesListColumns");
     std::vector<ColumnState> written(3);
-    written[0] = {0, 50, true};
-    written[1] = {2, 80, false};
-    written[2] = {1, 120, true};
+    written[0] = { 0, 50, true };
+    written[1] = { 2, 80, false };
+    written[2] = { 1, 120, true };
     writeColumnLayout(element, written);
     pugi::xml_node extra = element.append_child("Column");
     extra.append_attribute("Nr") = 7; // no such column
@@ -97,7 +97,7 @@ TEST(LayoutSettings, ToolbarStateRoundTrip)
 TEST(SaveAs, PlainFileNamesOnly)
 {
     EXPECT_TRUE(isPlainFileName(QStringLiteral("cover.jpg")));
-    for (const char *bad : {"", "..", ".", "../etc/passwd", "sub/x.jpg", "C:\\x.jpg"})
+    for (const char *bad : { "", "..", ".", "../etc/passwd", "sub/x.jpg", "C:\\x.jpg" })
         EXPECT_FALSE(isPlainFileName(QString::fromUtf8(bad))) << bad;
 }
 
@@ -107,13 +107,16 @@ TEST(SaveAs, CopiesPairsAndSkipsFailures)
     const QString a = dir.write(QStringLiteral("src/a.ovk"), "catalog");
     const QString p = dir.write(QStringLiteral("src/Pictures/p.jpg"), "picture");
     const QString old = dir.write(QStringLiteral("out/a.ovk"), "old");
-    std::vector<CopyPair> pairs{{a, old},
-                                {dir.file(QStringLiteral("src/missing.xml")), dir.file(QStringLiteral("out/missing.xml"))},
-                                {p, dir.file(QStringLiteral("out/Pictures/p.jpg"))}};
+    std::vector<CopyPair> pairs { { a, old },
+                                  { dir.file(QStringLiteral("src/missing.xml")),
+                                    dir.file(QStringLiteral("out/missing.xml")) },
+                                  { p, dir.file(QStringLiteral("out/Pictures/p.jpg")) } };
     SaveAsOptions options;
     options.pictures = true;
     int calls = 0;
-    EXPECT_EQ(runSaveAs(pairs, dir.file(QStringLiteral("out")), options, [&](int, int, const QString &) { ++calls; }), 2);
+    EXPECT_EQ(runSaveAs(pairs, dir.file(QStringLiteral("out")), options,
+                        [&](int, int, const QString &) { ++calls; }),
+              2);
     EXPECT_EQ(testsupport::readAll(old), QByteArray("catalog"));
     EXPECT_EQ(testsupport::readAll(dir.file(QStringLiteral("out/Pictures/p.jpg"))), QByteArray("picture"));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("out/Pictures"))).exists());
@@ -132,9 +135,9 @@ FieldLists lists(const QString &available, const QString &selected)
 {
     FieldLists l;
     for (const QString &s : available.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        l.available.append({s, s.at(0).unicode()});
+        l.available.append({ s, s.at(0).unicode() });
     for (const QString &s : selected.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        l.selected.append({s, s.at(0).unicode()});
+        l.selected.append({ s, s.at(0).unicode() });
     return l;
 }
 
@@ -169,17 +172,28 @@ TEST_P(FieldChooser, Moves)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldChooser,
-    ::testing::Values(MoveCase{"AddKeepsPlace", [](FieldLists &l) { return l.add(1); }, "a,c", "x,y,z,b", 1},
-                      MoveCase{"AddLastChoosesBefore", [](FieldLists &l) { return l.add(2); }, "a,b", "x,y,z,c", 1},
-                      MoveCase{"RemoveAppends", [](FieldLists &l) { return l.remove(0); }, "a,b,c,x", "y,z", 0},
-                      MoveCase{"AddNothing", [](FieldLists &l) { return l.add(-1); }, "a,b,c", "x,y,z", -1},
-                      MoveCase{"AddAll", [](FieldLists &l) { l.addAll(); return 0; }, "", "x,y,z,a,b,c", 0},
-                      MoveCase{"RemoveAll", [](FieldLists &l) { l.removeAll(); return 0; }, "a,b,c,x,y,z", "", 0},
-                      MoveCase{"UpSwaps", [](FieldLists &l) { return l.moveUp(2); }, "a,b,c", "x,z,y", 1},
-                      MoveCase{"UpAtTop", [](FieldLists &l) { return l.moveUp(0); }, "a,b,c", "x,y,z", 0},
-                      MoveCase{"DownSwaps", [](FieldLists &l) { return l.moveDown(0); }, "a,b,c", "y,x,z", 1},
-                      MoveCase{"DownAtEnd", [](FieldLists &l) { return l.moveDown(2); }, "a,b,c", "x,y,z", 2},
-                      MoveCase{"Drag", [](FieldLists &l) { return l.dragTo(0, 2); }, "a,b,c", "y,z,x", 2}),
+    ::testing::Values(
+        MoveCase { "AddKeepsPlace", [](FieldLists &l) { return l.add(1); }, "a,c", "x,y,z,b", 1 },
+        MoveCase { "AddLastChoosesBefore", [](FieldLists &l) { return l.add(2); }, "a,b", "x,y,z,c", 1 },
+        MoveCase { "RemoveAppends", [](FieldLists &l) { return l.remove(0); }, "a,b,c,x", "y,z", 0 },
+        MoveCase { "AddNothing", [](FieldLists &l) { return l.add(-1); }, "a,b,c", "x,y,z", -1 },
+        MoveCase { "AddAll",
+                   [](FieldLists &l) {
+                       l.addAll();
+                       return 0;
+                   },
+                   "", "x,y,z,a,b,c", 0 },
+        MoveCase { "RemoveAll",
+                   [](FieldLists &l) {
+                       l.removeAll();
+                       return 0;
+                   },
+                   "a,b,c,x,y,z", "", 0 },
+        MoveCase { "UpSwaps", [](FieldLists &l) { return l.moveUp(2); }, "a,b,c", "x,z,y", 1 },
+        MoveCase { "UpAtTop", [](FieldLists &l) { return l.moveUp(0); }, "a,b,c", "x,y,z", 0 },
+        MoveCase { "DownSwaps", [](FieldLists &l) { return l.moveDown(0); }, "a,b,c", "y,x,z", 1 },
+        MoveCase { "DownAtEnd", [](FieldLists &l) { return l.moveDown(2); }, "a,b,c", "x,y,z", 2 },
+        MoveCase { "Drag", [](FieldLists &l) { return l.dragTo(0, 2); }, "a,b,c", "y,z,x", 2 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FieldChooser, LastItemLeavesNothingToChoose)

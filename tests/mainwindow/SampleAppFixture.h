@@ -16,9 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace testsupport {
@@ -80,7 +78,8 @@ protected:
         FileDialog::setNonInteractive(true);
         appFolder = dir.path() + QStringLiteral("/app/");
         SetAppFolder(appFolder);
-        copyTree(binPath(QStringLiteral("Templates/Movie/Default")), appFolder + QStringLiteral("Templates/Movie/Default"));
+        copyTree(binPath(QStringLiteral("Templates/Movie/Default")),
+                 appFolder + QStringLiteral("Templates/Movie/Default"));
         copyTree(binPath(QStringLiteral("Data")), dir.path() + QStringLiteral("/data"));
         // The drop-down values a first start gets, with the row icons.
         QFile::copy(binPath(QStringLiteral("DropFields.xml")), appFolder + QStringLiteral("DropFields.xml"));

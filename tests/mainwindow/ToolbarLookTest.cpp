@@ -1,6 +1,7 @@
 // Toolbar looks: the derived toolbar images of the colour types (exact pixel
 // values), the themes, and how toolbar buttons and menus show them.
 #include "mainwindow/ToolbarLook.h"
+
 #include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/MainActions.h"
 
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -31,15 +31,16 @@ class DerivedPixelTest : public ::testing::TestWithParam<PixelCase>
 // (75 * a + 180 * c) / 256 per channel. Alpha never changes.
 INSTANTIATE_TEST_SUITE_P(
     ColorTypes, DerivedPixelTest,
-    ::testing::Values(PixelCase{ToolbarColorType::Grey, qRgba(10, 20, 31, 200), qRgba(20, 20, 20, 200)},
-                      PixelCase{ToolbarColorType::Grey, qRgb(255, 0, 0), qRgb(85, 85, 85)},
-                      PixelCase{ToolbarColorType::Grey, qRgb(1, 1, 0), qRgb(0, 0, 0)},
-                      PixelCase{ToolbarColorType::Grey, qRgb(255, 255, 254), qRgb(254, 254, 254)},
-                      PixelCase{ToolbarColorType::Pale, qRgb(0, 255, 100), qRgb(74, 254, 145)},
-                      PixelCase{ToolbarColorType::Pale, qRgba(58, 123, 213, 17), qRgba(115, 161, 224, 17)},
-                      PixelCase{ToolbarColorType::Dimmed, qRgb(0, 255, 100), qRgb(37, 216, 107)},
-                      PixelCase{ToolbarColorType::Dimmed, qRgba(58, 123, 213, 0), qRgba(78, 123, 187, 0)},
-                      PixelCase{ToolbarColorType::Coloured, qRgba(58, 123, 213, 99), qRgba(58, 123, 213, 99)}));
+    ::testing::Values(PixelCase { ToolbarColorType::Grey, qRgba(10, 20, 31, 200), qRgba(20, 20, 20, 200) },
+                      PixelCase { ToolbarColorType::Grey, qRgb(255, 0, 0), qRgb(85, 85, 85) },
+                      PixelCase { ToolbarColorType::Grey, qRgb(1, 1, 0), qRgb(0, 0, 0) },
+                      PixelCase { ToolbarColorType::Grey, qRgb(255, 255, 254), qRgb(254, 254, 254) },
+                      PixelCase { ToolbarColorType::Pale, qRgb(0, 255, 100), qRgb(74, 254, 145) },
+                      PixelCase { ToolbarColorType::Pale, qRgba(58, 123, 213, 17), qRgba(115, 161, 224, 17) },
+                      PixelCase { ToolbarColorType::Dimmed, qRgb(0, 255, 100), qRgb(37, 216, 107) },
+                      PixelCase { ToolbarColorType::Dimmed, qRgba(58, 123, 213, 0), qRgba(78, 123, 187, 0) },
+                      PixelCase { ToolbarColorType::Coloured, qRgba(58, 123, 213, 99),
+                                  qRgba(58, 123, 213, 99) }));
 
 TEST_P(DerivedPixelTest, FollowsTheRuleOfItsColorType)
 {
@@ -52,18 +53,21 @@ TEST_P(DerivedPixelTest, FollowsTheRuleOfItsColorType)
 TEST(DerivedImageTest, EveryPixelOfAnyFormatIsDerivedWithItsAlpha)
 {
     QImage coloured(3, 2, QImage::Format_ARGB32);
-    const QRgb pixels[] = {qRgb(255, 0, 0), qRgb(0, 255, 100), qRgba(0, 0, 0, 0),
-                           qRgb(12, 34, 56), qRgba(200, 100, 50, 255), qRgb(255, 255, 255)};
+    const QRgb pixels[] = { qRgb(255, 0, 0),  qRgb(0, 255, 100),        qRgba(0, 0, 0, 0),
+                            qRgb(12, 34, 56), qRgba(200, 100, 50, 255), qRgb(255, 255, 255) };
     for (int i = 0; i < 6; ++i)
         coloured.setPixel(i % 3, i / 3, pixels[i]);
-    for (ToolbarColorType type : {ToolbarColorType::Grey, ToolbarColorType::Pale, ToolbarColorType::Dimmed}) {
+    for (ToolbarColorType type :
+         { ToolbarColorType::Grey, ToolbarColorType::Pale, ToolbarColorType::Dimmed }) {
         // A premultiplied copy of the same picture derives to the same values.
-        for (const QImage &input : {coloured, coloured.convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+        for (const QImage &input :
+             { coloured, coloured.convertToFormat(QImage::Format_ARGB32_Premultiplied) }) {
             const QImage derived = derivedToolbarImage(input, type);
             ASSERT_EQ(derived.size(), coloured.size());
             ASSERT_EQ(derived.format(), QImage::Format_ARGB32);
             for (int i = 0; i < 6; ++i)
-                EXPECT_EQ(derived.pixel(i % 3, i / 3), derivedToolbarPixel(pixels[i], type)) << int(type) << " " << i;
+                EXPECT_EQ(derived.pixel(i % 3, i / 3), derivedToolbarPixel(pixels[i], type))
+                    << int(type) << " " << i;
         }
     }
     EXPECT_EQ(derivedToolbarImage(coloured, ToolbarColorType::Coloured), coloured);
@@ -72,8 +76,9 @@ TEST(DerivedImageTest, EveryPixelOfAnyFormatIsDerivedWithItsAlpha)
 TEST(ToolbarColorTypeTest, StoredValuesOutsideTheRangeAreColoured)
 {
     const std::pair<int, ToolbarColorType> cases[] = {
-        {-1, ToolbarColorType::Coloured}, {0, ToolbarColorType::Coloured}, {1, ToolbarColorType::Grey},
-        {2, ToolbarColorType::Pale},      {3, ToolbarColorType::Dimmed},   {4, ToolbarColorType::Coloured},
+        { -1, ToolbarColorType::Coloured }, { 0, ToolbarColorType::Coloured },
+        { 1, ToolbarColorType::Grey },      { 2, ToolbarColorType::Pale },
+        { 3, ToolbarColorType::Dimmed },    { 4, ToolbarColorType::Coloured },
     };
     for (const auto &[stored, type] : cases)
         EXPECT_EQ(toolbarColorType(stored), type) << stored;
@@ -82,8 +87,9 @@ TEST(ToolbarColorTypeTest, StoredValuesOutsideTheRangeAreColoured)
 TEST(ToolbarThemeTest, UnknownThemesBecomeOfficeXP)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"OfficeXP", "OfficeXP"}, {"Athen", "Athen"},       {"Dream", "Dream"}, {"Default", "Default"},
-        {"", "OfficeXP"},         {"officexp", "OfficeXP"}, {"Luna", "OfficeXP"},
+        { "OfficeXP", "OfficeXP" }, { "Athen", "Athen" }, { "Dream", "Dream" },
+        { "Default", "Default" },   { "", "OfficeXP" },   { "officexp", "OfficeXP" },
+        { "Luna", "OfficeXP" },
     };
     for (const auto &[stored, applied] : cases)
         EXPECT_EQ(validToolbarTheme(QString::fromLatin1(stored)).toStdString(), applied) << stored;
@@ -94,7 +100,7 @@ TEST(ToolbarThemeTest, EachThemeHasItsOwnLookAndDefaultTheDesktops)
     EXPECT_TRUE(toolbarThemeStyleSheet(QStringLiteral("Default")).isEmpty());
     EXPECT_TRUE(toolbarThemeStyleSheet(QStringLiteral("Luna")).isEmpty());
     QSet<QString> sheets;
-    for (const char *theme : {"OfficeXP", "Athen", "Dream"}) {
+    for (const char *theme : { "OfficeXP", "Athen", "Dream" }) {
         const QString sheet = toolbarThemeStyleSheet(QString::fromLatin1(theme));
         EXPECT_TRUE(sheet.contains(QStringLiteral("QToolBar QToolButton:hover"))) << theme;
         EXPECT_TRUE(sheet.contains(QStringLiteral("QMenu::item:selected"))) << theme;
@@ -105,7 +111,8 @@ TEST(ToolbarThemeTest, EachThemeHasItsOwnLookAndDefaultTheDesktops)
 
 QRgb iconPixel(const QIcon &icon, QIcon::Mode mode, QPoint at)
 {
-    return icon.pixmap(QSize(kToolbarIconSize, kToolbarIconSize), mode).toImage()
+    return icon.pixmap(QSize(kToolbarIconSize, kToolbarIconSize), mode)
+        .toImage()
         .convertToFormat(QImage::Format_ARGB32)
         .pixel(at);
 }
@@ -116,8 +123,8 @@ QPoint opaquePixel(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) == 255 && qRed(image.pixel(x, y)) != qGreen(image.pixel(x, y)))
-                return {x, y};
-    return {-1, -1};
+                return { x, y };
+    return { -1, -1 };
 }
 
 class ToolbarButtonsTest : public ::testing::Test
@@ -131,10 +138,10 @@ TEST_F(ToolbarButtonsTest, ModeIconShowsTheDerivedImageAndTheColouredOneWhenHot)
     QImage coloured(kToolbarIconSize, kToolbarIconSize, QImage::Format_ARGB32);
     coloured.fill(qRgb(200, 40, 10));
     const QIcon grey = toolbarModeIcon(coloured, ToolbarColorType::Grey);
-    EXPECT_EQ(iconPixel(grey, QIcon::Normal, {3, 3}), qRgb(83, 83, 83));
-    EXPECT_EQ(iconPixel(grey, QIcon::Active, {3, 3}), qRgb(200, 40, 10));
+    EXPECT_EQ(iconPixel(grey, QIcon::Normal, { 3, 3 }), qRgb(83, 83, 83));
+    EXPECT_EQ(iconPixel(grey, QIcon::Active, { 3, 3 }), qRgb(200, 40, 10));
     const QIcon plain = toolbarModeIcon(coloured, ToolbarColorType::Coloured);
-    EXPECT_EQ(iconPixel(plain, QIcon::Normal, {3, 3}), qRgb(200, 40, 10));
+    EXPECT_EQ(iconPixel(plain, QIcon::Normal, { 3, 3 }), qRgb(200, 40, 10));
 }
 
 TEST_F(ToolbarButtonsTest, ButtonsShowTheDerivedIconsWhileMenusKeepTheColouredOnes)
@@ -155,8 +162,8 @@ TEST_F(ToolbarButtonsTest, ButtonsShowTheDerivedIconsWhileMenusKeepTheColouredOn
     EXPECT_EQ(iconPixel(button->icon(), QIcon::Active, at), coloured.pixel(at));
     EXPECT_EQ(iconPixel(a.add->icon(), QIcon::Normal, at), coloured.pixel(at)); // the menus' icon
     // The quick-find button is a toolbar action of its own.
-    EXPECT_NE(iconPixel(a.findNow->icon(), QIcon::Normal, {12, 12}),
-              iconPixel(a.findNow->icon(), QIcon::Active, {12, 12}));
+    EXPECT_NE(iconPixel(a.findNow->icon(), QIcon::Normal, { 12, 12 }),
+              iconPixel(a.findNow->icon(), QIcon::Active, { 12, 12 }));
 
     setToolbarIconSet(QString(), QString(), ToolbarColorType::Coloured);
     refreshToolIcons(&window);
@@ -167,7 +174,7 @@ TEST_F(ToolbarButtonsTest, ButtonFollowsItsCommand)
 {
     QMainWindow window;
     const MainActions a = buildMainActions(&window);
-    for (QAction *command : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit}) {
+    for (QAction *command : { a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit }) {
         QAction *button = toolbarAction(a.navigation, command);
         ASSERT_NE(button, nullptr) << command->text().toStdString();
         EXPECT_EQ(button->text(), command == a.printTemplates ? QStringLiteral("Print") : command->text());
@@ -199,8 +206,10 @@ TEST_F(ToolbarButtonsTest, AddAndPrintDropDownTheirMenusAndButtonsShareOneWidth)
         QAction *command;
         QList<QAction *> items;
     };
-    for (const DropDown &d : {DropDown{a.add, {a.add, a.scanDrive}}, DropDown{a.printTemplates, {a.printTemplates}}}) {
-        auto *tool = qobject_cast<QToolButton *>(a.navigation->widgetForAction(toolbarAction(a.navigation, d.command)));
+    for (const DropDown &d : { DropDown { a.add, { a.add, a.scanDrive } },
+                               DropDown { a.printTemplates, { a.printTemplates } } }) {
+        auto *tool = qobject_cast<QToolButton *>(
+            a.navigation->widgetForAction(toolbarAction(a.navigation, d.command)));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->popupMode(), QToolButton::MenuButtonPopup);
         const auto *menu = tool->defaultAction()->menu<QMenu *>();
@@ -212,7 +221,7 @@ TEST_F(ToolbarButtonsTest, AddAndPrintDropDownTheirMenusAndButtonsShareOneWidth)
     applyToolbarTheme(&window, QStringLiteral("OfficeXP"));
     window.show();
     int width = -1;
-    for (QAction *command : {a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit}) {
+    for (QAction *command : { a.add, a.edit, a.del, a.find, a.tasks, a.printTemplates, a.exit }) {
         QWidget *button = a.navigation->widgetForAction(toolbarAction(a.navigation, command));
         ASSERT_NE(button, nullptr);
         if (width < 0)
@@ -236,7 +245,7 @@ int redPixels(const QImage &image)
 
 TEST_F(ToolbarButtonsTest, HoveringAThemedButtonShowsItsColours)
 {
-    for (const char *theme : {"OfficeXP", "Athen", "Dream", "Default"}) {
+    for (const char *theme : { "OfficeXP", "Athen", "Dream", "Default" }) {
         SCOPED_TRACE(theme);
         QMainWindow window;
         const MainActions a = buildMainActions(&window);

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
-
 #include <cmath>
 #include <cstring>
 #include <mdbtools.h>
@@ -18,21 +17,36 @@ constexpr size_t kBindSize = 8 * 1024 * 1024;
 JetReader::Kind kindOf(const MdbColumn *col)
 {
     switch (col->col_type) {
-    case MDB_BOOL: return JetReader::Kind::Bool;
-    case MDB_BYTE: return JetReader::Kind::Byte;
-    case MDB_INT: return JetReader::Kind::Int16;
-    case MDB_LONGINT: return JetReader::Kind::Int32;
-    case MDB_MONEY: return JetReader::Kind::Currency;
-    case MDB_FLOAT: return JetReader::Kind::Single;
-    case MDB_DOUBLE: return JetReader::Kind::Double;
-    case MDB_DATETIME: return JetReader::Kind::DateTime;
-    case MDB_BINARY: return JetReader::Kind::Binary;
-    case MDB_TEXT: return JetReader::Kind::Text;
-    case MDB_OLE: return JetReader::Kind::Ole;
-    case MDB_MEMO: return JetReader::Kind::Memo;
-    case MDB_REPID: return JetReader::Kind::Guid;
-    case MDB_NUMERIC: return JetReader::Kind::Numeric;
-    default: return JetReader::Kind::Other;
+    case MDB_BOOL:
+        return JetReader::Kind::Bool;
+    case MDB_BYTE:
+        return JetReader::Kind::Byte;
+    case MDB_INT:
+        return JetReader::Kind::Int16;
+    case MDB_LONGINT:
+        return JetReader::Kind::Int32;
+    case MDB_MONEY:
+        return JetReader::Kind::Currency;
+    case MDB_FLOAT:
+        return JetReader::Kind::Single;
+    case MDB_DOUBLE:
+        return JetReader::Kind::Double;
+    case MDB_DATETIME:
+        return JetReader::Kind::DateTime;
+    case MDB_BINARY:
+        return JetReader::Kind::Binary;
+    case MDB_TEXT:
+        return JetReader::Kind::Text;
+    case MDB_OLE:
+        return JetReader::Kind::Ole;
+    case MDB_MEMO:
+        return JetReader::Kind::Memo;
+    case MDB_REPID:
+        return JetReader::Kind::Guid;
+    case MDB_NUMERIC:
+        return JetReader::Kind::Numeric;
+    default:
+        return JetReader::Kind::Other;
     }
 }
 
@@ -52,8 +66,7 @@ QDateTime jetDateTime(double value)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
-template<typename T>
-T readLe(const unsigned char *p)
+template<typename T> T readLe(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v); // the file is little-endian, as are our targets
@@ -85,7 +98,10 @@ JetReader::JetReader()
 {
 }
 
-JetReader::~JetReader() { close(); }
+JetReader::~JetReader()
+{
+    close();
+}
 
 bool JetReader::looksLikeJet(const QString &path)
 {
@@ -113,8 +129,9 @@ bool JetReader::open(const QString &path)
         const QByteArray head = f.read(0x15);
         const qint64 page = head.size() > 0x14 && head.at(0x14) == 0 ? 2048 : 4096;
         if (f.size() < 2 * page || f.size() % page != 0) {
-            m_error = QStringLiteral("The database file \"%1\" is cut short or damaged (%2 bytes are no whole number of "
-                                     "%3-byte pages).")
+            m_error = QStringLiteral(
+                          "The database file \"%1\" is cut short or damaged (%2 bytes are no whole number of "
+                          "%3-byte pages).")
                           .arg(path)
                           .arg(f.size())
                           .arg(page);
@@ -242,7 +259,8 @@ bool JetReader::readRows(const QString &tableName, const RowSink &sink)
             auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
             const int start = col->cur_value_start;
             const int len = col->cur_value_len;
-            const bool rawOk = len > 0 && start >= 0 && start + len <= static_cast<int>(sizeof d->mdb->pg_buf);
+            const bool rawOk =
+                len > 0 && start >= 0 && start + len <= static_cast<int>(sizeof d->mdb->pg_buf);
             switch (kinds[i]) {
             case Kind::Bool:
                 row << QVariant(std::strcmp(buffers[i].get(), "1") == 0);
@@ -257,7 +275,8 @@ bool JetReader::readRows(const QString &tableName, const RowSink &sink)
                 row << (rawOk && len >= 4 ? QVariant(qint64(readLe<qint32>(page + start))) : QVariant());
                 break;
             case Kind::Currency:
-                row << (rawOk && len >= 8 ? QVariant(double(readLe<qint64>(page + start)) / 10000.0) : QVariant());
+                row << (rawOk && len >= 8 ? QVariant(double(readLe<qint64>(page + start)) / 10000.0)
+                                          : QVariant());
                 break;
             case Kind::Single:
                 row << (rawOk && len >= 4 ? QVariant(double(readLe<float>(page + start))) : QVariant());
@@ -269,7 +288,8 @@ bool JetReader::readRows(const QString &tableName, const RowSink &sink)
                 row << (rawOk && len >= 8 ? QVariant(jetDateTime(readLe<double>(page + start))) : QVariant());
                 break;
             case Kind::Binary:
-                row << (rawOk ? QVariant(QByteArray(reinterpret_cast<const char *>(page + start), len)) : QVariant());
+                row << (rawOk ? QVariant(QByteArray(reinterpret_cast<const char *>(page + start), len))
+                              : QVariant());
                 break;
             case Kind::Ole: {
                 if (len == 0) {
@@ -283,14 +303,16 @@ bool JetReader::readRows(const QString &tableName, const RowSink &sink)
                 break;
             }
             case Kind::Numeric:
-                row << (lengths[i] > 0 ? QVariant(QString::fromUtf8(buffers[i].get()).toDouble()) : QVariant());
+                row << (lengths[i] > 0 ? QVariant(QString::fromUtf8(buffers[i].get()).toDouble())
+                                       : QVariant());
                 break;
             default: // text, memo, GUID and anything else libmdb can show as text
                 if (lengths[i] <= 0) {
                     row << QVariant();
                 } else if (static_cast<size_t>(lengths[i]) >= kBindSize - 1) {
-                    m_error = QStringLiteral("A value in column \"%1\" of table \"%2\" is too large to convert.")
-                                  .arg(QString::fromUtf8(col->name), tableName);
+                    m_error =
+                        QStringLiteral("A value in column \"%1\" of table \"%2\" is too large to convert.")
+                            .arg(QString::fromUtf8(col->name), tableName);
                     ok = false;
                 } else {
                     row << QVariant(QString::fromUtf8(buffers[i].get(), lengths[i]));

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 
@@ -20,7 +19,23 @@
 class JetReader
 {
 public:
-    enum class Kind { Bool, Byte, Int16, Int32, Currency, Single, Double, DateTime, Binary, Text, Ole, Memo, Guid, Numeric, Other };
+    enum class Kind {
+        Bool,
+        Byte,
+        Int16,
+        Int32,
+        Currency,
+        Single,
+        Double,
+        DateTime,
+        Binary,
+        Text,
+        Ole,
+        Memo,
+        Guid,
+        Numeric,
+        Other
+    };
 
     struct Column
     {

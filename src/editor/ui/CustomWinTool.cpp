@@ -1,6 +1,5 @@
 // The tool and update-notice pages of the entry dialog.
 #include "editor/ui/CustomWin.h"
-
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
 
@@ -26,7 +25,8 @@ QWidget *TCustomWin::BuildTool()
     eProgram = new QComboBox(page);
     eProgram->setObjectName(QStringLiteral("eProgram"));
     eProgram->setEditable(true);
-    eProgram->addItems(editor::ToolProgramSuggestions([](const QString &path) { return QFileInfo::exists(path); }));
+    eProgram->addItems(
+        editor::ToolProgramSuggestions([](const QString &path) { return QFileInfo::exists(path); }));
     eProgram->setCurrentIndex(-1);
     bBrowseProgram = new QToolButton(page);
     bBrowseProgram->setText(QStringLiteral("..."));
@@ -59,8 +59,10 @@ QWidget *TCustomWin::BuildTool()
         if (QListWidgetItem *item = lbxMacros->currentItem())
             eParameters->setText(eParameters->text() + item->text());
     };
-    connect(bMacros, &QPushButton::clicked, macroBox, [macroBox] { macroBox->setVisible(!macroBox->isVisible()); });
-    connect(lbxMacros, &QListWidget::currentRowChanged, this, [this](int row) { bInsertMacro->setEnabled(row >= 0); });
+    connect(bMacros, &QPushButton::clicked, macroBox,
+            [macroBox] { macroBox->setVisible(!macroBox->isVisible()); });
+    connect(lbxMacros, &QListWidget::currentRowChanged, this,
+            [this](int row) { bInsertMacro->setEnabled(row >= 0); });
     connect(bInsertMacro, &QPushButton::clicked, this, insert);
     connect(lbxMacros, &QListWidget::itemDoubleClicked, this, insert);
     connect(bBrowseProgram, &QToolButton::clicked, this, [this] {

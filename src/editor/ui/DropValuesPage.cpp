@@ -8,13 +8,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
-#include <QUrl>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TDropValuesPage::TDropValuesPage(QWidget *parent, bool pictures)
@@ -55,10 +55,12 @@ TDropValuesPage::TDropValuesPage(QWidget *parent, bool pictures)
         cbExDrops = new QComboBox(this);
         cbExDrops->setObjectName(QStringLiteral("cbExDrops"));
         grid->addWidget(cbExDrops, 0, 3);
-        lbIconFolder = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(Tr("Open Icon Directory").toHtmlEscaped()), this);
+        lbIconFolder = new QLabel(
+            QStringLiteral("<a href=\"#\">%1</a>").arg(Tr("Open Icon Directory").toHtmlEscaped()), this);
         grid->addWidget(lbIconFolder, 2, 0, 1, 3);
         connect(lbIconFolder, &QLabel::linkActivated, this, [] {
-            OpenDocument(QUrl::fromLocalFile(QDir(AppFolder()).filePath(QStringLiteral("Toolbars"))).toString());
+            OpenDocument(
+                QUrl::fromLocalFile(QDir(AppFolder()).filePath(QStringLiteral("Toolbars"))).toString());
         });
         connect(cbExDrops, &QComboBox::activated, this, &TDropValuesPage::PictureChosen);
         SetPictures({});
@@ -171,7 +173,8 @@ void TDropValuesPage::RowClicked(int row)
         const editor::TPictureValue &value = m_model.Rows()[m_model.Current()];
         eDropDownEdit->setText(value.Text);
         if (cbExDrops)
-            cbExDrops->setCurrentIndex(value.Picture >= 0 && value.Picture + 1 < cbExDrops->count() ? value.Picture + 1 : 0);
+            cbExDrops->setCurrentIndex(
+                value.Picture >= 0 && value.Picture + 1 < cbExDrops->count() ? value.Picture + 1 : 0);
     }
     UpdateButtons();
 }

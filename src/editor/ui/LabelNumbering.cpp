@@ -52,5 +52,6 @@ void StoreLabelNumbering(TSettingsGeneral &general)
 {
     general.SetAutoNumber(AutoNumberState.AutoNumber);
     general.SetReadyNumber(AutoNumberState.ReadyNumber);
-    general.SetFormat(AutoNumberState.Format.isEmpty() ? catalog::DefaultLabelFormat : AutoNumberState.Format);
+    general.SetFormat(AutoNumberState.Format.isEmpty() ? catalog::DefaultLabelFormat
+                                                       : AutoNumberState.Format);
 }

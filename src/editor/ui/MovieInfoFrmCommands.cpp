@@ -1,12 +1,11 @@
 // The movie editor window: the commands beside the fields (numbering,
 // website, options), the settings it keeps, dropped files and the parts of
 // the Movie Info and Pilot tabs built over the field tabs.
-#include "editor/ui/MovieInfoFrm.h"
-
 #include "catalog/AutoNumber.h"
 #include "catalog/FieldIds.h"
 #include "editor/EditorTexts.h"
 #include "editor/ui/LabelNumbering.h"
+#include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
 #include "editor/ui/PlotPanel.h"
 #include "editor/ui/RatingDisplay.h"
@@ -114,9 +113,9 @@ void TMovieInfoFrm::OpenOptions()
     if (!m_options)
         return;
     const int tab = m_tabs->currentIndex();
-    m_options(tab == int(MovieTab::Thumbnails) ? OptionsPage::Picture
-              : tab == int(MovieTab::Personel) ? OptionsPage::Personel
-                                               : OptionsPage::General);
+    m_options(tab == int(MovieTab::Thumbnails)     ? OptionsPage::Picture
+                  : tab == int(MovieTab::Personel) ? OptionsPage::Personel
+                                                   : OptionsPage::General);
 }
 
 void TMovieInfoFrm::EditNumbering()

@@ -15,7 +15,9 @@ constexpr int kTexts[] = { fPlot_Original, fPlot_Translated, fComments };
 
 } // namespace
 
-TPlotPanel::TPlotPanel(TMovieFieldTab *tab) : QWidget(tab), m_tab(tab)
+TPlotPanel::TPlotPanel(TMovieFieldTab *tab)
+    : QWidget(tab)
+    , m_tab(tab)
 {
     setObjectName(QStringLiteral("PlotPanel"));
     btnPlotOriginal = new QPushButton(Tr("Plot Original"), this);

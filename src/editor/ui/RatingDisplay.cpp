@@ -44,7 +44,10 @@ QPixmap RatingPicture(double rating, int size)
 }
 
 TRatingDisplay::TRatingDisplay(QLineEdit *rating, QLineEdit *votes, QWidget *parent)
-    : QGroupBox(Tr("Rating"), parent), m_rating(rating), m_votes(votes), m_pages(new QStackedWidget(this))
+    : QGroupBox(Tr("Rating"), parent)
+    , m_rating(rating)
+    , m_votes(votes)
+    , m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("gbRating"));
     auto *display = new QWidget(m_pages);
@@ -68,7 +71,8 @@ TRatingDisplay::TRatingDisplay(QLineEdit *rating, QLineEdit *votes, QWidget *par
     shown->addWidget(lbRatingDecimal);
     shown->addSpacing(12);
     shown->addWidget(lbVotes, 1);
-    for (QWidget *w : std::initializer_list<QWidget *> { display, imgRating, lbRatingInteger, lbRatingDecimal, lbVotes }) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { display, imgRating, lbRatingInteger, lbRatingDecimal, lbVotes }) {
         w->setCursor(Qt::PointingHandCursor);
         w->installEventFilter(this);
     }

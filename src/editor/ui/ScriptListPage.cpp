@@ -118,7 +118,8 @@ TScriptListPage::TScriptListPage(QWidget *parent)
         OpenDocument(link);
         UrlLabel->setEnabled(false);
     });
-    for (auto [action, list] : { std::pair { aOpenEditorA, ListViewA }, std::pair { aOpenEditorB, ListViewB } })
+    for (auto [action, list] :
+         { std::pair { aOpenEditorA, ListViewA }, std::pair { aOpenEditorB, ListViewB } })
         connect(action, &QAction::triggered, this, [this, list = list] {
             if (list->currentItem())
                 Q_EMIT OpenScriptEditor(list->currentItem()->text(2));
@@ -173,8 +174,10 @@ void TScriptListPage::RemoveCurrent()
 void TScriptListPage::ShowSite(const TScriptRow *row)
 {
     const QString site = row ? row->Site : QString();
-    UrlLabel->setText(site.isEmpty() ? QString()
-                                     : QStringLiteral("<a href=\"%1\">%2</a>").arg(site.toHtmlEscaped(), site.toHtmlEscaped()));
+    UrlLabel->setText(
+        site.isEmpty()
+            ? QString()
+            : QStringLiteral("<a href=\"%1\">%2</a>").arg(site.toHtmlEscaped(), site.toHtmlEscaped()));
     UrlLabel->setToolTip(row ? row->Description : QString());
     UrlLabel->setEnabled(true);
 }

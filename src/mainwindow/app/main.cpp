@@ -1,13 +1,12 @@
 // The catalog program: command line, single instance, settings, main window.
-#include "mainwindow/ui/MovieEditorLink.h"
-#include "mainwindow/ui/SplashWindow.h"
-
 #include "mainwindow/CatalogHandoff.h"
 #include "mainwindow/FileTypeRegistration.h"
 #include "mainwindow/ShutdownSignals.h"
 #include "mainwindow/StartupArgs.h"
 #include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/MovieEditorLink.h"
+#include "mainwindow/ui/SplashWindow.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
@@ -66,18 +65,20 @@ int main(int argc, char *argv[])
     splash->show();
     splash->step(QStringLiteral("Opening setting file"));
 
-    TOrvikMcSettings settings(SettingsFilePath(AppFolder(), QCoreApplication::applicationFilePath()), AppFolder());
+    TOrvikMcSettings settings(SettingsFilePath(AppFolder(), QCoreApplication::applicationFilePath()),
+                              AppFolder());
     Translation::setLanguage(settings.Options().Display->Lang());
     MessageBox::InstallSecretStoreWarning();
     int exitCode = kExitOk;
     {
-        for (const char *text : {"Loading Icons", "Loading DropDown Values", "Creating Data Module",
-                                 "Creating Common Forms", "Loading Class Types", "Loading Options"})
+        for (const char *text : { "Loading Icons", "Loading DropDown Values", "Creating Data Module",
+                                  "Creating Common Forms", "Loading Class Types", "Loading Options" })
             splash->step(Tr(text));
         TOrvikMainFrm window(settings, args.catalog);
         MovieEditorLink movieEditor(window, settings);
         movieEditor.install();
-        QObject::connect(&instance, &SingleInstance::handoffReceived, &window, &TOrvikMainFrm::receiveHandoff);
+        QObject::connect(&instance, &SingleInstance::handoffReceived, &window,
+                         &TOrvikMainFrm::receiveHandoff);
         ShutdownSignals signalsToExit;
         // Close as Exit does (the window stores its settings), then end the
         // event loop even when another top-level window was showing.

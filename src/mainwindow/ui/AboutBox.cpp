@@ -63,7 +63,8 @@ QString AboutBox::versionLine()
     const qsizetype first = line.indexOf(QLatin1String("%s"));
     if (first >= 0)
         line.replace(first, 2, ProgramVersion());
-    const qsizetype second = line.indexOf(QLatin1String("%s"), first < 0 ? 0 : first + ProgramVersion().size());
+    const qsizetype second =
+        line.indexOf(QLatin1String("%s"), first < 0 ? 0 : first + ProgramVersion().size());
     if (second >= 0)
         line.replace(second, 2, buildDate());
     return line;

@@ -9,12 +9,12 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace mainwindow {
 
-ColumnChooser::ColumnChooser(const std::vector<ColumnState> &columns, TSettingsForm &placement, QWidget *parent)
+ColumnChooser::ColumnChooser(const std::vector<ColumnState> &columns, TSettingsForm &placement,
+                             QWidget *parent)
     : QDialog(parent)
     , m_columns(columns)
     , m_placement(placement)
@@ -36,12 +36,12 @@ ColumnChooser::ColumnChooser(const std::vector<ColumnState> &columns, TSettingsF
         if (columns[size_t(c)].visible)
             visible.push_back(c);
         else
-            lists.available.append({listColumnCaption(c), c});
+            lists.available.append({ listColumnCaption(c), c });
     }
     std::stable_sort(visible.begin(), visible.end(),
                      [&](int a, int b) { return columns[size_t(a)].position < columns[size_t(b)].position; });
     for (int c : visible)
-        lists.selected.append({listColumnCaption(c), c});
+        lists.selected.append({ listColumnCaption(c), c });
     m_frame->setLists(lists);
     RestorePlacement(this, placement);
 }
@@ -68,8 +68,9 @@ std::vector<ColumnState> ColumnChooser::result() const
     for (size_t c = 1; c < out.size(); ++c)
         if (!out[c].visible)
             hidden.push_back(int(c));
-    std::stable_sort(hidden.begin(), hidden.end(),
-                     [&](int a, int b) { return m_columns[size_t(a)].position < m_columns[size_t(b)].position; });
+    std::stable_sort(hidden.begin(), hidden.end(), [&](int a, int b) {
+        return m_columns[size_t(a)].position < m_columns[size_t(b)].position;
+    });
     for (int c : hidden)
         out[size_t(c)].position = position++;
     return out;

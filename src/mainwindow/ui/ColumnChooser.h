@@ -3,7 +3,6 @@
 #include "mainwindow/LayoutSettings.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class TSettingsForm;
@@ -20,7 +19,8 @@ class ColumnChooser : public QDialog
 {
     Q_OBJECT
 public:
-    ColumnChooser(const std::vector<ColumnState> &columns, TSettingsForm &placement, QWidget *parent = nullptr);
+    ColumnChooser(const std::vector<ColumnState> &columns, TSettingsForm &placement,
+                  QWidget *parent = nullptr);
     ~ColumnChooser() override;
 
     // The layout the choice gives (widths kept).

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace mainwindow {
@@ -31,16 +30,17 @@ void page(QPainter &p)
     path.closeSubpath();
     p.setBrush(kPaper);
     p.drawPath(path);
-    p.drawPolyline(QPolygonF({{14.5, 2.5}, {14.5, 7.5}, {19.5, 7.5}}));
+    p.drawPolyline(QPolygonF({ { 14.5, 2.5 }, { 14.5, 7.5 }, { 19.5, 7.5 } }));
 }
 
 void folder(QPainter &p, bool open)
 {
     p.setBrush(kYellow.darker(115));
-    p.drawPolygon(QPolygonF({{2.5, 5.5}, {9.5, 5.5}, {11.5, 7.5}, {20.5, 7.5}, {20.5, 19.5}, {2.5, 19.5}}));
+    p.drawPolygon(QPolygonF(
+        { { 2.5, 5.5 }, { 9.5, 5.5 }, { 11.5, 7.5 }, { 20.5, 7.5 }, { 20.5, 19.5 }, { 2.5, 19.5 } }));
     p.setBrush(kYellow);
     if (open)
-        p.drawPolygon(QPolygonF({{5.5, 10.5}, {22.5, 10.5}, {19.5, 19.5}, {2.5, 19.5}}));
+        p.drawPolygon(QPolygonF({ { 5.5, 10.5 }, { 22.5, 10.5 }, { 19.5, 19.5 }, { 2.5, 19.5 } }));
     else
         p.drawRect(QRectF(2.5, 9.5, 18, 10));
 }
@@ -59,14 +59,15 @@ void arrow(QPainter &p, bool up)
 {
     const qreal t = up ? 3.5 : 20.5, m = up ? 12.5 : 11.5, b = up ? 20.5 : 3.5;
     p.setBrush(kBlue);
-    p.drawPolygon(QPolygonF({{12, t}, {20.5, m}, {15.5, m}, {15.5, b}, {8.5, b}, {8.5, m}, {3.5, m}}));
+    p.drawPolygon(
+        QPolygonF({ { 12, t }, { 20.5, m }, { 15.5, m }, { 15.5, b }, { 8.5, b }, { 8.5, m }, { 3.5, m } }));
 }
 
 void chevron(QPainter &p, bool up)
 {
     p.setPen(QPen(kBlue, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal a = up ? 15 : 9, b = up ? 9 : 15;
-    p.drawPolyline(QPolygonF({{6, a}, {12, b}, {18, a}}));
+    p.drawPolyline(QPolygonF({ { 6, a }, { 12, b }, { 18, a } }));
 }
 
 void checklist(QPainter &p)
@@ -76,7 +77,7 @@ void checklist(QPainter &p)
     for (int i = 0; i < 3; ++i) {
         const qreal y = 7 + i * 5;
         p.setPen(QPen(kGreen, 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF({{6, y}, {7.5, y + 1.5}, {10, y - 1.5}}));
+        p.drawPolyline(QPolygonF({ { 6, y }, { 7.5, y + 1.5 }, { 10, y - 1.5 } }));
         p.setPen(QPen(kInk, 1.2));
         p.drawLine(QPointF(11.5, y), QPointF(16, y));
     }
@@ -104,125 +105,167 @@ struct ToolDrawing
 };
 
 const ToolDrawing toolDrawings[] = {
-    {0, [](QPainter &p) { page(p); }},
-    {1, [](QPainter &p) { folder(p, true); }},
-    {2, [](QPainter &p) {
-         page(p);
-         plus(p, {16.5, 17.5}, 5.5);
-     }},
-    {3, [](QPainter &p) {
-         page(p);
-         p.setBrush(kYellow);
-         p.drawPolygon(QPolygonF({{9.5, 19.5}, {10.5, 15.5}, {19.5, 6.5}, {22.5, 9.5}, {13.5, 18.5}}));
-         p.setBrush(kRed);
-         p.drawPolygon(QPolygonF({{19.5, 6.5}, {20.5, 5.5}, {23.5, 8.5}, {22.5, 9.5}}));
-     }},
-    {4, [](QPainter &p) {
-         p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
-         p.drawLine(QPointF(6, 6), QPointF(18, 18));
-         p.drawLine(QPointF(18, 6), QPointF(6, 18));
-     }},
-    {5, [](QPainter &p) {
-         p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
-         p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
-         p.setPen(QPen(kInk, 1.6));
-         p.setBrush(QColor(0xCF, 0xE3, 0xFA));
-         p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
-     }},
-    {6, checklist},
-    {7, [](QPainter &p) {
-         p.setBrush(kPaper);
-         p.drawRect(QRectF(6.5, 2.5, 11, 7));
-         p.setBrush(QColor(0x9A, 0xA7, 0xB8));
-         p.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 2, 2);
-         p.setBrush(kPaper);
-         p.drawRect(QRectF(6.5, 14.5, 11, 7));
-         p.setBrush(kGreen);
-         p.drawEllipse(QPointF(18, 11.5), 1, 1);
-     }},
-    {8, [](QPainter &p) {
-         p.setBrush(kBlue);
-         p.drawPolygon(QPolygonF({{3.5, 3.5}, {17.5, 3.5}, {20.5, 6.5}, {20.5, 20.5}, {3.5, 20.5}}));
-         p.setBrush(kPaper);
-         p.drawRect(QRectF(7.5, 3.5, 9, 6));
-         p.drawRect(QRectF(6.5, 13.5, 11, 7));
-     }},
-    {9, [](QPainter &p) {
-         p.setBrush(QColor(0xB8, 0x86, 0x52));
-         p.drawRect(QRectF(4.5, 2.5, 10, 19));
-         p.setBrush(kRed);
-         p.drawPolygon(QPolygonF({{12, 10}, {17, 10}, {17, 7}, {22, 12}, {17, 17}, {17, 14}, {12, 14}}));
-     }},
-    {10, [](QPainter &p) {
-         QPainterPath gear;
-         for (int k = 0; k < 16; ++k) {
-             const qreal a = k * 3.14159265 / 8, r = (k % 2) ? 7.5 : 10;
-             const QPointF pt(12 + r * std::cos(a), 12 + r * std::sin(a));
-             k ? gear.lineTo(pt) : gear.moveTo(pt);
-         }
-         gear.closeSubpath();
-         gear.addEllipse(QPointF(12, 12), 3, 3);
-         p.setBrush(QColor(0x9A, 0xA7, 0xB8));
-         p.drawPath(gear);
-     }},
-    {11, [](QPainter &p) {
-         p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
-         p.setBrush(Qt::NoBrush);
-         p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
-         p.setPen(Qt::NoPen);
-         p.setBrush(kGreen);
-         p.drawPolygon(QPolygonF({{13, 1}, {20, 5}, {13, 9.5}}));
-     }},
-    {12, [](QPainter &p) {
-         p.setBrush(kBlue);
-         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-         QFont f = p.font();
-         f.setPixelSize(15);
-         f.setBold(true);
-         p.setFont(f);
-         p.setPen(Qt::white);
-         p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
-     }},
-    {13, [](QPainter &p) { arrow(p, false); }},
-    {14, [](QPainter &p) { folder(p, false); }},
-    {15, [](QPainter &p) { arrow(p, true); }},
-    {49, [](QPainter &p) {
-         p.setBrush(QColor(0xCF, 0xE3, 0xFA));
-         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-         p.setBrush(Qt::NoBrush);
-         p.drawEllipse(QPointF(12, 12), 4.5, 9.5);
-         p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
-         p.drawLine(QPointF(12, 2.5), QPointF(12, 21.5));
-     }},
-    {70, [](QPainter &p) { chevron(p, false); }},
-    {71, [](QPainter &p) { chevron(p, true); }},
-    {86, [](QPainter &p) { letters(p, QStringLiteral("ab"), true); }},
-    {87, [](QPainter &p) {
-         letters(p, QStringLiteral("ab"), true);
-         p.drawLine(QPointF(21, 5), QPointF(21, 19));
-     }},
-    {97, [](QPainter &p) {
-         p.drawPolyline(QPolygonF({{2.5, 2.5}, {2.5, 21.5}, {21.5, 21.5}}));
-         const QColor colours[] = {kBlue, kGreen, kYellow, kRed};
-         const qreal heights[] = {9, 15, 11, 5};
-         for (int i = 0; i < 4; ++i) {
-             p.setBrush(colours[i]);
-             p.drawRect(QRectF(4.5 + i * 4.5, 21.5 - heights[i], 3.5, heights[i]));
-         }
-     }},
-    {98, [](QPainter &p) {
-         const QRectF r(2.5, 2.5, 19, 19);
-         p.setBrush(kBlue);
-         p.drawPie(r, 90 * 16, 160 * 16);
-         p.setBrush(kGreen);
-         p.drawPie(r, 250 * 16, 110 * 16);
-         p.setBrush(kYellow);
-         p.drawPie(r, 0, 90 * 16);
-     }},
-    {99, [](QPainter &p) {
-         checklist(p);
-         plus(p, {17.5, 17.5}, 5);
-     }},
+    { 0,
+      [](QPainter &p) {
+          page(p);
+      } },
+    { 1,
+      [](QPainter &p) {
+          folder(p, true);
+      } },
+    { 2,
+      [](QPainter &p) {
+          page(p);
+          plus(p, { 16.5, 17.5 }, 5.5);
+      } },
+    { 3,
+      [](QPainter &p) {
+          page(p);
+          p.setBrush(kYellow);
+          p.drawPolygon(
+              QPolygonF({ { 9.5, 19.5 }, { 10.5, 15.5 }, { 19.5, 6.5 }, { 22.5, 9.5 }, { 13.5, 18.5 } }));
+          p.setBrush(kRed);
+          p.drawPolygon(QPolygonF({ { 19.5, 6.5 }, { 20.5, 5.5 }, { 23.5, 8.5 }, { 22.5, 9.5 } }));
+      } },
+    { 4,
+      [](QPainter &p) {
+          p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
+          p.drawLine(QPointF(6, 6), QPointF(18, 18));
+          p.drawLine(QPointF(18, 6), QPointF(6, 18));
+      } },
+    { 5,
+      [](QPainter &p) {
+          p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+          p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+          p.setPen(QPen(kInk, 1.6));
+          p.setBrush(QColor(0xCF, 0xE3, 0xFA));
+          p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+      } },
+    { 6, checklist },
+    { 7,
+      [](QPainter &p) {
+          p.setBrush(kPaper);
+          p.drawRect(QRectF(6.5, 2.5, 11, 7));
+          p.setBrush(QColor(0x9A, 0xA7, 0xB8));
+          p.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 2, 2);
+          p.setBrush(kPaper);
+          p.drawRect(QRectF(6.5, 14.5, 11, 7));
+          p.setBrush(kGreen);
+          p.drawEllipse(QPointF(18, 11.5), 1, 1);
+      } },
+    { 8,
+      [](QPainter &p) {
+          p.setBrush(kBlue);
+          p.drawPolygon(
+              QPolygonF({ { 3.5, 3.5 }, { 17.5, 3.5 }, { 20.5, 6.5 }, { 20.5, 20.5 }, { 3.5, 20.5 } }));
+          p.setBrush(kPaper);
+          p.drawRect(QRectF(7.5, 3.5, 9, 6));
+          p.drawRect(QRectF(6.5, 13.5, 11, 7));
+      } },
+    { 9,
+      [](QPainter &p) {
+          p.setBrush(QColor(0xB8, 0x86, 0x52));
+          p.drawRect(QRectF(4.5, 2.5, 10, 19));
+          p.setBrush(kRed);
+          p.drawPolygon(QPolygonF(
+              { { 12, 10 }, { 17, 10 }, { 17, 7 }, { 22, 12 }, { 17, 17 }, { 17, 14 }, { 12, 14 } }));
+      } },
+    { 10,
+      [](QPainter &p) {
+          QPainterPath gear;
+          for (int k = 0; k < 16; ++k) {
+              const qreal a = k * 3.14159265 / 8, r = (k % 2) ? 7.5 : 10;
+              const QPointF pt(12 + r * std::cos(a), 12 + r * std::sin(a));
+              k ? gear.lineTo(pt) : gear.moveTo(pt);
+          }
+          gear.closeSubpath();
+          gear.addEllipse(QPointF(12, 12), 3, 3);
+          p.setBrush(QColor(0x9A, 0xA7, 0xB8));
+          p.drawPath(gear);
+      } },
+    { 11,
+      [](QPainter &p) {
+          p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
+          p.setBrush(Qt::NoBrush);
+          p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
+          p.setPen(Qt::NoPen);
+          p.setBrush(kGreen);
+          p.drawPolygon(QPolygonF({ { 13, 1 }, { 20, 5 }, { 13, 9.5 } }));
+      } },
+    { 12,
+      [](QPainter &p) {
+          p.setBrush(kBlue);
+          p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+          QFont f = p.font();
+          f.setPixelSize(15);
+          f.setBold(true);
+          p.setFont(f);
+          p.setPen(Qt::white);
+          p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+      } },
+    { 13,
+      [](QPainter &p) {
+          arrow(p, false);
+      } },
+    { 14,
+      [](QPainter &p) {
+          folder(p, false);
+      } },
+    { 15,
+      [](QPainter &p) {
+          arrow(p, true);
+      } },
+    { 49,
+      [](QPainter &p) {
+          p.setBrush(QColor(0xCF, 0xE3, 0xFA));
+          p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+          p.setBrush(Qt::NoBrush);
+          p.drawEllipse(QPointF(12, 12), 4.5, 9.5);
+          p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
+          p.drawLine(QPointF(12, 2.5), QPointF(12, 21.5));
+      } },
+    { 70,
+      [](QPainter &p) {
+          chevron(p, false);
+      } },
+    { 71,
+      [](QPainter &p) {
+          chevron(p, true);
+      } },
+    { 86,
+      [](QPainter &p) {
+          letters(p, QStringLiteral("ab"), true);
+      } },
+    { 87,
+      [](QPainter &p) {
+          letters(p, QStringLiteral("ab"), true);
+          p.drawLine(QPointF(21, 5), QPointF(21, 19));
+      } },
+    { 97,
+      [](QPainter &p) {
+          p.drawPolyline(QPolygonF({ { 2.5, 2.5 }, { 2.5, 21.5 }, { 21.5, 21.5 } }));
+          const QColor colours[] = { kBlue, kGreen, kYellow, kRed };
+          const qreal heights[] = { 9, 15, 11, 5 };
+          for (int i = 0; i < 4; ++i) {
+              p.setBrush(colours[i]);
+              p.drawRect(QRectF(4.5 + i * 4.5, 21.5 - heights[i], 3.5, heights[i]));
+          }
+      } },
+    { 98,
+      [](QPainter &p) {
+          const QRectF r(2.5, 2.5, 19, 19);
+          p.setBrush(kBlue);
+          p.drawPie(r, 90 * 16, 160 * 16);
+          p.setBrush(kGreen);
+          p.drawPie(r, 250 * 16, 110 * 16);
+          p.setBrush(kYellow);
+          p.drawPie(r, 0, 90 * 16);
+      } },
+    { 99,
+      [](QPainter &p) {
+          checklist(p);
+          plus(p, { 17.5, 17.5 }, 5);
+      } },
 };
 
 // The icons of the current icon set: the coloured pictures, the icons menus
@@ -251,8 +294,8 @@ QImage loadToolbarStrip(const QString &appFolder, const QString &iconSet)
 {
     const QString path = toolbarStripPath(appFolder, iconSet);
     QImage strip;
-    if (path.isEmpty() || !QFileInfo::exists(path) || !strip.load(path) || strip.height() <= 0
-        || strip.width() < strip.height())
+    if (path.isEmpty() || !QFileInfo::exists(path) || !strip.load(path) || strip.height() <= 0 ||
+        strip.width() < strip.height())
         strip = builtInToolbarStrip();
     return strip;
 }
@@ -267,10 +310,10 @@ int toolIconIndex(ToolIcon icon)
         int index;
     };
     static const Entry entries[] = {
-        {ToolIcon::New, 0},   {ToolIcon::Open, 1},     {ToolIcon::Add, 2},   {ToolIcon::Edit, 3},
-        {ToolIcon::Delete, 4}, {ToolIcon::Find, 5},    {ToolIcon::Tasks, 6}, {ToolIcon::Print, 7},
-        {ToolIcon::SaveAs, 8}, {ToolIcon::Exit, 9},    {ToolIcon::Refresh, 11}, {ToolIcon::Help, 12},
-        {ToolIcon::Folder, 14},
+        { ToolIcon::New, 0 },     { ToolIcon::Open, 1 }, { ToolIcon::Add, 2 },      { ToolIcon::Edit, 3 },
+        { ToolIcon::Delete, 4 },  { ToolIcon::Find, 5 }, { ToolIcon::Tasks, 6 },    { ToolIcon::Print, 7 },
+        { ToolIcon::SaveAs, 8 },  { ToolIcon::Exit, 9 }, { ToolIcon::Refresh, 11 }, { ToolIcon::Help, 12 },
+        { ToolIcon::Folder, 14 },
     };
     for (const Entry &e : entries)
         if (e.icon == icon)
@@ -442,7 +485,7 @@ QIcon flagIcon(const QString &languageCode)
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 64}) {
+    for (int size : { 16, 32, 64 }) {
         QPixmap pm(size, size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);

@@ -22,7 +22,22 @@
 
 namespace mainwindow {
 
-enum class ToolIcon { None, New, Open, SaveAs, Print, Exit, Add, Edit, Delete, Find, Tasks, Refresh, Help, Folder };
+enum class ToolIcon {
+    None,
+    New,
+    Open,
+    SaveAs,
+    Print,
+    Exit,
+    Add,
+    Edit,
+    Delete,
+    Find,
+    Tasks,
+    Refresh,
+    Help,
+    Folder
+};
 
 // The cell of each command in the toolbar strip.
 int toolIconIndex(ToolIcon icon);

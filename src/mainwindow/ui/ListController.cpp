@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QMenu>
-
 #include <cstdio>
 
 namespace mainwindow {
@@ -40,7 +39,8 @@ void MovieTableView::keyboardSearch(const QString &search)
         const int row = (start + k) % rows;
         const QString text = list->cellText(row, m_searchColumn);
         const qsizetype n = qMin(text.size(), m_typed.size());
-        if (n > 0 && QStringView(text).left(n).compare(QStringView(m_typed).left(n), Qt::CaseInsensitive) == 0) {
+        if (n > 0 &&
+            QStringView(text).left(n).compare(QStringView(m_typed).left(n), Qt::CaseInsensitive) == 0) {
             setCurrentIndex(list->index(row, qMax(1, currentIndex().column())));
             scrollTo(currentIndex());
             return;
@@ -164,7 +164,8 @@ void ListController::selectMovie(qint64 id)
     if (row < 0)
         row = 0;
     const QModelIndex index = m_model->index(row, 1);
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(index);
     m_settle.start();
     m_reselect = m_model->isLoading() && m_model->sortColumn() > 0;
@@ -227,7 +228,8 @@ void ListController::headerMenu(const QPoint &pos)
     }
     if (m_model->sortColumn() > 0) {
         menu.addSeparator();
-        connect(menu.addAction(Tr("Unsorted Items")), &QAction::triggered, this, [this] { setSort(-1, true); });
+        connect(menu.addAction(Tr("Unsorted Items")), &QAction::triggered, this,
+                [this] { setSort(-1, true); });
     }
     menu.exec(header->mapToGlobal(pos));
 }

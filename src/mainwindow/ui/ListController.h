@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QTableView>
 #include <QTimer>
-
 #include <functional>
 
 class QMenu;

@@ -19,9 +19,9 @@ namespace {
 
 const char *kCaption = "orvikCaption";
 const char *kHint = "orvikHint";
-const char *kToolIcon = "orvikToolIcon";       // icon for menus and actions
+const char *kToolIcon = "orvikToolIcon"; // icon for menus and actions
 const char *kToolbarIcon = "orvikToolbarIcon"; // icon for toolbar buttons
-const char *kCommand = "orvikCommand";         // the command a button action stands for
+const char *kCommand = "orvikCommand"; // the command a button action stands for
 const char *kEqualWidths = "orvikEqualWidths"; // toolbar whose buttons share one width
 
 QAction *action(QObject *owner, const char *caption, ToolIcon icon = ToolIcon::None,
@@ -109,46 +109,46 @@ struct Hint
 };
 
 const Hint hints[] = {
-    {&MainActions::fileNew, TrNoop("Create a new catalog file")},
-    {&MainActions::fileOpen, TrNoop("Open a catalog file")},
-    {&MainActions::fileSaveAs, TrNoop("Save a copy of the catalog with its pictures")},
-    {&MainActions::fileImport, TrNoop("Import movies from other files")},
-    {&MainActions::fileExport, TrNoop("Export the movies to other files")},
-    {&MainActions::statistics, TrNoop("Show statistics of the catalog")},
-    {&MainActions::printTemplates, TrNoop("Print the movies with a report template")},
-    {&MainActions::compact, TrNoop("Compact and repair the catalog file")},
-    {&MainActions::exit, TrNoop("Close the program")},
-    {&MainActions::add, TrNoop("Add a new movie")},
-    {&MainActions::scanDrive, TrNoop("Scan a drive or folder for movie files")},
-    {&MainActions::edit, TrNoop("Edit the selected movie")},
-    {&MainActions::del, TrNoop("Delete the selected or checked movies")},
-    {&MainActions::find, TrNoop("Search the catalog")},
-    {&MainActions::tasks, TrNoop("Open the task list")},
-    {&MainActions::checkAll, TrNoop("Check every movie of the list")},
-    {&MainActions::uncheckAll, TrNoop("Clear every check mark of the list")},
-    {&MainActions::showAll, TrNoop("Show every movie of the catalog")},
-    {&MainActions::refresh, TrNoop("Read the movie list again")},
-    {&MainActions::columns, TrNoop("Choose the columns of the movie list")},
-    {&MainActions::viewStdToolbar, TrNoop("Show or hide the standard toolbar")},
-    {&MainActions::viewQuickFind, TrNoop("Show or hide the quick find toolbar")},
-    {&MainActions::viewStatusBar, TrNoop("Show or hide the status bar")},
-    {&MainActions::viewList, TrNoop("Show or hide the movie list")},
-    {&MainActions::viewCard, TrNoop("Show or hide the movie card")},
-    {&MainActions::viewFilter, TrNoop("Show or hide the filter panel")},
-    {&MainActions::options, TrNoop("Change the program options")},
-    {&MainActions::top250, TrNoop("Compare the catalog with the top 250 list")},
-    {&MainActions::multiUpdate, TrNoop("Update many movies with a web script")},
-    {&MainActions::loans, TrNoop("Lend movies and see who has them")},
-    {&MainActions::scriptEditor, TrNoop("Edit the web information scripts")},
-    {&MainActions::configureTools, TrNoop("Add or change the programs of the Tools menu")},
-    {&MainActions::help, TrNoop("Show the help page")},
-    {&MainActions::homepage, TrNoop("Open the program's web page")},
-    {&MainActions::feedback, TrNoop("Send us your remarks")},
-    {&MainActions::checkUpdates, TrNoop("Look for a new version of the program")},
-    {&MainActions::about, TrNoop("Show the program's version")},
-    {&MainActions::copyCard, TrNoop("Copy the selected text, or the movie's title")},
-    {&MainActions::openWebsite, TrNoop("Open the movie's web address")},
-    {&MainActions::findNow, TrNoop("Show the movies whose field holds the search text")},
+    { &MainActions::fileNew, TrNoop("Create a new catalog file") },
+    { &MainActions::fileOpen, TrNoop("Open a catalog file") },
+    { &MainActions::fileSaveAs, TrNoop("Save a copy of the catalog with its pictures") },
+    { &MainActions::fileImport, TrNoop("Import movies from other files") },
+    { &MainActions::fileExport, TrNoop("Export the movies to other files") },
+    { &MainActions::statistics, TrNoop("Show statistics of the catalog") },
+    { &MainActions::printTemplates, TrNoop("Print the movies with a report template") },
+    { &MainActions::compact, TrNoop("Compact and repair the catalog file") },
+    { &MainActions::exit, TrNoop("Close the program") },
+    { &MainActions::add, TrNoop("Add a new movie") },
+    { &MainActions::scanDrive, TrNoop("Scan a drive or folder for movie files") },
+    { &MainActions::edit, TrNoop("Edit the selected movie") },
+    { &MainActions::del, TrNoop("Delete the selected or checked movies") },
+    { &MainActions::find, TrNoop("Search the catalog") },
+    { &MainActions::tasks, TrNoop("Open the task list") },
+    { &MainActions::checkAll, TrNoop("Check every movie of the list") },
+    { &MainActions::uncheckAll, TrNoop("Clear every check mark of the list") },
+    { &MainActions::showAll, TrNoop("Show every movie of the catalog") },
+    { &MainActions::refresh, TrNoop("Read the movie list again") },
+    { &MainActions::columns, TrNoop("Choose the columns of the movie list") },
+    { &MainActions::viewStdToolbar, TrNoop("Show or hide the standard toolbar") },
+    { &MainActions::viewQuickFind, TrNoop("Show or hide the quick find toolbar") },
+    { &MainActions::viewStatusBar, TrNoop("Show or hide the status bar") },
+    { &MainActions::viewList, TrNoop("Show or hide the movie list") },
+    { &MainActions::viewCard, TrNoop("Show or hide the movie card") },
+    { &MainActions::viewFilter, TrNoop("Show or hide the filter panel") },
+    { &MainActions::options, TrNoop("Change the program options") },
+    { &MainActions::top250, TrNoop("Compare the catalog with the top 250 list") },
+    { &MainActions::multiUpdate, TrNoop("Update many movies with a web script") },
+    { &MainActions::loans, TrNoop("Lend movies and see who has them") },
+    { &MainActions::scriptEditor, TrNoop("Edit the web information scripts") },
+    { &MainActions::configureTools, TrNoop("Add or change the programs of the Tools menu") },
+    { &MainActions::help, TrNoop("Show the help page") },
+    { &MainActions::homepage, TrNoop("Open the program's web page") },
+    { &MainActions::feedback, TrNoop("Send us your remarks") },
+    { &MainActions::checkUpdates, TrNoop("Look for a new version of the program") },
+    { &MainActions::about, TrNoop("Show the program's version") },
+    { &MainActions::copyCard, TrNoop("Copy the selected text, or the movie's title") },
+    { &MainActions::openWebsite, TrNoop("Open the movie's web address") },
+    { &MainActions::findNow, TrNoop("Show the movies whose field holds the search text") },
 };
 
 } // namespace
@@ -222,7 +222,7 @@ QAction *toolbarAction(QToolBar *bar, QAction *command)
 
 MainActions buildMainActions(QMainWindow *w)
 {
-    MainActions a{};
+    MainActions a {};
     // File
     a.fileNew = action(w, TrNoop("New"), ToolIcon::New, QKeySequence(Qt::CTRL | Qt::Key_N));
     a.fileOpen = action(w, TrNoop("Open"), ToolIcon::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -230,8 +230,8 @@ MainActions buildMainActions(QMainWindow *w)
     a.fileImport = later(a, action(w, TrNoop("Import..")));
     a.fileExport = later(a, action(w, TrNoop("Export..")));
     a.statistics = later(a, action(w, TrNoop("Statistics")));
-    a.printTemplates = later(a, action(w, TrNoop("Report Templates"), ToolIcon::Print,
-                                       QKeySequence(Qt::CTRL | Qt::Key_P)));
+    a.printTemplates =
+        later(a, action(w, TrNoop("Report Templates"), ToolIcon::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
     a.compact = action(w, TrNoop("&Compact And Repair Database..."));
     a.exit = action(w, TrNoop("Exit"), ToolIcon::Exit);
     // List
@@ -244,7 +244,7 @@ MainActions buildMainActions(QMainWindow *w)
     a.checkAll = action(w, TrNoop("Checked All"), ToolIcon::None, QKeySequence(Qt::CTRL | Qt::Key_A));
     a.uncheckAll = action(w, TrNoop("Unchecked All"), ToolIcon::None, QKeySequence(Qt::ALT | Qt::Key_A));
     a.showAll = action(w, TrNoop("Show All List"));
-    for (QAction *x : {a.add, a.edit, a.del, a.checkAll, a.uncheckAll})
+    for (QAction *x : { a.add, a.edit, a.del, a.checkAll, a.uncheckAll })
         x->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // View
     a.refresh = action(w, TrNoop("Refresh"), ToolIcon::Refresh);
@@ -255,7 +255,8 @@ MainActions buildMainActions(QMainWindow *w)
     a.viewList = action(w, TrNoop("Movie &List"));
     a.viewCard = action(w, TrNoop("Movie &View"));
     a.viewFilter = action(w, TrNoop("Filter"));
-    for (QAction *x : {a.viewStdToolbar, a.viewQuickFind, a.viewStatusBar, a.viewList, a.viewCard, a.viewFilter})
+    for (QAction *x :
+         { a.viewStdToolbar, a.viewQuickFind, a.viewStatusBar, a.viewList, a.viewCard, a.viewFilter })
         x->setCheckable(true);
     // Option and Tools
     a.options = later(a, action(w, TrNoop("General Options..")));
@@ -291,13 +292,13 @@ MainActions buildMainActions(QMainWindow *w)
     bar->addMenu(file);
 
     QMenu *list = menu(w, TrNoop("&Edit"));
-    for (QAction *x : {a.add, a.scanDrive, a.edit, a.del})
+    for (QAction *x : { a.add, a.scanDrive, a.edit, a.del })
         list->addAction(x);
     list->addSeparator();
-    for (QAction *x : {a.find, a.tasks})
+    for (QAction *x : { a.find, a.tasks })
         list->addAction(x);
     list->addSeparator();
-    for (QAction *x : {a.checkAll, a.uncheckAll, a.showAll})
+    for (QAction *x : { a.checkAll, a.uncheckAll, a.showAll })
         list->addAction(x);
     bar->addMenu(list);
 
@@ -309,7 +310,8 @@ MainActions buildMainActions(QMainWindow *w)
     a.sortedMenu = menu(a.viewMenu, TrNoop("Sorted"));
     a.viewMenu->addMenu(a.sortedMenu);
     a.viewMenu->addSeparator();
-    for (QAction *x : {a.viewStdToolbar, a.viewQuickFind, a.viewStatusBar, a.viewList, a.viewCard, a.viewFilter})
+    for (QAction *x :
+         { a.viewStdToolbar, a.viewQuickFind, a.viewStatusBar, a.viewList, a.viewCard, a.viewFilter })
         a.viewMenu->addAction(x);
     bar->addMenu(a.viewMenu);
 
@@ -322,24 +324,24 @@ MainActions buildMainActions(QMainWindow *w)
     bar->addMenu(a.optionMenu);
 
     a.toolsMenu = menu(w, TrNoop("&Tools"));
-    for (QAction *x : {a.top250, a.multiUpdate, a.loans, a.scriptEditor})
+    for (QAction *x : { a.top250, a.multiUpdate, a.loans, a.scriptEditor })
         a.toolsMenu->addAction(x);
     a.toolsMenu->addSeparator();
     a.toolsMenu->addAction(a.configureTools);
     bar->addMenu(a.toolsMenu);
 
     QMenu *help = menu(w, TrNoop("&Help"));
-    for (QAction *x : {a.help, a.homepage, a.feedback, a.checkUpdates})
+    for (QAction *x : { a.help, a.homepage, a.feedback, a.checkUpdates })
         help->addAction(x);
     help->addSeparator();
     help->addAction(a.about);
     bar->addMenu(help);
 
     a.listMenu = new QMenu(w);
-    for (QAction *x : {a.add, a.edit, a.del})
+    for (QAction *x : { a.add, a.edit, a.del })
         a.listMenu->addAction(x);
     a.listMenu->addSeparator();
-    for (QAction *x : {a.checkAll, a.uncheckAll, a.showAll})
+    for (QAction *x : { a.checkAll, a.uncheckAll, a.showAll })
         a.listMenu->addAction(x);
 
     a.cardMenu = new QMenu(w);
@@ -360,7 +362,7 @@ MainActions buildMainActions(QMainWindow *w)
     addMenu->addAction(a.add);
     addMenu->addAction(a.scanDrive);
     addToToolbar(a.navigation, a.add, nullptr, addMenu);
-    for (QAction *x : {a.edit, a.del, a.find, a.tasks})
+    for (QAction *x : { a.edit, a.del, a.find, a.tasks })
         addToToolbar(a.navigation, x);
     auto *printMenu = new QMenu(w);
     printMenu->addAction(a.printTemplates);

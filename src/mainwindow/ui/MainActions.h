@@ -19,13 +19,14 @@ namespace mainwindow {
 struct MainActions
 {
     // File
-    QAction *fileNew, *fileOpen, *fileSaveAs, *fileImport, *fileExport, *statistics, *printTemplates, *compact,
-        *exit;
+    QAction *fileNew, *fileOpen, *fileSaveAs, *fileImport, *fileExport, *statistics, *printTemplates,
+        *compact, *exit;
     QMenu *reopenMenu;
     // List
     QAction *add, *scanDrive, *edit, *del, *find, *tasks, *checkAll, *uncheckAll, *showAll;
     // View
-    QAction *refresh, *columns, *viewStdToolbar, *viewQuickFind, *viewStatusBar, *viewList, *viewCard, *viewFilter;
+    QAction *refresh, *columns, *viewStdToolbar, *viewQuickFind, *viewStatusBar, *viewList, *viewCard,
+        *viewFilter;
     QMenu *sortedMenu, *templatesMenu, *viewMenu;
     // Option and Tools
     QAction *options, *top250, *multiUpdate, *loans, *scriptEditor, *configureTools;

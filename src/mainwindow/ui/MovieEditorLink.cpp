@@ -26,7 +26,9 @@ void MovieEditorLink::install()
     // back, so a label numbered here is kept even when the program ends
     // abnormally.
     LoadLabelNumbering(*m_settings.Options().General);
-    m_window.movieEditor = [this](int mode) { return run(mode); };
+    m_window.movieEditor = [this](int mode) {
+        return run(mode);
+    };
     m_window.updateActions();
 }
 
@@ -69,7 +71,8 @@ bool MovieEditorLink::run(int mode)
     // Discs and screenshots are not edited yet: their rows stay as they are.
     catalog::MovieSaveParts parts = catalog::MovieSaveParts::all();
     parts.Thumbs = false;
-    editorWindow->SetSaveHandler([&mm, parts](catalog::TMovie &movie) { catalog::SaveMovie(mm, movie, parts); });
+    editorWindow->SetSaveHandler(
+        [&mm, parts](catalog::TMovie &movie) { catalog::SaveMovie(mm, movie, parts); });
     // Files dropped on the main window become the new movie's discs.
     if (add)
         editorWindow->SetDroppedFiles(m_window.droppedFiles());

@@ -36,10 +36,12 @@ void SplashWindow::drawContents(QPainter *painter)
     painter->setPen(QColor(0xE0, 0xE0, 0xE0));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(bar);
-    painter->fillRect(bar.adjusted(1, 1, 0, 0).adjusted(0, 0, -(bar.width() - 1) * (kSteps - m_position) / kSteps, 0),
-                      QColor(0xF2, 0xB1, 0x34));
+    painter->fillRect(
+        bar.adjusted(1, 1, 0, 0).adjusted(0, 0, -(bar.width() - 1) * (kSteps - m_position) / kSteps, 0),
+        QColor(0xF2, 0xB1, 0x34));
     painter->setPen(Qt::white);
-    painter->drawText(QRect(0, r.height() - 30, r.width() - 10, 15), Qt::AlignHCenter | Qt::AlignBottom, m_text);
+    painter->drawText(QRect(0, r.height() - 30, r.width() - 10, 15), Qt::AlignHCenter | Qt::AlignBottom,
+                      m_text);
     painter->setPen(Qt::black);
     painter->drawRect(r.adjusted(0, 0, -1, -1));
 }

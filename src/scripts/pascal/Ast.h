@@ -11,21 +11,52 @@ namespace orvik::pascal {
 
 enum class NK : uint8_t {
     // expressions
-    IntLit, RealLit, StrLit, NilLit, Name, Call, Index, Field, Deref, Unary, Binary, SetCons, Range, AddrOf,
+    IntLit,
+    RealLit,
+    StrLit,
+    NilLit,
+    Name,
+    Call,
+    Index,
+    Field,
+    Deref,
+    Unary,
+    Binary,
+    SetCons,
+    Range,
+    AddrOf,
     Width, // X:Width[:Decimals], an argument of Str
     // statements
-    Assign, ExprStmt, Block, If, While, Repeat, For, Case, CaseArm, With, TryExcept, TryFinally, OnHandler,
-    Raise, Break, Continue, Exit, Goto, Label, Empty
+    Assign,
+    ExprStmt,
+    Block,
+    If,
+    While,
+    Repeat,
+    For,
+    Case,
+    CaseArm,
+    With,
+    TryExcept,
+    TryFinally,
+    OnHandler,
+    Raise,
+    Break,
+    Continue,
+    Exit,
+    Goto,
+    Label,
+    Empty
 };
 
 struct Node
 {
     NK k;
     int row = 0, col = 0;
-    int file = 0;      // 0: the main text, else the include file's number
-    std::string s;     // name (lower case), operator or string bytes
-    std::string orig;  // a name as written
-    int64_t i = 0;     // integer literal; For: 1 = downto
+    int file = 0; // 0: the main text, else the include file's number
+    std::string s; // name (lower case), operator or string bytes
+    std::string orig; // a name as written
+    int64_t i = 0; // integer literal; For: 1 = downto
     double f = 0;
     std::vector<Node *> kids;
     Node *kid(size_t n) const { return n < kids.size() ? kids[n] : nullptr; }

@@ -15,6 +15,7 @@
 
 namespace orvik::pascal {
 
+// clang-format off
 #define ORVIK_PASCAL_OPS(X)                                                                   \
     X(NOP) X(MOV) X(MOVS) X(LDK) X(LDKS) X(LDI) X(CLR)                                        \
     X(GETG) X(GETGS) X(SETG) X(SETGS) X(REF) X(REFG)                                          \
@@ -40,6 +41,7 @@ namespace orvik::pascal {
     X(CALL) X(CALLN) X(CALLP) X(RET)                                                          \
     X(TRY) X(ENDTRY) X(RAISE) X(RERAISE) X(ENDFIN) X(OBJCHK) X(OBJIS) X(OBJAS) X(EXCIS) X(HALT)                 \
     X(BSET) X(BSRANGE) X(BSIN) X(BSOP)
+// clang-format on
 
 enum class Op : uint8_t {
 #define X(n) n,
@@ -51,14 +53,15 @@ const char *opName(Op op);
 
 // Argument-list entries: a slot, plus these flags.
 constexpr int32_t kArgManaged = 1 << 30; // CALL: the callee takes a reference
-constexpr int32_t kArgDeref = 1 << 29;   // CALLN: the slot holds a reference; pass its target
-constexpr int32_t kArgHolder = 1 << 28;  // CALL: a record or static array value (see arrHolder)
+constexpr int32_t kArgDeref = 1 << 29; // CALLN: the slot holds a reference; pass its target
+constexpr int32_t kArgHolder = 1 << 28; // CALL: a record or static array value (see arrHolder)
 constexpr int32_t kArgSlotMask = (1 << 28) - 1;
 
 struct Instr
 {
     Op op;
-    uint8_t flag = 0; // NARROW: width/sign; VAROP: operator; MOVS GETGS SETGS LDPS STPS: 1 a new holder (arrHolder)
+    uint8_t flag =
+        0; // NARROW: width/sign; VAROP: operator; MOVS GETGS SETGS LDPS STPS: 1 a new holder (arrHolder)
     int32_t a = 0, b = 0, c = 0;
 };
 
@@ -81,25 +84,25 @@ struct Routine
     std::string name;
     const Signature *sig = nullptr;
     std::vector<Instr> code;
-    std::vector<SrcPos> pos;         // one per instruction
-    std::vector<uint8_t> lineStart;  // 1 where a source line's code begins
+    std::vector<SrcPos> pos; // one per instruction
+    std::vector<uint8_t> lineStart; // 1 where a source line's code begins
     int frameSize = 0;
     int resultSlot = -1;
     int nparams = 0;
-    std::vector<int> managedSlots;   // released when the frame ends
-    std::vector<int> pinSlots;       // pins taken for var arguments; released when the frame ends
-    std::vector<DebugVar> vars;      // parameters, Result and locals
+    std::vector<int> managedSlots; // released when the frame ends
+    std::vector<int> pinSlots; // pins taken for var arguments; released when the frame ends
+    std::vector<DebugVar> vars; // parameters, Result and locals
     bool compiled = false;
-    int nextOverload = -1;           // another routine of the same name (declared with overload)
+    int nextOverload = -1; // another routine of the same name (declared with overload)
 };
 
 struct Program
 {
     std::deque<std::unique_ptr<Type>> types;
     std::deque<Signature> sigs;
-    std::vector<Value> consts;          // unmanaged constants
-    std::vector<TypeP> typeRefs;        // types named by NEWV/SETLEN
-    std::vector<HeapObj *> strConsts;   // string constants (owned)
+    std::vector<Value> consts; // unmanaged constants
+    std::vector<TypeP> typeRefs; // types named by NEWV/SETLEN
+    std::vector<HeapObj *> strConsts; // string constants (owned)
     std::vector<std::vector<int32_t>> argLists;
     std::vector<std::unique_ptr<Routine>> routines; // 0 is the main block
     std::vector<DebugVar> globals;

@@ -16,10 +16,10 @@ bool varCompatible(TypeP param, TypeP arg)
         return param->width == arg->width;
     if (param->kind == TK::OpenArray)
         return arg->isArray();
-    return param->kind == TK::Str || param->kind == TK::Float || param->kind == TK::Currency || param->kind == TK::Char
-        || param->kind == TK::Bool || param->kind == TK::Class || param->kind == TK::Enum
-        || param->kind == TK::Set || param->kind == TK::DArray || param->kind == TK::Record
-        || param->kind == TK::SArray;
+    return param->kind == TK::Str || param->kind == TK::Float || param->kind == TK::Currency ||
+        param->kind == TK::Char || param->kind == TK::Bool || param->kind == TK::Class ||
+        param->kind == TK::Enum || param->kind == TK::Set || param->kind == TK::DArray ||
+        param->kind == TK::Record || param->kind == TK::SArray;
 }
 } // namespace
 
@@ -91,7 +91,9 @@ Compiler::Ex Compiler::call(Node *n, int dst, TypeP dt, bool wantValue)
 
 int32_t Compiler::argFlags(TypeP t)
 {
-    return !t->managed() ? 0 : t->kind == TK::Record || t->kind == TK::SArray ? kArgManaged | kArgHolder : kArgManaged;
+    return !t->managed()                                 ? 0
+        : t->kind == TK::Record || t->kind == TK::SArray ? kArgManaged | kArgHolder
+                                                         : kArgManaged;
 }
 
 Compiler::Ex Compiler::callRoutine(Node *n, int routine, const std::vector<Node *> &args, int dst, TypeP dt)
@@ -205,8 +207,8 @@ int fitScore(const Signature &sig, const std::vector<TypeP> &types)
             score += p->kind == TK::ConstArray || p->kind == TK::OpenArray || p->kind == TK::Set ? 3 : 0;
         else if (p == a || (p->kind == a->kind && (p->kind != TK::Int || p->width == a->width)))
             score += 3;
-        else if (p->kind == a->kind || (p->kind == TK::Float && a->kind == TK::Int)
-                 || (p->kind == TK::Str && a->kind == TK::Char) || p->kind == TK::Variant)
+        else if (p->kind == a->kind || (p->kind == TK::Float && a->kind == TK::Int) ||
+                 (p->kind == TK::Str && a->kind == TK::Char) || p->kind == TK::Variant)
             score += 1;
         else
             score = 0;
@@ -293,7 +295,8 @@ Compiler::Ex Compiler::callNative(Node *n, int native, const std::vector<Node *>
     r.slot = -1;
     if (sig.result) {
         int o = out(dst, dt, sig.result);
-        if (std::find_if(list.begin(), list.end(), [&](int32_t e) { return (e & kArgSlotMask) == o; }) != list.end())
+        if (std::find_if(list.begin(), list.end(), [&](int32_t e) { return (e & kArgSlotMask) == o; }) !=
+            list.end())
             o = tempFor(sig.result);
         r.slot = o;
     }
@@ -367,7 +370,7 @@ Compiler::Ex Compiler::cast(Node *n, TypeP t, Node *arg, int dst, TypeP dt)
             r.t = t;
             int s = slotOf(e);
             r.slot = out(dst, dt, t);
-            emit(Op::NE, r.slot, s, kslot(Value{0}));
+            emit(Op::NE, r.slot, s, kslot(Value { 0 }));
             return r;
         }
         return relabel(e, t, dst);

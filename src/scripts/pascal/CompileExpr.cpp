@@ -5,8 +5,14 @@
 namespace orvik::pascal {
 
 namespace {
-bool isNumeric(TypeP t) { return t->kind == TK::Int || t->kind == TK::Float || t->kind == TK::Currency; }
-uint8_t narrowFlag(TypeP t) { return uint8_t(t->width | (t->isSigned ? 0x10 : 0)); }
+bool isNumeric(TypeP t)
+{
+    return t->kind == TK::Int || t->kind == TK::Float || t->kind == TK::Currency;
+}
+uint8_t narrowFlag(TypeP t)
+{
+    return uint8_t(t->width | (t->isSigned ? 0x10 : 0));
+}
 // Whether every value of `from` fits `to` without wrapping.
 bool fits(TypeP from, TypeP to)
 {
@@ -26,13 +32,26 @@ bool Compiler::sameRep(TypeP a, TypeP b)
         if (t->bigSet())
             return 6;
         switch (t->kind) {
-        case TK::Int: case TK::Bool: case TK::Char: case TK::Enum: case TK::Set: case TK::Proc: return 1;
-        case TK::Float: return 2;
-        case TK::Currency: return 7;
-        case TK::Str: return 3;
-        case TK::Variant: return 4;
-        case TK::Class: case TK::Nil: return 5;
-        default: return 0;
+        case TK::Int:
+        case TK::Bool:
+        case TK::Char:
+        case TK::Enum:
+        case TK::Set:
+        case TK::Proc:
+            return 1;
+        case TK::Float:
+            return 2;
+        case TK::Currency:
+            return 7;
+        case TK::Str:
+            return 3;
+        case TK::Variant:
+            return 4;
+        case TK::Class:
+        case TK::Nil:
+            return 5;
+        default:
+            return 0;
         }
     };
     int ra = rep(a);
@@ -80,7 +99,10 @@ int Compiler::slotOf(const Ex &e, int dst)
     return e.slot;
 }
 
-int Compiler::slotOfTyped(Node *n, TypeP t) { return slotOf(exprTo(n, t)); }
+int Compiler::slotOfTyped(Node *n, TypeP t)
+{
+    return slotOf(exprTo(n, t));
+}
 
 Compiler::Ex Compiler::routineAddress(const Node *, const Symbol *s)
 {
@@ -126,10 +148,17 @@ Compiler::Ex Compiler::narrowTo(Ex e, TypeP t, int dst)
     if (e.cst) {
         int64_t v = e.cv.v.i;
         switch (t->width) {
-        case 1: v = t->isSigned ? int64_t(int8_t(v)) : int64_t(uint8_t(v)); break;
-        case 2: v = t->isSigned ? int64_t(int16_t(v)) : int64_t(uint16_t(v)); break;
-        case 4: v = t->isSigned ? int64_t(int32_t(v)) : int64_t(uint32_t(v)); break;
-        default: break;
+        case 1:
+            v = t->isSigned ? int64_t(int8_t(v)) : int64_t(uint8_t(v));
+            break;
+        case 2:
+            v = t->isSigned ? int64_t(int16_t(v)) : int64_t(uint16_t(v));
+            break;
+        case 4:
+            v = t->isSigned ? int64_t(int32_t(v)) : int64_t(uint32_t(v));
+            break;
+        default:
+            break;
         }
         e.cv.v.i = v;
         return relabel(e, t, dst);
@@ -259,8 +288,9 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
             return result(Op::FROMVAR, uint8_t(TK::Bool));
         return mismatch();
     case TK::Enum:
-        if (from->kind == TK::Enum && (from->base == to || to->base == from || from->base == to->base
-                                       || from->enumNames == to->enumNames))
+        if (from->kind == TK::Enum &&
+            (from->base == to || to->base == from || from->base == to->base ||
+             from->enumNames == to->enumNames))
             return relabel(e, to, -1);
         if (from->kind == TK::Variant)
             return result(Op::FROMVAR, uint8_t(TK::Int));
@@ -283,8 +313,9 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
             return e;
         if (from->kind == TK::Currency)
             return coerce(coerce(e, m_reg.tFloat, n), to, n);
-        if (from->kind == TK::Str || from->kind == TK::Char || from->kind == TK::Int || from->kind == TK::Float
-            || from->kind == TK::Bool || from->kind == TK::Enum || from->kind == TK::Nil) {
+        if (from->kind == TK::Str || from->kind == TK::Char || from->kind == TK::Int ||
+            from->kind == TK::Float || from->kind == TK::Bool || from->kind == TK::Enum ||
+            from->kind == TK::Nil) {
             TK k = from->kind == TK::Enum ? TK::Int : from->kind;
             if (from->kind == TK::Char) {
                 e = coerce(e, m_reg.tStr, n);
@@ -318,8 +349,8 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
             return relabel(e, to, -1);
         return mismatch();
     case TK::OpenArray:
-        if ((from->kind == TK::DArray || from->kind == TK::SArray || from->kind == TK::OpenArray)
-            && (from->elem == to->elem || sameRep(from->elem, to->elem)))
+        if ((from->kind == TK::DArray || from->kind == TK::SArray || from->kind == TK::OpenArray) &&
+            (from->elem == to->elem || sameRep(from->elem, to->elem)))
             return relabel(e, to, -1);
         return mismatch();
     case TK::ConstArray:
@@ -328,8 +359,8 @@ Compiler::Ex Compiler::coerce(Ex e, TypeP to, const Node *n, int dst)
         return mismatch();
     case TK::Record:
     case TK::SArray:
-        if (from->kind == to->kind && from->fields.size() == to->fields.size() && from->elem == to->elem
-            && from->lo == to->lo && from->hi == to->hi && from->name == to->name)
+        if (from->kind == to->kind && from->fields.size() == to->fields.size() && from->elem == to->elem &&
+            from->lo == to->lo && from->hi == to->hi && from->name == to->name)
             return relabel(e, to, -1);
         return mismatch();
     default:
@@ -409,7 +440,8 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
             return load(lv, dst, dt);
         }
         if (n->k == NK::Index && (bt->kind == TK::Str || bt->kind == TK::Variant)) {
-            int s = isObjectBase ? slotOf(coerce(probe, m_reg.tStr, base)) : slotOf(coerce(expr(base), m_reg.tStr, base));
+            int s = isObjectBase ? slotOf(coerce(probe, m_reg.tStr, base))
+                                 : slotOf(coerce(expr(base), m_reg.tStr, base));
             int i = slotOfTyped(n->kids[1], m_reg.tInt);
             int o = out(dst, dt, m_reg.tChar);
             at(n);
@@ -445,8 +477,9 @@ Compiler::Ex Compiler::expr(Node *n, int dst, TypeP dt)
             return r;
         }
         // Fast path: element of an array held directly in a slot.
-        if (n->k == NK::Index && base->k == NK::Name && (bt->kind == TK::DArray || bt->kind == TK::SArray
-                                                          || bt->kind == TK::OpenArray || bt->kind == TK::ConstArray)) {
+        if (n->k == NK::Index && base->k == NK::Name &&
+            (bt->kind == TK::DArray || bt->kind == TK::SArray || bt->kind == TK::OpenArray ||
+             bt->kind == TK::ConstArray)) {
             LV blv = lvalue(base);
             int64_t lo = bt->kind == TK::SArray ? bt->lo : 0;
             if (blv.kind == LV::Slot && lo >= 0 && lo <= 255) {
@@ -496,7 +529,9 @@ TypeP Compiler::arith(TypeP a, TypeP b, const Node *n) const
         return m_reg.tFloat;
     if (a->kind == TK::Currency || b->kind == TK::Currency)
         return m_reg.tCurrency;
-    auto wide = [](TypeP t) { return t->width == 8 || (t->width == 4 && !t->isSigned); };
+    auto wide = [](TypeP t) {
+        return t->width == 8 || (t->width == 4 && !t->isSigned);
+    };
     return wide(a) || wide(b) ? m_reg.tInt64 : m_reg.tInt;
 }
 

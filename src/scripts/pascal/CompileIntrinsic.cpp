@@ -99,7 +99,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
             int s = slotOf(x);
             r.slot = out(dst, dt, r.t);
             emit(Op::ALEN, r.slot, s);
-            emit(Op::SUB32, r.slot, r.slot, kslot(Value{1}));
+            emit(Op::SUB32, r.slot, r.slot, kslot(Value { 1 }));
             return r;
         }
         fail(args[0], "Type mismatch");
@@ -110,7 +110,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         LV lv = lvalue(args[0]);
         if (!(lv.t->kind == TK::Int || lv.t->kind == TK::Char || lv.t->kind == TK::Enum))
             fail(args[0], "Ordinal variable expected");
-        int step = args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value{1});
+        int step = args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value { 1 });
         Op op = which == Intrinsic::Inc ? Op::ADD : Op::SUB;
         bool narrow = lv.t->kind == TK::Char || (lv.t->kind == TK::Int && lv.t->width < 8);
         uint8_t flag = uint8_t(lv.t->width | (lv.t->isSigned ? 0x10 : 0));
@@ -155,7 +155,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         r.t = x.t;
         int s = slotOf(x);
         r.slot = out(dst, dt, r.t);
-        emit(which == Intrinsic::Succ ? Op::ADD : Op::SUB, r.slot, s, kslot(Value{1}));
+        emit(which == Intrinsic::Succ ? Op::ADD : Op::SUB, r.slot, s, kslot(Value { 1 }));
         return r;
     }
     case Intrinsic::SizeOf: {
@@ -172,20 +172,30 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         }
         std::function<int64_t(TypeP)> size = [&](TypeP x) -> int64_t {
             switch (x->kind) {
-            case TK::Int: return x->width;
-            case TK::Float: case TK::Currency: return 8;
-            case TK::Bool: case TK::Char: return 1;
-            case TK::Enum: return 1;
-            case TK::Set: return x->bigSet() ? 32 : 8;
-            case TK::Variant: return 16;
+            case TK::Int:
+                return x->width;
+            case TK::Float:
+            case TK::Currency:
+                return 8;
+            case TK::Bool:
+            case TK::Char:
+                return 1;
+            case TK::Enum:
+                return 1;
+            case TK::Set:
+                return x->bigSet() ? 32 : 8;
+            case TK::Variant:
+                return 16;
             case TK::Record: {
                 int64_t s = 0;
                 for (auto &f : x->fields)
                     s += size(f.type);
                 return s;
             }
-            case TK::SArray: return x->count() * size(x->elem);
-            default: return 4;
+            case TK::SArray:
+                return x->count() * size(x->elem);
+            default:
+                return 4;
             }
         };
         return intConst(size(t), nullptr);
@@ -223,7 +233,7 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         int s = slotOf(x);
         r.t = m_reg.tBool;
         r.slot = out(dst, dt, r.t);
-        emit(Op::NE, r.slot, s, kslot(Value{0}));
+        emit(Op::NE, r.slot, s, kslot(Value { 0 }));
         return r;
     }
     case Intrinsic::Abs: {
@@ -237,10 +247,10 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         need(1, 1);
         int s = slotOfTyped(args[0], m_reg.tInt64);
         int t = temp(false);
-        emit(Op::AND, t, s, kslot(Value{1}));
+        emit(Op::AND, t, s, kslot(Value { 1 }));
         r.t = m_reg.tBool;
         r.slot = out(dst, dt, r.t);
-        emit(Op::NE, r.slot, t, kslot(Value{0}));
+        emit(Op::NE, r.slot, t, kslot(Value { 0 }));
         return r;
     }
     case Intrinsic::Sqr: {
@@ -250,7 +260,10 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         int s = slotOf(coerce(x, t, args[0]));
         r.t = t;
         r.slot = out(dst, dt, t);
-        emit(t->kind == TK::Float ? Op::FMUL : t->kind == TK::Currency ? Op::CMUL : t == m_reg.tInt ? Op::MUL32 : Op::MUL,
+        emit(t->kind == TK::Float          ? Op::FMUL
+                 : t->kind == TK::Currency ? Op::CMUL
+                 : t == m_reg.tInt         ? Op::MUL32
+                                           : Op::MUL,
              r.slot, s, s);
         return r;
     }
@@ -262,14 +275,17 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         TypeP vt = probeType(value);
         Ex v;
         if (decimals && (vt->kind == TK::Float || vt->kind == TK::Currency))
-            v = callNative(n, nativeNamed("__floattofixed"), {value, decimals}, -1, nullptr);
+            v = callNative(n, nativeNamed("__floattofixed"), { value, decimals }, -1, nullptr);
         else
-            v = callNative(n, nativeNamed(vt->kind == TK::Float ? "floattostr" : vt->kind == TK::Currency ? "currtostr" : "inttostr"),
-                           {value}, -1, nullptr);
+            v = callNative(n,
+                           nativeNamed(vt->kind == TK::Float          ? "floattostr"
+                                           : vt->kind == TK::Currency ? "currtostr"
+                                                                      : "inttostr"),
+                           { value }, -1, nullptr);
         if (width) { // right-aligned in Width characters
             int s = slotOf(v);
             Ex w = exprTo(width, m_reg.tInt);
-            std::vector<int32_t> list{s, slotOf(w)};
+            std::vector<int32_t> list { s, slotOf(w) };
             int o = temp(true);
             emit(Op::CALLN, o, nativeNamed("padl"), argList(list));
             v.slot = o;
@@ -283,9 +299,9 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
     case Intrinsic::Copy: { // Copy(A[, Index[, Count]]) of a dynamic array: a new array
         need(1, 3);
         Ex a = expr(args[0]);
-        std::vector<int32_t> list{slotOf(a)};
-        list.push_back(args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value{0}));
-        list.push_back(args.size() > 2 ? slotOfTyped(args[2], m_reg.tInt64) : kslot(Value{INT64_MAX}));
+        std::vector<int32_t> list { slotOf(a) };
+        list.push_back(args.size() > 1 ? slotOfTyped(args[1], m_reg.tInt64) : kslot(Value { 0 }));
+        list.push_back(args.size() > 2 ? slotOfTyped(args[2], m_reg.tInt64) : kslot(Value { INT64_MAX }));
         r.t = a.t;
         r.slot = temp(true);
         at(n);
@@ -298,7 +314,8 @@ Compiler::Ex Compiler::intrinsic(Node *n, Intrinsic which, const std::vector<Nod
         bool real = vt->kind == TK::Float || vt->kind == TK::Currency;
         if (!real && vt->kind != TK::Int)
             fail(args[1], "Numeric variable expected");
-        Ex v = callNative(n, nativeNamed(real ? "__valfloat" : "__valint"), {args[0], args[2]}, -1, nullptr);
+        Ex v =
+            callNative(n, nativeNamed(real ? "__valfloat" : "__valint"), { args[0], args[2] }, -1, nullptr);
         store(lvalue(args[1]), v, n);
         r.t = m_reg.tVoid;
         return r;

@@ -94,7 +94,7 @@ TypeP Compiler::probeType(Node *e)
         Compiler &c;
         std::vector<int> *p;
         ~Restore() { c.m_pins = p; }
-    } restore{*this, pins};
+    } restore { *this, pins };
     size_t codeMark = here();
     size_t mk = mark();
     auto reset = [&] {
@@ -214,7 +214,9 @@ Compiler::LV Compiler::lvalue(Node *n)
                 prop = cls->findProp(cls->defaultProp);
             }
             if (!prop)
-                fail(n, n->k == NK::Field ? "Unknown property '" + n->orig + "'" : "Class has no default property");
+                fail(n,
+                     n->k == NK::Field ? "Unknown property '" + n->orig + "'"
+                                       : "Class has no default property");
         }
         if (prop) {
             if (prop->index.size() != idx.size())
@@ -412,7 +414,8 @@ Compiler::Ex Compiler::load(const LV &lv, int dst, TypeP dt)
         for (int a : lv.args)
             if (a == r.slot) // the result is cleared before the call: keep it apart from the arguments
                 r.slot = tempFor(lv.t);
-        emit(Op::CALLN, r.slot, lv.prop->getter, argList(std::vector<int32_t>(lv.args.begin(), lv.args.end())));
+        emit(Op::CALLN, r.slot, lv.prop->getter,
+             argList(std::vector<int32_t>(lv.args.begin(), lv.args.end())));
         return r;
     }
     }

@@ -6,16 +6,36 @@
 namespace orvik::pascal {
 
 namespace {
-enum VarOpCode : uint8_t { vAdd, vSub, vMul, vDiv, vIDiv, vMod, vAnd, vOr, vXor, vConcat, vEq, vNe, vLt, vLe, vGt, vGe };
+enum VarOpCode : uint8_t {
+    vAdd,
+    vSub,
+    vMul,
+    vDiv,
+    vIDiv,
+    vMod,
+    vAnd,
+    vOr,
+    vXor,
+    vConcat,
+    vEq,
+    vNe,
+    vLt,
+    vLe,
+    vGt,
+    vGe
+};
 int cmpIndex(const std::string &op)
 {
-    static const char *ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    static const char *ops[] = { "=", "<>", "<", "<=", ">", ">=" };
     for (int k = 0; k < 6; ++k)
         if (op == ops[k])
             return k;
     return -1;
 }
-bool isText(TypeP t) { return t->kind == TK::Str || t->kind == TK::Char; }
+bool isText(TypeP t)
+{
+    return t->kind == TK::Str || t->kind == TK::Char;
+}
 } // namespace
 
 Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
@@ -61,8 +81,9 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
     Ex r;
     if (a.t->kind == TK::Variant || b.t->kind == TK::Variant) {
         static const std::pair<const char *, VarOpCode> map[] = {
-            {"+", vAdd}, {"-", vSub}, {"*", vMul}, {"/", vDiv}, {"div", vIDiv}, {"mod", vMod},
-            {"and", vAnd}, {"or", vOr}, {"xor", vXor}};
+            { "+", vAdd },   { "-", vSub },   { "*", vMul }, { "/", vDiv },  { "div", vIDiv },
+            { "mod", vMod }, { "and", vAnd }, { "or", vOr }, { "xor", vXor }
+        };
         int code = -1;
         for (auto &[s, c] : map)
             if (op == s)
@@ -126,11 +147,16 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
     if (t->kind == TK::Currency) {
         // Currency: sums and differences are integer operations on the scaled counts.
         Op co;
-        if (op == "+") co = Op::ADD;
-        else if (op == "-") co = Op::SUB;
-        else if (op == "*") co = Op::CMUL;
-        else if (op == "/") co = Op::CDIV;
-        else fail(n, "Type mismatch");
+        if (op == "+")
+            co = Op::ADD;
+        else if (op == "-")
+            co = Op::SUB;
+        else if (op == "*")
+            co = Op::CMUL;
+        else if (op == "/")
+            co = Op::CDIV;
+        else
+            fail(n, "Type mismatch");
         int x = slotOf(coerce(a, t, n)), y = slotOf(coerce(b, t, n));
         r.t = t;
         r.slot = out(dst, dt, t);
@@ -145,18 +171,30 @@ Compiler::Ex Compiler::binary(Node *n, int dst, TypeP dt)
         return r;
     }
     Op o;
-    if (op == "+") o = f ? Op::FADD : i32 ? Op::ADD32 : Op::ADD;
-    else if (op == "-") o = f ? Op::FSUB : i32 ? Op::SUB32 : Op::SUB;
-    else if (op == "*") o = f ? Op::FMUL : i32 ? Op::MUL32 : Op::MUL;
-    else if (f) fail(n, "Type mismatch");
-    else if (op == "/" || op == "div") o = Op::DIV;
-    else if (op == "mod") o = Op::MOD;
-    else if (op == "and") o = Op::AND;
-    else if (op == "or") o = Op::OR;
-    else if (op == "xor") o = Op::XOR;
-    else if (op == "shl") o = i32 ? Op::SHL32 : Op::SHL;
-    else if (op == "shr") o = Op::SHR;
-    else fail(n, "Unknown operator '" + op + "'");
+    if (op == "+")
+        o = f ? Op::FADD : i32 ? Op::ADD32 : Op::ADD;
+    else if (op == "-")
+        o = f ? Op::FSUB : i32 ? Op::SUB32 : Op::SUB;
+    else if (op == "*")
+        o = f ? Op::FMUL : i32 ? Op::MUL32 : Op::MUL;
+    else if (f)
+        fail(n, "Type mismatch");
+    else if (op == "/" || op == "div")
+        o = Op::DIV;
+    else if (op == "mod")
+        o = Op::MOD;
+    else if (op == "and")
+        o = Op::AND;
+    else if (op == "or")
+        o = Op::OR;
+    else if (op == "xor")
+        o = Op::XOR;
+    else if (op == "shl")
+        o = i32 ? Op::SHL32 : Op::SHL;
+    else if (op == "shr")
+        o = Op::SHR;
+    else
+        fail(n, "Unknown operator '" + op + "'");
     int x = slotOf(coerce(a, t, n)), y = slotOf(coerce(b, t, n));
     r.t = t;
     r.slot = out(dst, dt, t);
@@ -179,9 +217,9 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
         emit(Op::VAROP, r.slot, x, y, uint8_t(vEq + k));
         return r;
     }
-    static const Op intOps[] = {Op::EQ, Op::NE, Op::LT, Op::LE, Op::GT, Op::GE};
-    static const Op fOps[] = {Op::FEQ, Op::FNE, Op::FLT, Op::FLE, Op::FGT, Op::FGE};
-    static const Op sOps[] = {Op::SEQ, Op::SNE, Op::SLT, Op::SLE, Op::SGT, Op::SGE};
+    static const Op intOps[] = { Op::EQ, Op::NE, Op::LT, Op::LE, Op::GT, Op::GE };
+    static const Op fOps[] = { Op::FEQ, Op::FNE, Op::FLT, Op::FLE, Op::FGT, Op::FGE };
+    static const Op sOps[] = { Op::SEQ, Op::SNE, Op::SLT, Op::SLE, Op::SGT, Op::SGE };
     Op o;
     int x, y;
     if (isText(a.t) && isText(b.t) && !(a.t->kind == TK::Char && b.t->kind == TK::Char)) {
@@ -197,15 +235,16 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
         y = slotOf(coerce(b, m_reg.tCurrency, n));
         o = intOps[k];
     } else {
-        bool ok = (a.t->kind == b.t->kind && a.t->kind != TK::Record && !a.t->isArray() && a.t->kind != TK::Str)
-                  || (a.t->kind == TK::Nil && (b.t->kind == TK::Class || b.t->kind == TK::Proc))
-                  || (b.t->kind == TK::Nil && (a.t->kind == TK::Class || a.t->kind == TK::Proc))
-                  || (a.t->kind == TK::Nil && b.t->kind == TK::Nil);
+        bool ok =
+            (a.t->kind == b.t->kind && a.t->kind != TK::Record && !a.t->isArray() && a.t->kind != TK::Str) ||
+            (a.t->kind == TK::Nil && (b.t->kind == TK::Class || b.t->kind == TK::Proc)) ||
+            (b.t->kind == TK::Nil && (a.t->kind == TK::Class || a.t->kind == TK::Proc)) ||
+            (a.t->kind == TK::Nil && b.t->kind == TK::Nil);
         if (!ok)
             fail(n, "Type mismatch");
         if (a.t->bigSet() || b.t->bigSet()) {
             TypeP st = a.t->bigSet() ? a.t : b.t;
-            static const int codes[] = {3, 4, -1, 5, -1, 6};
+            static const int codes[] = { 3, 4, -1, 5, -1, 6 };
             if (codes[k] < 0)
                 fail(n, "Type mismatch");
             x = slotOf(coerce(a, st, n));
@@ -222,7 +261,7 @@ Compiler::Ex Compiler::compare(Node *n, const std::string &op, Ex a, Ex b, int d
                 emit(Op::BNOT, t, s2);
                 emit(Op::AND, t, s1, t);
                 r.slot = out(dst, dt, r.t);
-                emit(Op::EQ, r.slot, t, kslot(Value{0}));
+                emit(Op::EQ, r.slot, t, kslot(Value { 0 }));
                 return r;
             }
             fail(n, "Type mismatch");
@@ -275,8 +314,8 @@ void Compiler::condJump(Node *n, bool jumpIf, std::vector<size_t> &jumps)
             Ex b = expr(n->kids[1]);
             bool ord = a.t->ordinal() && b.t->ordinal() && a.t->kind == b.t->kind && a.t->kind != TK::Float;
             if (ord && a.t->kind == TK::Int && b.t->kind == TK::Int) {
-                static const Op jt[] = {Op::JEQ, Op::JNE, Op::JLT, Op::JLE, Op::JGT, Op::JGE};
-                static const int inv[] = {1, 0, 5, 4, 3, 2};
+                static const Op jt[] = { Op::JEQ, Op::JNE, Op::JLT, Op::JLE, Op::JGT, Op::JGE };
+                static const int inv[] = { 1, 0, 5, 4, 3, 2 };
                 int x = slotOf(a), y = slotOf(b);
                 jumps.push_back(emit(jt[jumpIf ? k : inv[k]], x, y));
                 return;
@@ -317,7 +356,7 @@ Compiler::Ex Compiler::setExpr(Node *n, TypeP setType, int dst)
         } else {
             if (!elemT)
                 elemT = probeType(lo);
-            dynamic.push_back({lo, hi});
+            dynamic.push_back({ lo, hi });
         }
     }
     if (!setType) {
@@ -402,11 +441,11 @@ Compiler::Ex Compiler::inExpr(Node *n, int dst, TypeP dt)
                 yes.push_back(emit(Op::JEQ, xs, v));
             }
         }
-        emit(Op::LDK, r.slot, konst(Value{0}));
+        emit(Op::LDK, r.slot, konst(Value { 0 }));
         size_t end = emit(Op::JMP);
         for (size_t p : yes)
             patch(p, here());
-        emit(Op::LDK, r.slot, konst(Value{1}));
+        emit(Op::LDK, r.slot, konst(Value { 1 }));
         patch(end, here());
         return r;
     }

@@ -4,16 +4,21 @@
 
 namespace orvik::pascal {
 
-Compiler::Compiler(Registry &reg, Program &prog, ParsedUnit &unit) : m_reg(reg), m_prog(prog), m_unit(unit) {}
+Compiler::Compiler(Registry &reg, Program &prog, ParsedUnit &unit)
+    : m_reg(reg)
+    , m_prog(prog)
+    , m_unit(unit)
+{
+}
 
 void Compiler::fail(const Node *n, const std::string &text) const
 {
-    throw CompileError{n ? n->row : m_pos.row, n ? n->col : m_pos.col, n ? n->file : m_file, text};
+    throw CompileError { n ? n->row : m_pos.row, n ? n->col : m_pos.col, n ? n->file : m_file, text };
 }
 
 size_t Compiler::emit(Op op, int a, int b, int c, uint8_t flag)
 {
-    m_rt->code.push_back(Instr{op, flag, a, b, c});
+    m_rt->code.push_back(Instr { op, flag, a, b, c });
     m_rt->pos.push_back(m_pos);
     m_rt->lineStart.push_back(m_newLine ? 1 : 0);
     m_newLine = false;
@@ -22,7 +27,7 @@ size_t Compiler::emit(Op op, int a, int b, int c, uint8_t flag)
 
 void Compiler::at(const Node *n)
 {
-    m_pos = SrcPos{n->row, n->col, n->file};
+    m_pos = SrcPos { n->row, n->col, n->file };
     m_file = n->file;
 }
 
@@ -80,7 +85,7 @@ int Compiler::kslot(Value v)
     m_busy.push_back(1);
     int slot = int(m_kind.size() - 1);
     m_kslots[v.i] = slot;
-    m_kloads.push_back({slot, konst(v)});
+    m_kloads.push_back({ slot, konst(v) });
     return slot;
 }
 
@@ -123,7 +128,7 @@ void Compiler::compileAll()
         RoutineSrc &src = *m_unit.routines[k];
         if (!src.body) {
             Routine &rt = *m_prog.routines[k];
-            throw CompileError{0, 0, 0, "Unsatisfied forward declaration '" + rt.name + "'"};
+            throw CompileError { 0, 0, 0, "Unsatisfied forward declaration '" + rt.name + "'" };
         }
     }
     for (size_t k = 0; k < m_unit.routines.size(); ++k)
@@ -148,7 +153,7 @@ void Compiler::compileRoutine(RoutineSrc &src)
     m_with.clear();
     m_kslots.clear();
     m_kloads.clear();
-    m_pos = SrcPos{src.row, src.col, 0};
+    m_pos = SrcPos { src.row, src.col, 0 };
     size_t prologue = emit(Op::JMP); // to the constant loads at the end
     m_newLine = true;
 
@@ -159,7 +164,7 @@ void Compiler::compileRoutine(RoutineSrc &src)
     for (Node *init : src.inits)
         stmt(init);
     std::vector<size_t> exits;
-    m_loops.push_back(LoopCtx{{}, {}, 0, 0}); // the routine itself: Exit jumps here
+    m_loops.push_back(LoopCtx { {}, {}, 0, 0 }); // the routine itself: Exit jumps here
     stmt(src.body);
     for (size_t j : m_loops.back().breaks)
         patch(j, here());
@@ -198,10 +203,11 @@ void Compiler::compileRoutine(RoutineSrc &src)
     if (!m_isMain) {
         std::vector<const Symbol *> unused;
         for (auto &[name, sym] : src.scope->symbols())
-            if (sym.kind == SymKind::Var && sym.index > m_rt->nparams - 1 && sym.index != m_rt->resultSlot
-                && sym.cval.i == 0 && !m_used.count(&sym))
+            if (sym.kind == SymKind::Var && sym.index > m_rt->nparams - 1 && sym.index != m_rt->resultSlot &&
+                sym.cval.i == 0 && !m_used.count(&sym))
                 unused.push_back(&sym);
-        std::sort(unused.begin(), unused.end(), [](const Symbol *a, const Symbol *b) { return a->index < b->index; });
+        std::sort(unused.begin(), unused.end(),
+                  [](const Symbol *a, const Symbol *b) { return a->index < b->index; });
         for (const Symbol *sym : unused) {
             CompilerMessage h;
             h.kind = CompilerMessage::Kind::Hint;
@@ -298,7 +304,7 @@ void Compiler::stmt(Node *n)
         jumpOut(&m_loops.front().breaks, 0, 0);
         break;
     case NK::Goto:
-        m_gotos.push_back({n->s, emit(Op::JMP)});
+        m_gotos.push_back({ n->s, emit(Op::JMP) });
         break;
     case NK::Label:
         if (m_labels.count(n->s))
@@ -406,7 +412,7 @@ void Compiler::whileStmt(Node *n)
     size_t top = here();
     std::vector<size_t> exits;
     condJump(n->kids[0], false, exits);
-    m_loops.push_back(LoopCtx{{}, {}, m_finally.size(), 0});
+    m_loops.push_back(LoopCtx { {}, {}, m_finally.size(), 0 });
     stmt(n->kids[1]);
     LoopCtx l = m_loops.back();
     m_loops.pop_back();
@@ -423,7 +429,7 @@ void Compiler::whileStmt(Node *n)
 void Compiler::repeatStmt(Node *n)
 {
     size_t top = here();
-    m_loops.push_back(LoopCtx{{}, {}, m_finally.size(), 0});
+    m_loops.push_back(LoopCtx { {}, {}, m_finally.size(), 0 });
     stmt(n->kids[0]);
     LoopCtx l = m_loops.back();
     m_loops.pop_back();
@@ -461,7 +467,7 @@ void Compiler::forStmt(Node *n)
         cur.slot = var;
         store(lv, cur, varN);
     }
-    m_loops.push_back(LoopCtx{{}, {}, m_finally.size(), 0});
+    m_loops.push_back(LoopCtx { {}, {}, m_finally.size(), 0 });
     stmt(n->kids[3]);
     LoopCtx l = m_loops.back();
     m_loops.pop_back();
@@ -510,11 +516,11 @@ void Compiler::caseStmt(Node *n)
             };
             if (label->k == NK::Range) {
                 int64_t lo = constOf(label->kids[0]), hi = constOf(label->kids[1]);
-                size_t miss = emit(Op::JLT, s, kslot(Value{lo}));
-                toBody.push_back(emit(Op::JLE, s, kslot(Value{hi})));
+                size_t miss = emit(Op::JLT, s, kslot(Value { lo }));
+                toBody.push_back(emit(Op::JLE, s, kslot(Value { hi })));
                 patch(miss, here());
             } else {
-                toBody.push_back(emit(Op::JEQ, s, kslot(Value{constOf(label)})));
+                toBody.push_back(emit(Op::JEQ, s, kslot(Value { constOf(label) })));
             }
         }
         size_t next = emit(Op::JMP);
@@ -656,7 +662,7 @@ void Compiler::withStmt(Node *n)
             }
         }
         m_busy[size_t(w.slot)] = 1;
-        m_with.push_back({e, w});
+        m_with.push_back({ e, w });
     }
     for (int p : pins)
         m_busy[size_t(p)] = 1; // kept for the whole body

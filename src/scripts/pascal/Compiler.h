@@ -30,8 +30,8 @@ private:
     {
         enum Kind { Slot, Global, Ptr, StrChar, Prop } kind = Slot;
         TypeP t = nullptr;
-        int slot = -1;       // Slot: the variable; Global: its index; Ptr/StrChar: the pointer slot
-        int index = -1;      // StrChar: index slot
+        int slot = -1; // Slot: the variable; Global: its index; Ptr/StrChar: the pointer slot
+        int index = -1; // StrChar: index slot
         const PropertyDef *prop = nullptr;
         std::vector<int> args; // Prop: object then index slots
     };
@@ -49,7 +49,7 @@ private:
     RoutineSrc *m_src = nullptr;
     const Scope *m_scope = nullptr;
     bool m_isMain = false;
-    std::vector<int8_t> m_kind;  // per slot: -1 variable, 0 unmanaged temp, 1 managed temp, 2 pin
+    std::vector<int8_t> m_kind; // per slot: -1 variable, 0 unmanaged temp, 1 managed temp, 2 pin
     std::vector<uint8_t> m_busy;
     std::vector<int> m_temps;
     int m_firstTemp = 0;
@@ -109,7 +109,8 @@ private:
     Ex setExpr(Node *n, TypeP setType, int dst);
     Ex inExpr(Node *n, int dst, TypeP dt);
     Ex name(Node *n, int dst, TypeP dt);
-    Ex routineAddress(const Node *n, const Symbol *s); // @Routine, or a routine where a procedural type is wanted
+    Ex routineAddress(const Node *n,
+                      const Symbol *s); // @Routine, or a routine where a procedural type is wanted
     Ex load(const LV &lv, int dst, TypeP dt = nullptr);
     void condJump(Node *n, bool jumpIf, std::vector<size_t> &jumps);
     Ex constant(const ConstVal &cv) const;
@@ -119,7 +120,8 @@ private:
     const Symbol *lookup(const std::string &name, const Node *at = nullptr) const;
     const Symbol *lookup(const Node *name) const { return lookup(name->s, name); }
     const Symbol *lookupFrom(const Scope *scope, const std::string &name) const;
-    bool withMember(const std::string &name, size_t &which, int &field, const PropertyDef *&prop, int &method) const;
+    bool withMember(const std::string &name, size_t &which, int &field, const PropertyDef *&prop,
+                    int &method) const;
 
     // lvalues
     LV lvalue(Node *n);
@@ -137,7 +139,8 @@ private:
                   int extraSlot = -1);
     // The built-in of that name whose parameters fit the arguments best.
     int pickOverload(int native, const std::vector<Node *> &args);
-    int pickRoutine(int routine, const std::vector<Node *> &args); // the same among overloaded script routines
+    int pickRoutine(int routine,
+                    const std::vector<Node *> &args); // the same among overloaded script routines
     std::vector<TypeP> argTypes(const std::vector<Node *> &args);
     static int32_t argFlags(TypeP t); // kArgManaged / kArgHolder for a value parameter of type t
     Ex callProcVar(Node *n, Ex proc, const std::vector<Node *> &args, int dst, TypeP dt);

@@ -6,10 +6,22 @@
 namespace orvik::pascal {
 
 namespace {
-bool isStrLike(const ConstVal &c) { return c.type->kind == TK::Str || c.type->kind == TK::Char; }
-std::string asStr(const ConstVal &c) { return c.type->kind == TK::Char ? std::string(1, char(c.v.i)) : c.s; }
-bool isNum(const ConstVal &c) { return c.type->kind == TK::Int || c.type->kind == TK::Float; }
-double asF(const ConstVal &c) { return c.type->kind == TK::Float ? c.v.d : double(c.v.i); }
+bool isStrLike(const ConstVal &c)
+{
+    return c.type->kind == TK::Str || c.type->kind == TK::Char;
+}
+std::string asStr(const ConstVal &c)
+{
+    return c.type->kind == TK::Char ? std::string(1, char(c.v.i)) : c.s;
+}
+bool isNum(const ConstVal &c)
+{
+    return c.type->kind == TK::Int || c.type->kind == TK::Float;
+}
+double asF(const ConstVal &c)
+{
+    return c.type->kind == TK::Float ? c.v.d : double(c.v.i);
+}
 } // namespace
 
 bool Parser::fold(const Node *n, const Scope &scope, const Registry &reg, ConstVal &out, std::string &err)
@@ -85,12 +97,18 @@ bool Parser::fold(const Node *n, const Scope &scope, const Registry &reg, ConstV
                 c = asF(a) < asF(b) ? -1 : asF(a) > asF(b) ? 1 : 0;
             else
                 c = a.v.i < b.v.i ? -1 : a.v.i > b.v.i ? 1 : 0;
-            bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+            bool r = op == "=" ? c == 0
+                : op == "<>"   ? c != 0
+                : op == "<"    ? c < 0
+                : op == ">"    ? c > 0
+                : op == "<="   ? c <= 0
+                               : c >= 0;
             out.type = reg.tBool;
             out.v.i = r;
             return true;
         }
-        if (a.type->kind == TK::Bool && b.type->kind == TK::Bool && (op == "and" || op == "or" || op == "xor")) {
+        if (a.type->kind == TK::Bool && b.type->kind == TK::Bool &&
+            (op == "and" || op == "or" || op == "xor")) {
             out.type = reg.tBool;
             out.v.i = op == "and" ? (a.v.i && b.v.i) : op == "or" ? (a.v.i || b.v.i) : (a.v.i != b.v.i);
             return true;
@@ -119,17 +137,28 @@ bool Parser::fold(const Node *n, const Scope &scope, const Registry &reg, ConstV
             err = "Division by zero";
             return false;
         }
-        if (op == "+") out.v.i = int64_t(ux + uy);
-        else if (op == "-") out.v.i = int64_t(ux - uy);
-        else if (op == "*") out.v.i = int64_t(ux * uy);
-        else if (op == "div" || op == "/") out.v.i = (x == INT64_MIN && y == -1) ? x : x / y;
-        else if (op == "mod") out.v.i = (y == -1) ? 0 : x % y;
-        else if (op == "and") out.v.i = x & y;
-        else if (op == "or") out.v.i = x | y;
-        else if (op == "xor") out.v.i = x ^ y;
-        else if (op == "shl") out.v.i = int64_t(ux << (uy & 63));
-        else if (op == "shr") out.v.i = int64_t(ux >> (uy & 63));
-        else return false;
+        if (op == "+")
+            out.v.i = int64_t(ux + uy);
+        else if (op == "-")
+            out.v.i = int64_t(ux - uy);
+        else if (op == "*")
+            out.v.i = int64_t(ux * uy);
+        else if (op == "div" || op == "/")
+            out.v.i = (x == INT64_MIN && y == -1) ? x : x / y;
+        else if (op == "mod")
+            out.v.i = (y == -1) ? 0 : x % y;
+        else if (op == "and")
+            out.v.i = x & y;
+        else if (op == "or")
+            out.v.i = x | y;
+        else if (op == "xor")
+            out.v.i = x ^ y;
+        else if (op == "shl")
+            out.v.i = int64_t(ux << (uy & 63));
+        else if (op == "shr")
+            out.v.i = int64_t(ux >> (uy & 63));
+        else
+            return false;
         if (out.type == reg.tInt && (out.v.i > INT32_MAX || out.v.i < INT32_MIN))
             out.type = reg.tInt64;
         return true;

@@ -21,7 +21,10 @@ inline bool currFromDouble(double d, int64_t &out)
     return true;
 }
 
-inline double currToDouble(int64_t v) { return double(v) / double(kCurrencyScale); }
+inline double currToDouble(int64_t v)
+{
+    return double(v) / double(kCurrencyScale);
+}
 
 // num / den rounded to the nearest integer, halves to even; false on overflow.
 inline bool currRoundDiv(__int128 num, __int128 den, int64_t &out)

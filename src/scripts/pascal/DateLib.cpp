@@ -37,7 +37,7 @@ void civilFromDays(int64_t z, int64_t &y, int64_t &m, int64_t &d)
 }
 bool validDate(int64_t y, int64_t m, int64_t d)
 {
-    static const int dim[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int dim[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
         return false;
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -49,7 +49,7 @@ struct Parts
 };
 Parts split(double dt)
 {
-    Parts p{};
+    Parts p {};
     double day = std::floor(dt);
     int64_t msDay = int64_t(std::llround((dt - day) * 86400000.0));
     if (msDay >= 86400000) {
@@ -86,18 +86,21 @@ double nowLocal()
 {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
+    std::tm tm {};
     localtime_r(&t, &tm);
     int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     double day = double(daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + kUnixEpochDays);
-    return day + (tm.tm_hour * 3600000.0 + tm.tm_min * 60000.0 + tm.tm_sec * 1000.0 + double(ms)) / 86400000.0;
+    return day +
+        (tm.tm_hour * 3600000.0 + tm.tm_min * 60000.0 + tm.tm_sec * 1000.0 + double(ms)) / 86400000.0;
 }
 
 std::string formatDateTime(std::string_view f, double dt)
 {
-    static const char *const months[] = {"January", "February", "March", "April", "May", "June", "July",
-                                         "August", "September", "October", "November", "December"};
-    static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char *const months[] = { "January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December" };
+    static const char *const days[] = { "Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday" };
     Parts p = split(dt);
     int64_t dow = ((int64_t(std::floor(dt)) - 1) % 7 + 7) % 7; // 0 = Sunday
     std::string out;
@@ -120,7 +123,10 @@ std::string formatDateTime(std::string_view f, double dt)
         }
         size_t n = run(ch);
         switch (ch) {
-        case 'y': out += n <= 2 ? two(p.y % 100) : std::to_string(p.y); k += n; break;
+        case 'y':
+            out += n <= 2 ? two(p.y % 100) : std::to_string(p.y);
+            k += n;
+            break;
         case 'm':
             if (lastWasHour && n <= 2) {
                 out += n == 2 ? two(p.mi) : std::to_string(p.mi);
@@ -134,21 +140,36 @@ std::string formatDateTime(std::string_view f, double dt)
             k += n;
             break;
         case 'd':
-            if (n >= 4) out += days[dow];
-            else if (n == 3) out += std::string(days[dow]).substr(0, 3);
-            else out += n == 2 ? two(p.d) : std::to_string(p.d);
+            if (n >= 4)
+                out += days[dow];
+            else if (n == 3)
+                out += std::string(days[dow]).substr(0, 3);
+            else
+                out += n == 2 ? two(p.d) : std::to_string(p.d);
             k += n;
             break;
-        case 'h': out += n >= 2 ? two(p.h) : std::to_string(p.h); k += n; lastWasHour = true; continue;
-        case 'n': out += n >= 2 ? two(p.mi) : std::to_string(p.mi); k += n; break;
-        case 's': out += n >= 2 ? two(p.s) : std::to_string(p.s); k += n; break;
+        case 'h':
+            out += n >= 2 ? two(p.h) : std::to_string(p.h);
+            k += n;
+            lastWasHour = true;
+            continue;
+        case 'n':
+            out += n >= 2 ? two(p.mi) : std::to_string(p.mi);
+            k += n;
+            break;
+        case 's':
+            out += n >= 2 ? two(p.s) : std::to_string(p.s);
+            k += n;
+            break;
         case 'z': {
             std::string ms = std::to_string(p.ms);
             out += n >= 3 ? std::string(3 - ms.size(), '0') + ms : ms;
             k += n;
             break;
         }
-        default: out += f[k++]; continue;
+        default:
+            out += f[k++];
+            continue;
         }
         lastWasHour = false;
     }
@@ -178,8 +199,9 @@ void registerDateLibrary(Registry &r)
     r.builtin("function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime;", [](HostCall &c) {
         if (c.getInt(0) > 23 || c.getInt(1) > 59 || c.getInt(2) > 59 || c.getInt(3) > 999)
             c.raise("Invalid argument to time encode");
-        c.returnFloat((c.getInt(0) * 3600000.0 + c.getInt(1) * 60000.0 + c.getInt(2) * 1000.0 + double(c.getInt(3)))
-                      / 86400000.0);
+        c.returnFloat(
+            (c.getInt(0) * 3600000.0 + c.getInt(1) * 60000.0 + c.getInt(2) * 1000.0 + double(c.getInt(3))) /
+            86400000.0);
     });
     r.builtin("procedure DecodeTime(DateTime: TDateTime; var Hour, Min, Sec, MSec: Word);", [](HostCall &c) {
         Parts p = split(c.getFloat(0));
@@ -188,9 +210,8 @@ void registerDateLibrary(Registry &r)
         c.setInt(3, p.s);
         c.setInt(4, p.ms);
     });
-    r.builtin("function DayOfWeek(DateTime: TDateTime): Integer;", [](HostCall &c) {
-        c.returnInt(((int64_t(std::floor(c.getFloat(0))) - 1) % 7 + 7) % 7 + 1);
-    });
+    r.builtin("function DayOfWeek(DateTime: TDateTime): Integer;",
+              [](HostCall &c) { c.returnInt(((int64_t(std::floor(c.getFloat(0))) - 1) % 7 + 7) % 7 + 1); });
     r.builtin("function DateToStr(DateTime: TDateTime): string;",
               [](HostCall &c) { c.returnString(formatDateTime("yyyy-mm-dd", c.getFloat(0))); });
     r.builtin("function TimeToStr(DateTime: TDateTime): string;",
@@ -217,9 +238,12 @@ void registerDateLibrary(Registry &r)
         c.returnBool(ok);
     });
     // From Object Pascal's DateUtils.
-    r.builtin("function YearOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).y); });
-    r.builtin("function MonthOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).mo); });
-    r.builtin("function DayOf(D: TDateTime): Integer;", [](HostCall &c) { c.returnInt(split(c.getFloat(0)).d); });
+    r.builtin("function YearOf(D: TDateTime): Integer;",
+              [](HostCall &c) { c.returnInt(split(c.getFloat(0)).y); });
+    r.builtin("function MonthOf(D: TDateTime): Integer;",
+              [](HostCall &c) { c.returnInt(split(c.getFloat(0)).mo); });
+    r.builtin("function DayOf(D: TDateTime): Integer;",
+              [](HostCall &c) { c.returnInt(split(c.getFloat(0)).d); });
     r.builtin("function IsLeapYear(Year: Integer): Boolean;", [](HostCall &c) {
         int64_t y = c.getInt(0);
         c.returnBool((y % 4 == 0 && y % 100 != 0) || y % 400 == 0);

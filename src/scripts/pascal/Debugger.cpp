@@ -23,11 +23,20 @@ void Debugger::lineHook(Vm &vm)
         stop = true;
     } else if (newLine) {
         switch (m_mode) {
-        case Mode::Run: break;
-        case Mode::StepInto: stop = true; break;
-        case Mode::StepOver: stop = depth <= m_stepDepth; break;
-        case Mode::StepOut: stop = depth < m_stepDepth; break;
-        case Mode::RunToLine: stop = row == m_targetRow; break;
+        case Mode::Run:
+            break;
+        case Mode::StepInto:
+            stop = true;
+            break;
+        case Mode::StepOver:
+            stop = depth <= m_stepDepth;
+            break;
+        case Mode::StepOut:
+            stop = depth < m_stepDepth;
+            break;
+        case Mode::RunToLine:
+            stop = row == m_targetRow;
+            break;
         }
         if (!stop && file == 0 && m_breakpoints.count(row)) // breakpoints are lines of the main text
             stop = true;
@@ -66,7 +75,7 @@ std::vector<std::pair<std::string, int>> Debugger::callStack() const
         bool top = k + 1 == m_vm->frames.size();
         const Instr *ip = top ? m_vm->faultIp : f.ip - 1; // callers: the call instruction
         size_t pc = size_t(ip - f.rt->code.data());
-        out.push_back({f.rt->name, pc < f.rt->pos.size() ? f.rt->pos[pc].row : 0});
+        out.push_back({ f.rt->name, pc < f.rt->pos.size() ? f.rt->pos[pc].row : 0 });
     }
     return out;
 }
@@ -79,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> Debugger::locals() const
     const Vm::Frame &f = m_vm->frames.back();
     for (const DebugVar &v : f.rt->vars) {
         const Value &val = v.byRef ? *f.base[v.slot].ref : f.base[v.slot];
-        out.push_back({v.name, m_vm->formatValue(val, v.type)});
+        out.push_back({ v.name, m_vm->formatValue(val, v.type) });
     }
     return out;
 }
@@ -90,7 +99,7 @@ std::vector<std::pair<std::string, std::string>> Debugger::globals() const
     if (!m_vm || !m_vm->stack)
         return out;
     for (const DebugVar &v : m_vm->prog.globals)
-        out.push_back({v.name, m_vm->formatValue(m_vm->stack[v.slot], v.type)});
+        out.push_back({ v.name, m_vm->formatValue(m_vm->stack[v.slot], v.type) });
     return out;
 }
 

@@ -20,7 +20,10 @@ class Engine;
 class Debugger
 {
 public:
-    explicit Debugger(Engine &engine) : m_engine(engine) {}
+    explicit Debugger(Engine &engine)
+        : m_engine(engine)
+    {
+    }
 
     void setEnabled(bool on) { m_enabled = on; }
     bool enabled() const { return m_enabled; }
@@ -35,7 +38,11 @@ public:
     void stepInto() { m_mode = Mode::StepInto; }
     void stepOver() { m_mode = Mode::StepOver; }
     void stepOut() { m_mode = Mode::StepOut; }
-    void runToLine(int row) { m_mode = Mode::RunToLine; m_targetRow = row; }
+    void runToLine(int row)
+    {
+        m_mode = Mode::RunToLine;
+        m_targetRow = row;
+    }
     // Thread-safe request to pause at the next line.
     void pause() { m_pauseRequested = true; }
 
@@ -68,7 +75,7 @@ private:
     std::set<int> m_breakpoints;
     Mode m_mode = Mode::Run;
     int m_targetRow = 0;
-    std::atomic<bool> m_pauseRequested{false};
+    std::atomic<bool> m_pauseRequested { false };
     bool m_paused = false;
     int m_row = 0, m_col = 0, m_depth = 0;
     std::string m_file;

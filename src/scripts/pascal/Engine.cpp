@@ -13,22 +13,26 @@ namespace orvik::pascal {
 std::string CompilerMessage::kindName() const
 {
     switch (kind) {
-    case Kind::Error: return "Error";
-    case Kind::Warning: return "Warning";
-    case Kind::Hint: return "Hint";
+    case Kind::Error:
+        return "Error";
+    case Kind::Warning:
+        return "Warning";
+    case Kind::Hint:
+        return "Hint";
     }
     return {};
 }
 
 std::string CompilerMessage::toString() const
 {
-    return "[" + kindName() + "] " + file + "(" + std::to_string(row) + ":" + std::to_string(col) + "): " + text;
+    return "[" + kindName() + "] " + file + "(" + std::to_string(row) + ":" + std::to_string(col) +
+        "): " + text;
 }
 
 std::string RuntimeError::toString() const
 {
-    return "[Runtime error] " + file + "(" + std::to_string(row) + ":" + std::to_string(col) + "), bytecode("
-        + std::to_string(proc) + ":" + std::to_string(pos) + "): " + text;
+    return "[Runtime error] " + file + "(" + std::to_string(row) + ":" + std::to_string(col) +
+        "), bytecode(" + std::to_string(proc) + ":" + std::to_string(pos) + "): " + text;
 }
 
 void *HostCall::getObject(int i) const
@@ -44,11 +48,17 @@ void HostCall::returnObject(const ClassInfo *cls, void *ptr, void (*destroy)(voi
     m_res->p = o;
 }
 
-bool HostCall::isNull(int i) const { return varTag(*m_args[i]) == VarTag::Null; }
-std::string HostCall::getVariantText(int i) const { return variantToString(*m_args[i]); }
+bool HostCall::isNull(int i) const
+{
+    return varTag(*m_args[i]) == VarTag::Null;
+}
+std::string HostCall::getVariantText(int i) const
+{
+    return variantToString(*m_args[i]);
+}
 void HostCall::returnVariant(std::string_view v) const
 {
-    Value s{};
+    Value s {};
     strSet(s, v);
     Value out = toVariant(s, uint8_t(TK::Str));
     release(s.p);
@@ -57,29 +67,33 @@ void HostCall::returnVariant(std::string_view v) const
 }
 void HostCall::returnVariant(int64_t v) const
 {
-    Value out = toVariant(Value{v}, uint8_t(TK::Int) | 0x80);
+    Value out = toVariant(Value { v }, uint8_t(TK::Int) | 0x80);
     release(m_res->p);
     *m_res = out;
 }
 void HostCall::returnVariant(double v) const
 {
-    Value out = toVariant(Value{.d = v}, uint8_t(TK::Float));
+    Value out = toVariant(Value { .d = v }, uint8_t(TK::Float));
     release(m_res->p);
     *m_res = out;
 }
 void HostCall::returnNull() const
 {
     release(m_res->p);
-    m_res->p = varNew(VarTag::Null, Value{});
+    m_res->p = varNew(VarTag::Null, Value {});
 }
 
-void HostCall::raise(const std::string &message) const { throwScriptError(message, erException); }
+void HostCall::raise(const std::string &message) const
+{
+    throwScriptError(message, erException);
+}
 
 void HostCall::raise(const std::string &message, const std::string &className) const
 {
     const Symbol *s = m_vm.reg.scope.find(toLower(className));
-    const ClassInfo *cls = s && s->kind == SymKind::Type && s->type->kind == TK::Class ? s->type->cls : nullptr;
-    throw ScriptException{message, erException, false, false, cls};
+    const ClassInfo *cls =
+        s && s->kind == SymKind::Type && s->type->kind == TK::Class ? s->type->cls : nullptr;
+    throw ScriptException { message, erException, false, false, cls };
 }
 
 // ---- class builder ----
@@ -91,7 +105,7 @@ ClassBuilder &ClassBuilder::method(const std::string &decl, HostFn fn)
     if (!m_engine.registry().parseSignature(decl, sig, &err))
         return *this;
     int idx = m_engine.registry().addNative(sig, nullptr, std::move(fn));
-    m_cls->methods.push_back({toLower(sig.name), idx});
+    m_cls->methods.push_back({ toLower(sig.name), idx });
     return *this;
 }
 
@@ -103,7 +117,7 @@ ClassBuilder &ClassBuilder::constructor(const std::string &decl, HostFn fn)
         return *this;
     sig.result = m_cls->type;
     int idx = m_engine.registry().addNative(sig, nullptr, std::move(fn));
-    m_cls->ctors.push_back({toLower(sig.name), idx});
+    m_cls->ctors.push_back({ toLower(sig.name), idx });
     return *this;
 }
 
@@ -148,7 +162,11 @@ ClassBuilder &ClassBuilder::property(const std::string &name, const std::string 
 
 // ---- engine ----
 
-Engine::Engine() : m_reg(std::make_unique<Registry>()), m_debugger(std::make_unique<Debugger>(*this)) {}
+Engine::Engine()
+    : m_reg(std::make_unique<Registry>())
+    , m_debugger(std::make_unique<Debugger>(*this))
+{
+}
 
 Engine::~Engine()
 {
@@ -205,7 +223,7 @@ bool Engine::addVariable(const std::string &name, const std::string &typeName)
     const Symbol *t = m_reg->scope.find(toLower(typeName));
     if (!t || t->kind != SymKind::Type)
         return false;
-    m_reg->hostVars.push_back({toLower(name), t->type});
+    m_reg->hostVars.push_back({ toLower(name), t->type });
     m_reg->hostVarNames.push_back(name);
     return true;
 }
@@ -230,7 +248,10 @@ const ClassInfo *Engine::findClass(const std::string &name) const
     return s && s->kind == SymKind::Type && s->type->kind == TK::Class ? s->type->cls : nullptr;
 }
 
-void Engine::define(const std::string &symbol) { m_reg->defines.insert(toLower(symbol)); }
+void Engine::define(const std::string &symbol)
+{
+    m_reg->defines.insert(toLower(symbol));
+}
 
 void Engine::setIncludeResolver(std::function<bool(const std::string &, std::string &)> resolver)
 {
@@ -367,7 +388,7 @@ void Engine::setNumberFormat(char decimalSeparator, char thousandSeparator)
 bool Engine::execute()
 {
     if (!m_vm) {
-        m_error = RuntimeError{};
+        m_error = RuntimeError {};
         m_error.text = "No compiled script";
         return false;
     }
@@ -399,17 +420,24 @@ std::string Engine::listing() const
         out += buf;
         for (size_t pc = 0; pc < rt.code.size(); ++pc) {
             const Instr &in = rt.code[pc];
-            std::snprintf(buf, sizeof buf, "%c%5zu  %-8s %6d %6d %6d  f%-3d ; %d:%d\n", rt.lineStart[pc] ? '*' : ' ', pc,
-                          opName(in.op), in.a, in.b, in.c, in.flag, rt.pos[pc].row, rt.pos[pc].col);
+            std::snprintf(buf, sizeof buf, "%c%5zu  %-8s %6d %6d %6d  f%-3d ; %d:%d\n",
+                          rt.lineStart[pc] ? '*' : ' ', pc, opName(in.op), in.a, in.b, in.c, in.flag,
+                          rt.pos[pc].row, rt.pos[pc].col);
             out += buf;
         }
     }
     return out;
 }
 
-bool Engine::running() const { return m_vm && m_vm->isRunning(); }
+bool Engine::running() const
+{
+    return m_vm && m_vm->isRunning();
+}
 
-Debugger &Engine::debugger() { return *m_debugger; }
+Debugger &Engine::debugger()
+{
+    return *m_debugger;
+}
 
 // ---- value display (debugger, watches) ----
 
@@ -418,20 +446,28 @@ std::string Vm::formatValue(const Value &v, TypeP t, int depth) const
     if (!t)
         return "?";
     switch (t->kind) {
-    case TK::Int: return std::to_string(v.i);
-    case TK::Float: return floatToString(v.d);
-    case TK::Currency: return currToString(v.i);
-    case TK::Bool: return v.i ? "True" : "False";
-    case TK::Char: return std::string(1, char(v.i));
-    case TK::Str: return std::string(strView(v));
+    case TK::Int:
+        return std::to_string(v.i);
+    case TK::Float:
+        return floatToString(v.d);
+    case TK::Currency:
+        return currToString(v.i);
+    case TK::Bool:
+        return v.i ? "True" : "False";
+    case TK::Char:
+        return std::string(1, char(v.i));
+    case TK::Str:
+        return std::string(strView(v));
     case TK::Enum:
-        return v.i >= 0 && size_t(v.i) < t->enumNames.size() ? t->enumNames[size_t(v.i)] : std::to_string(v.i);
+        return v.i >= 0 && size_t(v.i) < t->enumNames.size() ? t->enumNames[size_t(v.i)]
+                                                             : std::to_string(v.i);
     case TK::Set: {
         std::string s = "[";
         bool big = t->bigSet();
         std::string_view bits = strView(v);
         for (int k = 0; k < (big ? 256 : 64); ++k)
-            if (big ? (size_t(k / 8) < bits.size() && ((static_cast<unsigned char>(bits[size_t(k / 8)]) >> (k % 8)) & 1))
+            if (big ? (size_t(k / 8) < bits.size() &&
+                       ((static_cast<unsigned char>(bits[size_t(k / 8)]) >> (k % 8)) & 1))
                     : ((v.i >> k) & 1)) {
                 if (s.size() > 1)
                     s += ", ";
@@ -440,7 +476,7 @@ std::string Vm::formatValue(const Value &v, TypeP t, int depth) const
                     s += "'" + std::string(1, char(k)) + "'";
                 else
                     s += b && b->kind == TK::Enum && size_t(k) < b->enumNames.size() ? b->enumNames[size_t(k)]
-                                                                                    : std::to_string(k);
+                                                                                     : std::to_string(k);
             }
         return s + "]";
     }
@@ -465,15 +501,19 @@ std::string Vm::formatValue(const Value &v, TypeP t, int depth) const
             if (k)
                 s += t->kind == TK::Record ? "; " : ", ";
             if (t->kind == TK::Record)
-                s += t->fields[size_t(k)].display + ": " + formatValue(a->items[k], t->fields[size_t(k)].type, depth + 1);
+                s += t->fields[size_t(k)].display + ": " +
+                    formatValue(a->items[k], t->fields[size_t(k)].type, depth + 1);
             else
                 s += formatValue(a->items[k], t->kind == TK::ConstArray ? reg.tVariant : t->elem, depth + 1);
         }
         return s + (t->kind == TK::Record ? ")" : "]");
     }
-    case TK::Class: return v.p ? "(" + t->name + ")" : "nil";
-    case TK::Proc: return v.i ? "@" + prog.routines[size_t(v.i)]->name : "nil";
-    default: return "?";
+    case TK::Class:
+        return v.p ? "(" + t->name + ")" : "nil";
+    case TK::Proc:
+        return v.i ? "@" + prog.routines[size_t(v.i)]->name : "nil";
+    default:
+        return "?";
     }
 }
 

@@ -88,7 +88,13 @@ struct RuntimeError
 class HostCall
 {
 public:
-    HostCall(Vm &vm, Value *res, Value *const *args, int argc) : m_vm(vm), m_res(res), m_args(args), m_argc(argc) {}
+    HostCall(Vm &vm, Value *res, Value *const *args, int argc)
+        : m_vm(vm)
+        , m_res(res)
+        , m_args(args)
+        , m_argc(argc)
+    {
+    }
     int count() const { return m_argc; }
     Value &arg(int i) const { return *m_args[i]; }
     Value &result() const { return *m_res; }
@@ -136,7 +142,11 @@ class Engine;
 class ClassBuilder
 {
 public:
-    ClassBuilder(Engine &e, ClassInfo *c) : m_engine(e), m_cls(c) {}
+    ClassBuilder(Engine &e, ClassInfo *c)
+        : m_engine(e)
+        , m_cls(c)
+    {
+    }
     ClassBuilder &method(const std::string &decl, HostFn fn);
     ClassBuilder &constructor(const std::string &decl, HostFn fn);
     ClassBuilder &property(const std::string &name, const std::string &type, HostFn getter, HostFn setter,

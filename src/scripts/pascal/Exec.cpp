@@ -16,16 +16,26 @@ constexpr size_t kMaxFrames = 100000;
 inline int64_t narrow(int64_t v, uint8_t flag)
 {
     switch (flag) {
-    case 1: return int64_t(uint8_t(v));
-    case 0x11: return int64_t(int8_t(v));
-    case 2: return int64_t(uint16_t(v));
-    case 0x12: return int64_t(int16_t(v));
-    case 4: return int64_t(uint32_t(v));
-    case 0x14: return int64_t(int32_t(v));
-    default: return v;
+    case 1:
+        return int64_t(uint8_t(v));
+    case 0x11:
+        return int64_t(int8_t(v));
+    case 2:
+        return int64_t(uint16_t(v));
+    case 0x12:
+        return int64_t(int16_t(v));
+    case 4:
+        return int64_t(uint32_t(v));
+    case 0x14:
+        return int64_t(int32_t(v));
+    default:
+        return v;
     }
 }
-inline int64_t w32(uint64_t v) { return int64_t(int32_t(uint32_t(v))); }
+inline int64_t w32(uint64_t v)
+{
+    return int64_t(int32_t(uint32_t(v)));
+}
 // Large sets: 32 bytes of member bits in a string; nil is the empty set.
 const uint8_t *bigSetBits(const Value &v)
 {
@@ -53,26 +63,25 @@ inline int scmp(const Value &a, const Value &b)
 #define A (base[ip->a])
 #define B (base[ip->b])
 #define C (base[ip->c])
-#define FAIL(msg, kind)                                                                                       \
-    do {                                                                                                      \
-        faultIp = ip;                                                                                         \
-        throwScriptError(msg, kind);                                                                          \
+#define FAIL(msg, kind)                                                                                      \
+    do {                                                                                                     \
+        faultIp = ip;                                                                                        \
+        throwScriptError(msg, kind);                                                                         \
     } while (0)
-#define CHECK_STOP()                                                                                          \
-    do {                                                                                                      \
-        if (m_stop.load(std::memory_order_relaxed)) {                                                         \
-            faultIp = ip;                                                                                     \
-            throw ScriptException{"Script stopped", erException, true};                                      \
-        }                                                                                                     \
+#define CHECK_STOP()                                                                                         \
+    do {                                                                                                     \
+        if (m_stop.load(std::memory_order_relaxed)) {                                                        \
+            faultIp = ip;                                                                                    \
+            throw ScriptException { "Script stopped", erException, true };                                   \
+        }                                                                                                    \
     } while (0)
-#define JUMP()                                                                                                \
-    {                                                                                                         \
-        ip = code + ip->c;                                                                                    \
-        continue;                                                                                             \
+#define JUMP()                                                                                               \
+    {                                                                                                        \
+        ip = code + ip->c;                                                                                   \
+        continue;                                                                                            \
     }
 
-template <bool Debug>
-void Vm::exec()
+template<bool Debug> void Vm::exec()
 {
     const Routine *rt = frames.back().rt;
     Value *base = frames.back().base;
@@ -96,7 +105,7 @@ void Vm::exec()
             nb[k] = v;
         }
         frames.back().ip = ip + 1;
-        frames.push_back(Frame{callee, nb, callee->code.data(), dst});
+        frames.push_back(Frame { callee, nb, callee->code.data(), dst });
         rt = callee;
         base = nb;
         code = rt->code.data();
@@ -113,47 +122,93 @@ void Vm::exec()
             }
         }
         switch (ip->op) {
-        case Op::NOP: break;
-        case Op::MOV: A = B; break;
+        case Op::NOP:
+            break;
+        case Op::MOV:
+            A = B;
+            break;
         case Op::MOVS:
             if (ip->flag)
                 assignHolder(A, B.p);
             else
                 assignManaged(A, B.p);
             break;
-        case Op::LDK: A = consts[ip->b]; break;
-        case Op::LDKS: assignManaged(A, prog.strConsts[size_t(ip->b)]); break;
-        case Op::LDI: A.i = ip->b; break;
-        case Op::CLR: release(A.p); A.p = nullptr; break;
-        case Op::GETG: A = stack[ip->b]; break;
+        case Op::LDK:
+            A = consts[ip->b];
+            break;
+        case Op::LDKS:
+            assignManaged(A, prog.strConsts[size_t(ip->b)]);
+            break;
+        case Op::LDI:
+            A.i = ip->b;
+            break;
+        case Op::CLR:
+            release(A.p);
+            A.p = nullptr;
+            break;
+        case Op::GETG:
+            A = stack[ip->b];
+            break;
         case Op::GETGS:
             if (ip->flag)
                 assignHolder(A, stack[ip->b].p);
             else
                 assignManaged(A, stack[ip->b].p);
             break;
-        case Op::SETG: stack[ip->a] = B; break;
+        case Op::SETG:
+            stack[ip->a] = B;
+            break;
         case Op::SETGS:
             if (ip->flag)
                 assignHolder(stack[ip->a], B.p);
             else
                 assignManaged(stack[ip->a], B.p);
             break;
-        case Op::REF: A.ref = &B; break;
-        case Op::REFG: A.ref = &stack[ip->b]; break;
-        case Op::NARROW: A.i = narrow(B.i, ip->flag); break;
-        case Op::ADD32: A.i = w32(uint64_t(B.i) + uint64_t(C.i)); break;
-        case Op::SUB32: A.i = w32(uint64_t(B.i) - uint64_t(C.i)); break;
-        case Op::MUL32: A.i = w32(uint64_t(B.i) * uint64_t(C.i)); break;
-        case Op::ADDK32: A.i = w32(uint64_t(B.i) + uint64_t(int64_t(ip->c))); break;
-        case Op::NEG32: A.i = w32(0 - uint64_t(B.i)); break;
-        case Op::SHL32: A.i = w32(uint64_t(B.i) << (C.i & 31)); break;
-        case Op::ADD: A.i = int64_t(uint64_t(B.i) + uint64_t(C.i)); break;
-        case Op::SUB: A.i = int64_t(uint64_t(B.i) - uint64_t(C.i)); break;
-        case Op::MUL: A.i = int64_t(uint64_t(B.i) * uint64_t(C.i)); break;
-        case Op::ADDK: A.i = int64_t(uint64_t(B.i) + uint64_t(int64_t(ip->c))); break;
-        case Op::NEG: A.i = int64_t(0 - uint64_t(B.i)); break;
-        case Op::SHL: A.i = int64_t(uint64_t(B.i) << (C.i & 63)); break;
+        case Op::REF:
+            A.ref = &B;
+            break;
+        case Op::REFG:
+            A.ref = &stack[ip->b];
+            break;
+        case Op::NARROW:
+            A.i = narrow(B.i, ip->flag);
+            break;
+        case Op::ADD32:
+            A.i = w32(uint64_t(B.i) + uint64_t(C.i));
+            break;
+        case Op::SUB32:
+            A.i = w32(uint64_t(B.i) - uint64_t(C.i));
+            break;
+        case Op::MUL32:
+            A.i = w32(uint64_t(B.i) * uint64_t(C.i));
+            break;
+        case Op::ADDK32:
+            A.i = w32(uint64_t(B.i) + uint64_t(int64_t(ip->c)));
+            break;
+        case Op::NEG32:
+            A.i = w32(0 - uint64_t(B.i));
+            break;
+        case Op::SHL32:
+            A.i = w32(uint64_t(B.i) << (C.i & 31));
+            break;
+        case Op::ADD:
+            A.i = int64_t(uint64_t(B.i) + uint64_t(C.i));
+            break;
+        case Op::SUB:
+            A.i = int64_t(uint64_t(B.i) - uint64_t(C.i));
+            break;
+        case Op::MUL:
+            A.i = int64_t(uint64_t(B.i) * uint64_t(C.i));
+            break;
+        case Op::ADDK:
+            A.i = int64_t(uint64_t(B.i) + uint64_t(int64_t(ip->c)));
+            break;
+        case Op::NEG:
+            A.i = int64_t(0 - uint64_t(B.i));
+            break;
+        case Op::SHL:
+            A.i = int64_t(uint64_t(B.i) << (C.i & 63));
+            break;
         case Op::SHR:
             A.i = ip->flag == 4 ? int64_t(uint32_t(B.i) >> (C.i & 31)) : int64_t(uint64_t(B.i) >> (C.i & 63));
             break;
@@ -167,33 +222,77 @@ void Vm::exec()
                 FAIL("Division by zero", erDivideByZero);
             A.i = C.i == -1 ? 0 : B.i % C.i;
             break;
-        case Op::AND: A.i = B.i & C.i; break;
-        case Op::OR: A.i = B.i | C.i; break;
-        case Op::XOR: A.i = B.i ^ C.i; break;
-        case Op::NOT: A.i = !B.i; break;
-        case Op::BNOT: A.i = ~B.i; break;
-        case Op::EQ: A.i = B.i == C.i; break;
-        case Op::NE: A.i = B.i != C.i; break;
-        case Op::LT: A.i = B.i < C.i; break;
-        case Op::LE: A.i = B.i <= C.i; break;
-        case Op::GT: A.i = B.i > C.i; break;
-        case Op::GE: A.i = B.i >= C.i; break;
-        case Op::EQK: A.i = B.i == ip->c; break;
-        case Op::NEK: A.i = B.i != ip->c; break;
-        case Op::LTK: A.i = B.i < ip->c; break;
-        case Op::LEK: A.i = B.i <= ip->c; break;
-        case Op::GTK: A.i = B.i > ip->c; break;
-        case Op::GEK: A.i = B.i >= ip->c; break;
-        case Op::FADD: A.d = B.d + C.d; break;
-        case Op::FSUB: A.d = B.d - C.d; break;
-        case Op::FMUL: A.d = B.d * C.d; break;
+        case Op::AND:
+            A.i = B.i & C.i;
+            break;
+        case Op::OR:
+            A.i = B.i | C.i;
+            break;
+        case Op::XOR:
+            A.i = B.i ^ C.i;
+            break;
+        case Op::NOT:
+            A.i = !B.i;
+            break;
+        case Op::BNOT:
+            A.i = ~B.i;
+            break;
+        case Op::EQ:
+            A.i = B.i == C.i;
+            break;
+        case Op::NE:
+            A.i = B.i != C.i;
+            break;
+        case Op::LT:
+            A.i = B.i < C.i;
+            break;
+        case Op::LE:
+            A.i = B.i <= C.i;
+            break;
+        case Op::GT:
+            A.i = B.i > C.i;
+            break;
+        case Op::GE:
+            A.i = B.i >= C.i;
+            break;
+        case Op::EQK:
+            A.i = B.i == ip->c;
+            break;
+        case Op::NEK:
+            A.i = B.i != ip->c;
+            break;
+        case Op::LTK:
+            A.i = B.i < ip->c;
+            break;
+        case Op::LEK:
+            A.i = B.i <= ip->c;
+            break;
+        case Op::GTK:
+            A.i = B.i > ip->c;
+            break;
+        case Op::GEK:
+            A.i = B.i >= ip->c;
+            break;
+        case Op::FADD:
+            A.d = B.d + C.d;
+            break;
+        case Op::FSUB:
+            A.d = B.d - C.d;
+            break;
+        case Op::FMUL:
+            A.d = B.d * C.d;
+            break;
         case Op::FDIV:
             if (C.d == 0)
                 FAIL("Floating point division by zero", erDivideByZero);
             A.d = B.d / C.d;
             break;
-        case Op::FNEG: A.d = -B.d; break;
-        case Op::I2F: A.d = double(B.i); break;
+        case Op::FNEG:
+            A.d = -B.d;
+            break;
+        case Op::I2F:
+            A.d = double(B.i);
+            break;
         case Op::CMUL:
             if (!currRoundDiv(__int128(B.i) * C.i, kCurrencyScale, A.i))
                 FAIL("Currency overflow", erMathError);
@@ -204,24 +303,52 @@ void Vm::exec()
             if (!currRoundDiv(__int128(B.i) * kCurrencyScale, C.i, A.i))
                 FAIL("Currency overflow", erMathError);
             break;
-        case Op::I2C: A.i = int64_t(uint64_t(B.i) * uint64_t(kCurrencyScale)); break;
-        case Op::C2F: A.d = currToDouble(B.i); break;
+        case Op::I2C:
+            A.i = int64_t(uint64_t(B.i) * uint64_t(kCurrencyScale));
+            break;
+        case Op::C2F:
+            A.d = currToDouble(B.i);
+            break;
         case Op::F2C:
             if (!currFromDouble(B.d, A.i))
                 FAIL("Currency overflow", erMathError);
             break;
-        case Op::FEQ: A.i = B.d == C.d; break;
-        case Op::FNE: A.i = B.d != C.d; break;
-        case Op::FLT: A.i = B.d < C.d; break;
-        case Op::FLE: A.i = B.d <= C.d; break;
-        case Op::FGT: A.i = B.d > C.d; break;
-        case Op::FGE: A.i = B.d >= C.d; break;
-        case Op::SEQ: A.i = strLen(B) == strLen(C) && scmp(B, C) == 0; break;
-        case Op::SNE: A.i = !(strLen(B) == strLen(C) && scmp(B, C) == 0); break;
-        case Op::SLT: A.i = scmp(B, C) < 0; break;
-        case Op::SLE: A.i = scmp(B, C) <= 0; break;
-        case Op::SGT: A.i = scmp(B, C) > 0; break;
-        case Op::SGE: A.i = scmp(B, C) >= 0; break;
+        case Op::FEQ:
+            A.i = B.d == C.d;
+            break;
+        case Op::FNE:
+            A.i = B.d != C.d;
+            break;
+        case Op::FLT:
+            A.i = B.d < C.d;
+            break;
+        case Op::FLE:
+            A.i = B.d <= C.d;
+            break;
+        case Op::FGT:
+            A.i = B.d > C.d;
+            break;
+        case Op::FGE:
+            A.i = B.d >= C.d;
+            break;
+        case Op::SEQ:
+            A.i = strLen(B) == strLen(C) && scmp(B, C) == 0;
+            break;
+        case Op::SNE:
+            A.i = !(strLen(B) == strLen(C) && scmp(B, C) == 0);
+            break;
+        case Op::SLT:
+            A.i = scmp(B, C) < 0;
+            break;
+        case Op::SLE:
+            A.i = scmp(B, C) <= 0;
+            break;
+        case Op::SGT:
+            A.i = scmp(B, C) > 0;
+            break;
+        case Op::SGE:
+            A.i = scmp(B, C) >= 0;
+            break;
         case Op::CONCAT: {
             faultIp = ip;
             std::string_view x = strView(B), y = strView(C);
@@ -240,13 +367,18 @@ void Vm::exec()
             A.p = s;
             break;
         }
-        case Op::APPEND: faultIp = ip; strAppend(A, strView(B)); break;
+        case Op::APPEND:
+            faultIp = ip;
+            strAppend(A, strView(B));
+            break;
         case Op::C2S: {
             char ch = char(B.i);
             strSet(A, std::string_view(&ch, 1));
             break;
         }
-        case Op::S2C: A.i = strLen(B) > 0 ? static_cast<unsigned char>(strView(B)[0]) : 0; break;
+        case Op::S2C:
+            A.i = strLen(B) > 0 ? static_cast<unsigned char>(strView(B)[0]) : 0;
+            break;
         case Op::SIDX: {
             int64_t i = C.i;
             if (i < 1 || i > strLen(B))
@@ -254,7 +386,9 @@ void Vm::exec()
             A.i = static_cast<unsigned char>(static_cast<StrObj *>(B.p)->data[i - 1]);
             break;
         }
-        case Op::SLEN: A.i = strLen(B); break;
+        case Op::SLEN:
+            A.i = strLen(B);
+            break;
         case Op::SSETCH: {
             Value &sv = *A.ref;
             int64_t i = B.i, len = strLen(sv);
@@ -263,22 +397,67 @@ void Vm::exec()
             strUnique(sv, len)->data[i - 1] = char(C.i);
             break;
         }
-        case Op::JMP: JUMP();
-        case Op::JMPB: CHECK_STOP(); JUMP();
-        case Op::JT: if (A.i) JUMP(); break;
-        case Op::JF: if (!A.i) JUMP(); break;
-        case Op::JEQ: if (A.i == B.i) JUMP(); break;
-        case Op::JNE: if (A.i != B.i) JUMP(); break;
-        case Op::JLT: if (A.i < B.i) JUMP(); break;
-        case Op::JLE: if (A.i <= B.i) JUMP(); break;
-        case Op::JGT: if (A.i > B.i) JUMP(); break;
-        case Op::JGE: if (A.i >= B.i) JUMP(); break;
-        case Op::JEQK: if (A.i == ip->b) JUMP(); break;
-        case Op::JNEK: if (A.i != ip->b) JUMP(); break;
-        case Op::JLTK: if (A.i < ip->b) JUMP(); break;
-        case Op::JLEK: if (A.i <= ip->b) JUMP(); break;
-        case Op::JGTK: if (A.i > ip->b) JUMP(); break;
-        case Op::JGEK: if (A.i >= ip->b) JUMP(); break;
+        case Op::JMP:
+            JUMP();
+        case Op::JMPB:
+            CHECK_STOP();
+            JUMP();
+        case Op::JT:
+            if (A.i)
+                JUMP();
+            break;
+        case Op::JF:
+            if (!A.i)
+                JUMP();
+            break;
+        case Op::JEQ:
+            if (A.i == B.i)
+                JUMP();
+            break;
+        case Op::JNE:
+            if (A.i != B.i)
+                JUMP();
+            break;
+        case Op::JLT:
+            if (A.i < B.i)
+                JUMP();
+            break;
+        case Op::JLE:
+            if (A.i <= B.i)
+                JUMP();
+            break;
+        case Op::JGT:
+            if (A.i > B.i)
+                JUMP();
+            break;
+        case Op::JGE:
+            if (A.i >= B.i)
+                JUMP();
+            break;
+        case Op::JEQK:
+            if (A.i == ip->b)
+                JUMP();
+            break;
+        case Op::JNEK:
+            if (A.i != ip->b)
+                JUMP();
+            break;
+        case Op::JLTK:
+            if (A.i < ip->b)
+                JUMP();
+            break;
+        case Op::JLEK:
+            if (A.i <= ip->b)
+                JUMP();
+            break;
+        case Op::JGTK:
+            if (A.i > ip->b)
+                JUMP();
+            break;
+        case Op::JGEK:
+            if (A.i >= ip->b)
+                JUMP();
+            break;
         case Op::FORUP:
             if (A.i < B.i) {
                 ++A.i;
@@ -293,19 +472,25 @@ void Vm::exec()
                 JUMP();
             }
             break;
-        case Op::INCK: A.i += ip->b; break;
+        case Op::INCK:
+            A.i += ip->b;
+            break;
         case Op::RANGE:
             if (A.i < ip->b || A.i > ip->c)
                 FAIL("Out of range", erOutOfRange);
             break;
-        case Op::LDP: A = *B.ref; break;
+        case Op::LDP:
+            A = *B.ref;
+            break;
         case Op::LDPS:
             if (ip->flag)
                 assignHolder(A, B.ref->p);
             else
                 assignManaged(A, B.ref->p);
             break;
-        case Op::STP: *A.ref = B; break;
+        case Op::STP:
+            *A.ref = B;
+            break;
         case Op::STPS:
             if (ip->flag)
                 assignHolder(*A.ref, B.p);
@@ -343,14 +528,17 @@ void Vm::exec()
                 A = arr->items[idx];
             } else {
                 HeapObj *item = arr->items[idx].p;
-                if (item && item->kind == HeapKind::Array) // a record or static array element pinned by a with
+                if (item &&
+                    item->kind == HeapKind::Array) // a record or static array element pinned by a with
                     assignHolder(A, item);
                 else
                     assignManaged(A, item);
             }
             break;
         }
-        case Op::ALEN: A.i = B.p ? static_cast<ArrObj *>(B.p)->count : 0; break;
+        case Op::ALEN:
+            A.i = B.p ? static_cast<ArrObj *>(B.p)->count : 0;
+            break;
         case Op::SETLEN: {
             faultIp = ip;
             int64_t n = B.i < 0 ? 0 : B.i;
@@ -377,9 +565,15 @@ void Vm::exec()
             A = v;
             break;
         }
-        case Op::PIN: arrPin(A, B.ref->p); break;
-        case Op::UNPIN: arrUnpin(A); break;
-        case Op::INSET: A.i = (B.i >= 0 && B.i < 64) ? (C.i >> B.i) & 1 : 0; break;
+        case Op::PIN:
+            arrPin(A, B.ref->p);
+            break;
+        case Op::UNPIN:
+            arrUnpin(A);
+            break;
+        case Op::INSET:
+            A.i = (B.i >= 0 && B.i < 64) ? (C.i >> B.i) & 1 : 0;
+            break;
         case Op::SETBIT:
             if (B.i >= 0 && B.i < 64) {
                 if (ip->flag)
@@ -451,7 +645,7 @@ void Vm::exec()
                 Value *v = &base[e & kArgSlotMask];
                 av[k] = (e & kArgDeref) ? v->ref : v;
             }
-            Value scratch{};
+            Value scratch {};
             Value *res = ip->a >= 0 ? &A : &scratch;
             faultIp = ip;
             frames.back().ip = ip;
@@ -483,7 +677,7 @@ void Vm::exec()
         }
         case Op::RET: {
             Frame f = frames.back();
-            Value result{};
+            Value result {};
             bool managedResult = false;
             if (rt->resultSlot >= 0) {
                 result = base[rt->resultSlot];
@@ -514,20 +708,25 @@ void Vm::exec()
             }
             continue;
         }
-        case Op::TRY: m_handlers.push_back(Handler{frames.size(), code + ip->a}); break;
+        case Op::TRY:
+            m_handlers.push_back(Handler { frames.size(), code + ip->a });
+            break;
         case Op::ENDTRY:
             if (!m_handlers.empty())
                 m_handlers.pop_back();
             break;
         case Op::RAISE:
             faultIp = ip;
-            throw ScriptException{std::string(strView(A)), erCustomError, false, false,
-                                  ip->flag && B.p ? static_cast<ObjObj *>(B.p)->cls : nullptr};
+            throw ScriptException { std::string(strView(A)), erCustomError, false, false,
+                                    ip->flag && B.p ? static_cast<ObjObj *>(B.p)->cls : nullptr };
         case Op::RERAISE:
             faultIp = ip;
-            throw ScriptException{excMessage, excKind, false, true, excClass};
-        case Op::EXCIS: A.i = excClass && excClass->inherits(prog.typeRefs[size_t(ip->c)]->cls); break;
-        case Op::ENDFIN: break;
+            throw ScriptException { excMessage, excKind, false, true, excClass };
+        case Op::EXCIS:
+            A.i = excClass && excClass->inherits(prog.typeRefs[size_t(ip->c)]->cls);
+            break;
+        case Op::ENDFIN:
+            break;
         case Op::OBJCHK:
             if (!A.p || !static_cast<ObjObj *>(A.p)->ptr)
                 FAIL("Null pointer exception", erNullPointerException);
@@ -568,9 +767,16 @@ void Vm::exec()
                 bool r = true;
                 for (int k = 0; k < 32; ++k) {
                     switch (ip->flag) {
-                    case 3: case 4: r = r && x[k] == y[k]; break;
-                    case 5: r = r && (x[k] & ~y[k]) == 0; break;
-                    default: r = r && (y[k] & ~x[k]) == 0; break;
+                    case 3:
+                    case 4:
+                        r = r && x[k] == y[k];
+                        break;
+                    case 5:
+                        r = r && (x[k] & ~y[k]) == 0;
+                        break;
+                    default:
+                        r = r && (y[k] & ~x[k]) == 0;
+                        break;
                     }
                 }
                 A.i = ip->flag == 4 ? !r : r;
@@ -578,12 +784,15 @@ void Vm::exec()
             }
             StrObj *s = strAlloc(32);
             for (int k = 0; k < 32; ++k)
-                s->data[k] = char(ip->flag == 0 ? (x[k] | y[k]) : ip->flag == 1 ? (x[k] & y[k]) : (x[k] & ~y[k]));
+                s->data[k] = char(ip->flag == 0       ? (x[k] | y[k])
+                                      : ip->flag == 1 ? (x[k] & y[k])
+                                                      : (x[k] & ~y[k]));
             release(A.p);
             A.p = s;
             break;
         }
-        case Op::HALT: return;
+        case Op::HALT:
+            return;
         }
         ++ip;
     }

@@ -39,7 +39,7 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
         auto number = [&](int64_t &v) -> bool {
             if (k < f.size() && f[k] == '*') {
                 ++k;
-                Value iv{};
+                Value iv {};
                 fromVariant(arg(next++), uint8_t(TK::Int), iv);
                 v = iv.i;
                 return true;
@@ -107,7 +107,7 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
         case 'm': {
             if (tag != VarTag::Float && tag != VarTag::Int && tag != VarTag::Int64)
                 bad();
-            Value dv{};
+            Value dv {};
             fromVariant(a, uint8_t(TK::Float), dv);
             double d = dv.d;
             int p = int(std::min<int64_t>(prec, 40));
@@ -116,7 +116,8 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
             else if (type == 'g')
                 piece = floatToText(d, p < 0 ? 15 : (p == 0 ? 1 : p), nf.decimal);
             else
-                piece = floatToFixed(d, p < 0 ? 2 : p, nf.decimal, type == 'n' || type == 'm' ? nf.thousand : 0);
+                piece =
+                    floatToFixed(d, p < 0 ? 2 : p, nf.decimal, type == 'n' || type == 'm' ? nf.thousand : 0);
             break;
         }
         case 's': {
@@ -128,7 +129,7 @@ std::string format(HostCall &c, std::string_view f, const ArrObj *args)
             break;
         }
         case 'p': {
-            Value iv{};
+            Value iv {};
             fromVariant(a, uint8_t(TK::Int), iv);
             std::snprintf(buf, sizeof buf, "%08llX", static_cast<unsigned long long>(iv.i));
             piece = buf;

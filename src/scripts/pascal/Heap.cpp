@@ -12,22 +12,35 @@ namespace {
 // Bytes held by the strings and arrays of all scripts in the process. A script
 // that goes past the budget gets an "Out of memory" exception instead of
 // exhausting the machine.
-std::atomic<int64_t> g_heapBudget{int64_t(1) << 30};
-std::atomic<int64_t> g_heapBytes{0};
+std::atomic<int64_t> g_heapBudget { int64_t(1) << 30 };
+std::atomic<int64_t> g_heapBytes { 0 };
 
 void charge(int64_t bytes)
 {
-    if (g_heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > g_heapBudget.load(std::memory_order_relaxed)) {
+    if (g_heapBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes >
+        g_heapBudget.load(std::memory_order_relaxed)) {
         g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed);
         throwScriptError("Out of memory", erOutOfMemory);
     }
 }
-void refund(int64_t bytes) { g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed); }
+void refund(int64_t bytes)
+{
+    g_heapBytes.fetch_sub(bytes, std::memory_order_relaxed);
+}
 } // namespace
 
-void heapCharge(int64_t bytes) { charge(bytes); }
-void heapRefund(int64_t bytes) { refund(bytes); }
-void setHeapBudget(int64_t bytes) { g_heapBudget.store(bytes, std::memory_order_relaxed); }
+void heapCharge(int64_t bytes)
+{
+    charge(bytes);
+}
+void heapRefund(int64_t bytes)
+{
+    refund(bytes);
+}
+void setHeapBudget(int64_t bytes)
+{
+    g_heapBudget.store(bytes, std::memory_order_relaxed);
+}
 
 StrObj *strAlloc(int64_t len)
 {
@@ -117,7 +130,7 @@ ArrObj *arrNew(const Type *t, int64_t count)
     a->items = count ? new Value[size_t(count)] : nullptr;
     for (int64_t k = 0; k < count; ++k) {
         TypeP et = t->kind == TK::Record ? t->fields[size_t(k)].type : t->elem;
-        a->items[k] = et ? defaultValue(et) : Value{};
+        a->items[k] = et ? defaultValue(et) : Value {};
     }
     return a;
 }
@@ -275,7 +288,7 @@ void destroyHeap(HeapObj *p)
 
 Value defaultValue(const Type *t)
 {
-    Value v{};
+    Value v {};
     if (t->kind == TK::Record)
         v.p = arrNew(t, int64_t(t->fields.size()));
     else if (t->kind == TK::SArray)

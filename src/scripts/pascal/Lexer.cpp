@@ -15,16 +15,23 @@ std::string lower(std::string s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-bool identStart(int c) { return std::isalpha(c) || c == '_'; }
-bool identChar(int c) { return std::isalnum(c) || c == '_'; }
+bool identStart(int c)
+{
+    return std::isalpha(c) || c == '_';
+}
+bool identChar(int c)
+{
+    return std::isalnum(c) || c == '_';
+}
 constexpr int kMaxIncludeDepth = 16;
 } // namespace
 
 Lexer::Lexer(std::string source, std::set<std::string> defines, Resolver resolver)
-    : m_defines(std::move(defines)), m_resolver(std::move(resolver))
+    : m_defines(std::move(defines))
+    , m_resolver(std::move(resolver))
 {
     m_fileNames.push_back({});
-    m_stack.push_back(Src{std::move(source), 0, 1, 1, 0});
+    m_stack.push_back(Src { std::move(source), 0, 1, 1, 0 });
     skipBom();
 }
 
@@ -37,7 +44,7 @@ void Lexer::skipBom()
 
 void Lexer::fail(int row, int col, const std::string &text) const
 {
-    throw LexError{row, col, m_stack.empty() ? 0 : m_stack.back().file, text};
+    throw LexError { row, col, m_stack.empty() ? 0 : m_stack.back().file, text };
 }
 
 bool Lexer::skipping() const
@@ -160,7 +167,7 @@ void Lexer::directive(const std::string &text, int row, int col)
         if (!m_resolver || !m_resolver(arg, content))
             fail(row, col, "Cannot open include file '" + arg + "'");
         m_fileNames.push_back(arg);
-        m_stack.push_back(Src{std::move(content), 0, 1, 1, int(m_fileNames.size() - 1)});
+        m_stack.push_back(Src { std::move(content), 0, 1, 1, int(m_fileNames.size() - 1) });
         skipBom();
     }
     // Other directives ($R, $H, $MODE ...) are accepted and ignored.
@@ -231,8 +238,8 @@ Token Lexer::lexToken()
             while (std::isdigit(peekc()))
                 digits += char(getc());
         }
-        if ((peekc() == 'e' || peekc() == 'E')
-            && (std::isdigit(peekc(1)) || ((peekc(1) == '+' || peekc(1) == '-') && std::isdigit(peekc(2))))) {
+        if ((peekc() == 'e' || peekc() == 'E') &&
+            (std::isdigit(peekc(1)) || ((peekc(1) == '+' || peekc(1) == '-') && std::isdigit(peekc(2))))) {
             real = true;
             digits += char(getc());
             digits += char(getc());
@@ -299,7 +306,7 @@ Token Lexer::lexToken()
         }
         return t;
     }
-    static const char *two[] = {":=", "<=", ">=", "<>", "..", "+=", "-=", "*=", "/="};
+    static const char *two[] = { ":=", "<=", ">=", "<>", "..", "+=", "-=", "*=", "/=" };
     for (const char *op : two) {
         if (c == op[0] && peekc(1) == op[1]) {
             getc();

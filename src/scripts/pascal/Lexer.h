@@ -16,12 +16,12 @@ enum class Tok : uint8_t { Eof, Ident, Int, Real, Str, Sym };
 struct Token
 {
     Tok kind = Tok::Eof;
-    std::string text;  // identifiers: lower case; symbols: the symbol; strings: the bytes
-    std::string orig;  // identifiers as written
+    std::string text; // identifiers: lower case; symbols: the symbol; strings: the bytes
+    std::string orig; // identifiers as written
     int64_t ival = 0;
     double fval = 0;
     int row = 1, col = 1;
-    int file = 0;      // 0: main text, else index into Lexer::files()
+    int file = 0; // 0: main text, else index into Lexer::files()
     bool is(const char *s) const { return (kind == Tok::Sym || kind == Tok::Ident) && text == s; }
 };
 

@@ -85,7 +85,7 @@ NumFormat numFormat()
 
 std::pair<const int64_t *, const int64_t *> setNumFormatSlots(const int64_t *decimal, const int64_t *thousand)
 {
-    std::pair<const int64_t *, const int64_t *> old{t_decimal, t_thousand};
+    std::pair<const int64_t *, const int64_t *> old { t_decimal, t_thousand };
     t_decimal = decimal;
     t_thousand = thousand;
     return old;

@@ -22,7 +22,8 @@ struct NumFormat
 NumFormat numFormat();
 // Set by the interpreter while it runs: the slots holding DecimalSeparator and ThousandSeparator.
 // Returns the slots set before (a run inside a host function restores them when it ends).
-std::pair<const int64_t *, const int64_t *> setNumFormatSlots(const int64_t *decimal, const int64_t *thousand);
+std::pair<const int64_t *, const int64_t *> setNumFormatSlots(const int64_t *decimal,
+                                                              const int64_t *thousand);
 
 // "1.5", "0.00001", "1E-6", "1.5E20": fixed while the integer part has at most
 // `precision` digits and the value is at least 0.00001, else scientific.

@@ -5,27 +5,74 @@
 namespace orvik::pascal {
 
 namespace {
-const char *const kReserved[] = {"and", "array", "as", "begin", "case", "const", "div", "do", "downto", "else",
-                                 "end", "except", "finally", "for", "function", "goto", "if", "implementation",
-                                 "in", "interface", "is", "label", "mod", "nil", "not", "of", "or", "procedure",
-                                 "program", "record", "repeat", "set", "shl", "shr", "then", "to", "try", "type",
-                                 "unit", "until", "uses", "var", "while", "with", "xor", "raise", "initialization",
-                                 "finalization", "packed", "class"};
+const char *const kReserved[] = { "and",
+                                  "array",
+                                  "as",
+                                  "begin",
+                                  "case",
+                                  "const",
+                                  "div",
+                                  "do",
+                                  "downto",
+                                  "else",
+                                  "end",
+                                  "except",
+                                  "finally",
+                                  "for",
+                                  "function",
+                                  "goto",
+                                  "if",
+                                  "implementation",
+                                  "in",
+                                  "interface",
+                                  "is",
+                                  "label",
+                                  "mod",
+                                  "nil",
+                                  "not",
+                                  "of",
+                                  "or",
+                                  "procedure",
+                                  "program",
+                                  "record",
+                                  "repeat",
+                                  "set",
+                                  "shl",
+                                  "shr",
+                                  "then",
+                                  "to",
+                                  "try",
+                                  "type",
+                                  "unit",
+                                  "until",
+                                  "uses",
+                                  "var",
+                                  "while",
+                                  "with",
+                                  "xor",
+                                  "raise",
+                                  "initialization",
+                                  "finalization",
+                                  "packed",
+                                  "class" };
 bool reserved(const std::string &s)
 {
-    return std::find_if(std::begin(kReserved), std::end(kReserved), [&](const char *r) { return s == r; })
-        != std::end(kReserved);
+    return std::find_if(std::begin(kReserved), std::end(kReserved), [&](const char *r) { return s == r; }) !=
+        std::end(kReserved);
 }
 } // namespace
 
 Parser::Parser(Lexer &lexer, Registry &reg, Program *prog, NodePool &pool)
-    : m_lex(lexer), m_reg(reg), m_prog(prog), m_pool(pool)
+    : m_lex(lexer)
+    , m_reg(reg)
+    , m_prog(prog)
+    , m_pool(pool)
 {
     m_scope = &reg.scope;
     try {
         advance();
     } catch (const LexError &e) {
-        throw CompileError{e.row, e.col, e.file, e.text};
+        throw CompileError { e.row, e.col, e.file, e.text };
     }
 }
 
@@ -35,7 +82,7 @@ void Parser::advance()
     try {
         m_tok = m_lex.next();
     } catch (const LexError &e) {
-        throw CompileError{e.row, e.col, e.file, e.text};
+        throw CompileError { e.row, e.col, e.file, e.text };
     }
 }
 
@@ -52,12 +99,16 @@ void Parser::expect(const char *s)
 {
     if (!accept(s)) {
         std::string up = s;
-        std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        std::transform(up.begin(), up.end(), up.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
         fail("'" + up + "' expected");
     }
 }
 
-bool Parser::atIdent() const { return m_tok.kind == Tok::Ident && !reserved(m_tok.text); }
+bool Parser::atIdent() const
+{
+    return m_tok.kind == Tok::Ident && !reserved(m_tok.text);
+}
 
 std::string Parser::ident(std::string *display)
 {
@@ -70,8 +121,14 @@ std::string Parser::ident(std::string *display)
     return s;
 }
 
-void Parser::fail(const std::string &text) const { throw CompileError{m_tok.row, m_tok.col, m_tok.file, text}; }
-void Parser::failAt(const Node *n, const std::string &text) const { throw CompileError{n->row, n->col, n->file, text}; }
+void Parser::fail(const std::string &text) const
+{
+    throw CompileError { m_tok.row, m_tok.col, m_tok.file, text };
+}
+void Parser::failAt(const Node *n, const std::string &text) const
+{
+    throw CompileError { n->row, n->col, n->file, text };
+}
 
 Type *Parser::newType(TK k, const std::string &name)
 {
@@ -84,8 +141,14 @@ Type *Parser::newType(TK k, const std::string &name)
     return t;
 }
 
-Node *Parser::node(NK k) { return m_pool.make(k, m_tok.row, m_tok.col, m_tok.file); }
-Node *Parser::node(NK k, const Token &t) { return m_pool.make(k, t.row, t.col, t.file); }
+Node *Parser::node(NK k)
+{
+    return m_pool.make(k, m_tok.row, m_tok.col, m_tok.file);
+}
+Node *Parser::node(NK k, const Token &t)
+{
+    return m_pool.make(k, t.row, t.col, t.file);
+}
 
 void Parser::parseFile(ParsedUnit &out)
 {
@@ -119,7 +182,8 @@ void Parser::parseFile(ParsedUnit &out)
             do {
                 std::string name = ident();
                 if (m_reg.unitResolver && !m_reg.unitResolver(name))
-                    throw CompileError{m_prev.row, m_prev.col, m_prev.file, "Unknown unit '" + m_prev.orig + "'"};
+                    throw CompileError { m_prev.row, m_prev.col, m_prev.file,
+                                         "Unknown unit '" + m_prev.orig + "'" };
             } while (accept(","));
             expect(";");
             continue;
@@ -180,8 +244,8 @@ void Parser::declarations(RoutineSrc &r, bool global)
     }
 }
 
-int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t, int row,
-                   int col)
+int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t,
+                   int row, int col)
 {
     if (m_scope->findLocal(name))
         fail("Duplicate identifier '" + display + "'");
@@ -195,15 +259,15 @@ int Parser::addVar(RoutineSrc &r, bool global, const std::string &name, const st
     bool needsAlloc = t->kind == TK::Record || t->kind == TK::SArray;
     if (global) {
         s.index = m_prog->globalCount++;
-        m_prog->globals.push_back(DebugVar{display, t, s.index, false});
+        m_prog->globals.push_back(DebugVar { display, t, s.index, false });
         m_prog->globalTypes.push_back(t);
         if (needsAlloc)
-            m_prog->globalInits.push_back({s.index, t});
+            m_prog->globalInits.push_back({ s.index, t });
     } else {
         s.index = r.nextSlot++;
-        m_prog->routines[r.index]->vars.push_back(DebugVar{display, t, s.index, false});
+        m_prog->routines[r.index]->vars.push_back(DebugVar { display, t, s.index, false });
         if (needsAlloc)
-            r.allocs.push_back({s.index, t});
+            r.allocs.push_back({ s.index, t });
     }
     m_scope->add(name, s);
     return s.index;
@@ -256,7 +320,7 @@ void Parser::structuredInit(RoutineSrc &r, Node *target, TypeP t)
             Node *idx = node(NK::IntLit);
             idx->i = k;
             Node *elem = m_pool.make(NK::Index, target->row, target->col, target->file);
-            elem->kids = {target, idx};
+            elem->kids = { target, idx };
             structuredInit(r, elem, t->elem);
             if (k < t->hi)
                 expect(",");
@@ -271,11 +335,11 @@ void Parser::structuredInit(RoutineSrc &r, Node *target, TypeP t)
             std::string field = ident();
             int f = t->fieldIndex(field);
             if (f < 0)
-                throw CompileError{ft.row, ft.col, ft.file, "Unknown field '" + ft.orig + "'"};
+                throw CompileError { ft.row, ft.col, ft.file, "Unknown field '" + ft.orig + "'" };
             expect(":");
             Node *fn = m_pool.make(NK::Field, target->row, target->col, target->file);
             fn->s = field;
-            fn->kids = {target};
+            fn->kids = { target };
             structuredInit(r, fn, t->fields[size_t(f)].type);
             if (!accept(";"))
                 break;
@@ -284,7 +348,7 @@ void Parser::structuredInit(RoutineSrc &r, Node *target, TypeP t)
         return;
     }
     Node *as = m_pool.make(NK::Assign, target->row, target->col, target->file);
-    as->kids = {target, expr()};
+    as->kids = { target, expr() };
     r.inits.push_back(as);
 }
 
@@ -318,7 +382,7 @@ void Parser::varSection(RoutineSrc &r, bool global)
                 fail("Duplicate identifier '" + m_tok.orig + "'");
             at.push_back(m_tok);
             std::string name = ident(&display);
-            names.push_back({name, display});
+            names.push_back({ name, display });
         } while (accept(","));
         expect(":");
         TypeP t = typeSpec();
@@ -462,9 +526,10 @@ void Parser::routineDecl(bool isFunction)
                 if (index < 0 && (!overload || sameParams(m_prog->routines[size_t(k)]->sig)))
                     index = k; // the body of a forward declaration
             }
-        if (old->kind != SymKind::Routine
-            || (index >= 0 && (m_prog->routines[size_t(index)]->compiled || m_unit->routines[size_t(index)]->body)))
-            throw CompileError{at.row, at.col, at.file, "Duplicate identifier '" + sig.name + "'"};
+        if (old->kind != SymKind::Routine ||
+            (index >= 0 &&
+             (m_prog->routines[size_t(index)]->compiled || m_unit->routines[size_t(index)]->body)))
+            throw CompileError { at.row, at.col, at.file, "Duplicate identifier '" + sig.name + "'" };
         if (index < 0) { // another overload
             index = int(m_prog->routines.size());
             m_prog->routines.push_back(std::make_unique<Routine>());
@@ -504,13 +569,13 @@ void Parser::routineDecl(bool isFunction)
         s.byRef = p.byRef();
         rt.vars.back().byRef = s.byRef;
         if (s.byRef)
-            r.allocs.erase(std::remove_if(r.allocs.begin(), r.allocs.end(),
-                                          [&](auto &a) { return a.first == slot; }),
-                           r.allocs.end());
+            r.allocs.erase(
+                std::remove_if(r.allocs.begin(), r.allocs.end(), [&](auto &a) { return a.first == slot; }),
+                r.allocs.end());
         else
-            r.allocs.erase(std::remove_if(r.allocs.begin(), r.allocs.end(),
-                                          [&](auto &a) { return a.first == slot; }),
-                           r.allocs.end());
+            r.allocs.erase(
+                std::remove_if(r.allocs.begin(), r.allocs.end(), [&](auto &a) { return a.first == slot; }),
+                r.allocs.end());
     }
     rt.nparams = int(sig.params.size());
     if (sig.result) {
@@ -542,7 +607,7 @@ TypeP Parser::typeName()
     std::string name = ident(&display);
     const Symbol *s = m_scope->find(name);
     if (!s || s->kind != SymKind::Type)
-        throw CompileError{m_prev.row, m_prev.col, m_prev.file, "Unknown type '" + display + "'"};
+        throw CompileError { m_prev.row, m_prev.col, m_prev.file, "Unknown type '" + display + "'" };
     return s->type;
 }
 
@@ -611,7 +676,7 @@ TypeP Parser::typeSpec(const std::string &name)
             for (auto &n : names) {
                 if (t->fieldIndex(toLower(n)) >= 0)
                     fail("Duplicate field '" + n + "'");
-                t->fields.push_back(Field{toLower(n), n, ft});
+                t->fields.push_back(Field { toLower(n), n, ft });
             }
             if (!accept(";"))
                 break;
@@ -633,7 +698,7 @@ TypeP Parser::typeSpec(const std::string &name)
                 fail("Ordinal range expected");
             if (rt->hi < rt->lo || rt->hi - rt->lo >= (int64_t(1) << 24))
                 fail("Array too large");
-            ranges.push_back({rt->lo, rt->hi});
+            ranges.push_back({ rt->lo, rt->hi });
         } while (accept(","));
         expect("]");
         expect("of");
@@ -684,8 +749,8 @@ TypeP Parser::typeSpec(const std::string &name)
     Node *hi = simpleExpr();
     ConstVal a, b;
     std::string err;
-    if (!fold(lo, *m_scope, m_reg, a, err) || !fold(hi, *m_scope, m_reg, b, err) || !a.type->ordinal()
-        || !b.type->ordinal())
+    if (!fold(lo, *m_scope, m_reg, a, err) || !fold(hi, *m_scope, m_reg, b, err) || !a.type->ordinal() ||
+        !b.type->ordinal())
         failAt(lo, "Constant range expected");
     if (b.v.i < a.v.i)
         failAt(lo, "Invalid range");

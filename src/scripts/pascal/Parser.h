@@ -22,8 +22,8 @@ struct RoutineSrc
     int index = 0;
     std::unique_ptr<Scope> scope;
     Node *body = nullptr;
-    std::vector<Node *> inits;                   // initialised variables, as assignments
-    std::vector<std::pair<int, TypeP>> allocs;   // local records and static arrays
+    std::vector<Node *> inits; // initialised variables, as assignments
+    std::vector<std::pair<int, TypeP>> allocs; // local records and static arrays
     int nextSlot = 0;
     int row = 0, col = 0;
 };
@@ -37,7 +37,7 @@ struct ParsedUnit
 struct ConstVal
 {
     TypeP type = nullptr;
-    Value v{};
+    Value v {};
     std::string s;
 };
 
@@ -46,7 +46,7 @@ class Parser
 public:
     Parser(Lexer &lexer, Registry &reg, Program *prog, NodePool &pool);
     void parseFile(ParsedUnit &out);
-    void parseHeading(Signature &sig);   // registration texts
+    void parseHeading(Signature &sig); // registration texts
     TypeP parseTypeText(const std::string &name);
     // Folds a constant expression; false when it is not constant.
     static bool fold(const Node *n, const Scope &scope, const Registry &reg, ConstVal &out, std::string &err);
@@ -67,7 +67,8 @@ private:
     struct DepthGuard
     {
         Parser &p;
-        explicit DepthGuard(Parser &parser) : p(parser)
+        explicit DepthGuard(Parser &parser)
+            : p(parser)
         {
             if (++p.m_depth > kMaxParserDepth)
                 p.fail("Nesting too deep");
@@ -92,8 +93,8 @@ private:
     void varSection(RoutineSrc &r, bool global);
     void routineDecl(bool isFunction);
     void params(Signature &sig);
-    int addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t, int row = 0,
-               int col = 0);
+    int addVar(RoutineSrc &r, bool global, const std::string &name, const std::string &display, TypeP t,
+               int row = 0, int col = 0);
 
     TypeP typeSpec(const std::string &name = {});
     TypeP typeName();

@@ -82,8 +82,8 @@ Node *Parser::statement()
         return withStmt();
     if (accept("raise")) {
         Node *n = node(NK::Raise, at);
-        if (!m_tok.is(";") && !m_tok.is("end") && !m_tok.is("else") && !m_tok.is("until")
-            && !m_tok.is("except") && !m_tok.is("finally"))
+        if (!m_tok.is(";") && !m_tok.is("end") && !m_tok.is("else") && !m_tok.is("until") &&
+            !m_tok.is("except") && !m_tok.is("finally"))
             n->kids.push_back(expr());
         return n;
     }
@@ -97,8 +97,8 @@ Node *Parser::statement()
         }
         return n;
     }
-    if (m_tok.is(";") || m_tok.is("end") || m_tok.is("until") || m_tok.is("else") || m_tok.is("except")
-        || m_tok.is("finally"))
+    if (m_tok.is(";") || m_tok.is("end") || m_tok.is("until") || m_tok.is("else") || m_tok.is("except") ||
+        m_tok.is("finally"))
         return node(NK::Empty);
     if (atIdent() && (m_tok.text == "break" || m_tok.text == "continue")) {
         const Symbol *s = m_scope->find(m_tok.text);
@@ -126,7 +126,7 @@ Node *Parser::statement()
         l->kids.push_back(statement());
         return l;
     }
-    for (const char *op : {":=", "+=", "-=", "*=", "/="}) {
+    for (const char *op : { ":=", "+=", "-=", "*=", "/=" }) {
         if (m_tok.is(op)) {
             Token opTok = m_tok;
             advance();
@@ -134,11 +134,11 @@ Node *Parser::statement()
             if (op[0] != ':') {
                 Node *bin = node(NK::Binary, opTok);
                 bin->s = std::string(1, op[0]);
-                bin->kids = {lhs, rhs};
+                bin->kids = { lhs, rhs };
                 rhs = bin;
             }
             Node *n = node(NK::Assign, opTok);
-            n->kids = {lhs, rhs};
+            n->kids = { lhs, rhs };
             return n;
         }
     }
@@ -162,7 +162,7 @@ Node *Parser::forStmt()
         expect("to");
     Node *to = expr();
     expect("do");
-    n->kids = {var, from, to, statement()};
+    n->kids = { var, from, to, statement() };
     return n;
 }
 
@@ -177,7 +177,7 @@ Node *Parser::caseStmt()
             Node *a = expr();
             if (accept("..")) {
                 Node *r = node(NK::Range);
-                r->kids = {a, expr()};
+                r->kids = { a, expr() };
                 a = r;
             }
             arm->kids.push_back(a);
@@ -206,7 +206,7 @@ Node *Parser::tryStmt()
     Node *body = statementList("except", "finally");
     if (accept("finally")) {
         Node *n = node(NK::TryFinally, at);
-        n->kids = {body, statementList("end")};
+        n->kids = { body, statementList("end") };
         expect("end");
         return n;
     }
@@ -262,12 +262,12 @@ Node *Parser::expr()
 {
     DepthGuard guard(*this);
     Node *l = simpleExpr();
-    for (const char *op : {"=", "<>", "<", ">", "<=", ">=", "in", "is"}) {
+    for (const char *op : { "=", "<>", "<", ">", "<=", ">=", "in", "is" }) {
         if (m_tok.is(op)) {
             Node *n = node(NK::Binary);
             n->s = op;
             advance();
-            n->kids = {l, simpleExpr()};
+            n->kids = { l, simpleExpr() };
             return n;
         }
     }
@@ -294,7 +294,7 @@ Node *Parser::simpleExpr()
         Node *n = node(NK::Binary);
         n->s = m_tok.text;
         advance();
-        n->kids = {l, term()};
+        n->kids = { l, term() };
         l = n;
     }
 }
@@ -305,13 +305,13 @@ Node *Parser::term()
     for (int factors = 0;; ++factors) {
         if (factors > kMaxTerms)
             fail("Expression too complex");
-        if (!(m_tok.is("*") || m_tok.is("/") || m_tok.is("div") || m_tok.is("mod") || m_tok.is("and")
-              || m_tok.is("shl") || m_tok.is("shr") || m_tok.is("as")))
+        if (!(m_tok.is("*") || m_tok.is("/") || m_tok.is("div") || m_tok.is("mod") || m_tok.is("and") ||
+              m_tok.is("shl") || m_tok.is("shr") || m_tok.is("as")))
             return l;
         Node *n = node(NK::Binary);
         n->s = m_tok.text;
         advance();
-        n->kids = {l, factor()};
+        n->kids = { l, factor() };
         l = n;
     }
 }
@@ -371,7 +371,7 @@ Node *Parser::factor()
                 Node *a = expr();
                 if (accept("..")) {
                     Node *r = node(NK::Range);
-                    r->kids = {a, expr()};
+                    r->kids = { a, expr() };
                     a = r;
                 }
                 n->kids.push_back(a);
@@ -392,8 +392,9 @@ Node *Parser::factor()
         return designator(n);
     }
     if (!atIdent())
-        fail(m_tok.kind == Tok::Sym || m_tok.kind == Tok::Ident ? "Syntax error: unexpected '" + m_tok.text + "'"
-                                                                 : "Syntax error");
+        fail(m_tok.kind == Tok::Sym || m_tok.kind == Tok::Ident
+                 ? "Syntax error: unexpected '" + m_tok.text + "'"
+                 : "Syntax error");
     Node *n = node(NK::Name, t);
     n->s = ident(&n->orig);
     return designator(n);
@@ -417,7 +418,7 @@ Node *Parser::designator(Node *base)
         } else if (accept("[")) {
             do {
                 Node *n = m_pool.make(NK::Index, base->row, base->col, base->file);
-                n->kids = {base, expr()};
+                n->kids = { base, expr() };
                 base = n;
             } while (accept(","));
             expect("]");

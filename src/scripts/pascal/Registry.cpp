@@ -18,28 +18,31 @@ std::string toLower(std::string s)
 
 // Routines the compiler expands itself, with the declarations --list shows.
 const IntrinsicDecl kIntrinsics[] = {
-    {"Length", Intrinsic::Length, "function Length(const S: string or array): Integer;"},
-    {"SetLength", Intrinsic::SetLength, "procedure SetLength(var S: string or dynamic array; NewLength: Integer);"},
-    {"High", Intrinsic::High, "function High(X: array, ordinal type or variable): Integer;"},
-    {"Low", Intrinsic::Low, "function Low(X: array, ordinal type or variable): Integer;"},
-    {"Inc", Intrinsic::Inc, "procedure Inc(var X: ordinal; N: Integer = 1);"},
-    {"Dec", Intrinsic::Dec, "procedure Dec(var X: ordinal; N: Integer = 1);"},
-    {"Ord", Intrinsic::Ord, "function Ord(X: ordinal): Integer;"},
-    {"Chr", Intrinsic::Chr, "function Chr(X: Integer): Char;"},
-    {"Succ", Intrinsic::Succ, "function Succ(X: ordinal): ordinal;"},
-    {"Pred", Intrinsic::Pred, "function Pred(X: ordinal): ordinal;"},
-    {"SizeOf", Intrinsic::SizeOf, "function SizeOf(X: type or variable): Integer;"},
-    {"Include", Intrinsic::Include, "procedure Include(var S: set; E: ordinal);"},
-    {"Exclude", Intrinsic::Exclude, "procedure Exclude(var S: set; E: ordinal);"},
-    {"Assigned", Intrinsic::Assigned, "function Assigned(P: object or procedure): Boolean;"},
-    {"Abs", Intrinsic::Abs, "function Abs(X: Integer or Extended): same type;"},
-    {"Odd", Intrinsic::Odd, "function Odd(X: Integer): Boolean;"},
-    {"Sqr", Intrinsic::Sqr, "function Sqr(X: Integer or Extended): same type;"},
-    {"Str", Intrinsic::Str, "procedure Str(X[:Width[:Decimals]]: number; var S: string);"},
-    {"Val", Intrinsic::Val, "procedure Val(S: string; var V: number; var Code: Integer);"},
-    {"Copy", Intrinsic::Copy, "function Copy(A: dynamic array; Index: Integer = 0; Count: Integer = MaxInt): array;"},
-    {"GetArrayLength", Intrinsic::Length, "function GetArrayLength(const A: array): Integer;"},
-    {"SetArrayLength", Intrinsic::SetLength, "procedure SetArrayLength(var A: dynamic array; NewLength: Integer);"},
+    { "Length", Intrinsic::Length, "function Length(const S: string or array): Integer;" },
+    { "SetLength", Intrinsic::SetLength,
+      "procedure SetLength(var S: string or dynamic array; NewLength: Integer);" },
+    { "High", Intrinsic::High, "function High(X: array, ordinal type or variable): Integer;" },
+    { "Low", Intrinsic::Low, "function Low(X: array, ordinal type or variable): Integer;" },
+    { "Inc", Intrinsic::Inc, "procedure Inc(var X: ordinal; N: Integer = 1);" },
+    { "Dec", Intrinsic::Dec, "procedure Dec(var X: ordinal; N: Integer = 1);" },
+    { "Ord", Intrinsic::Ord, "function Ord(X: ordinal): Integer;" },
+    { "Chr", Intrinsic::Chr, "function Chr(X: Integer): Char;" },
+    { "Succ", Intrinsic::Succ, "function Succ(X: ordinal): ordinal;" },
+    { "Pred", Intrinsic::Pred, "function Pred(X: ordinal): ordinal;" },
+    { "SizeOf", Intrinsic::SizeOf, "function SizeOf(X: type or variable): Integer;" },
+    { "Include", Intrinsic::Include, "procedure Include(var S: set; E: ordinal);" },
+    { "Exclude", Intrinsic::Exclude, "procedure Exclude(var S: set; E: ordinal);" },
+    { "Assigned", Intrinsic::Assigned, "function Assigned(P: object or procedure): Boolean;" },
+    { "Abs", Intrinsic::Abs, "function Abs(X: Integer or Extended): same type;" },
+    { "Odd", Intrinsic::Odd, "function Odd(X: Integer): Boolean;" },
+    { "Sqr", Intrinsic::Sqr, "function Sqr(X: Integer or Extended): same type;" },
+    { "Str", Intrinsic::Str, "procedure Str(X[:Width[:Decimals]]: number; var S: string);" },
+    { "Val", Intrinsic::Val, "procedure Val(S: string; var V: number; var Code: Integer);" },
+    { "Copy", Intrinsic::Copy,
+      "function Copy(A: dynamic array; Index: Integer = 0; Count: Integer = MaxInt): array;" },
+    { "GetArrayLength", Intrinsic::Length, "function GetArrayLength(const A: array): Integer;" },
+    { "SetArrayLength", Intrinsic::SetLength,
+      "procedure SetArrayLength(var A: dynamic array; NewLength: Integer);" },
 };
 
 Type *Registry::newType(TK k, const std::string &name)
@@ -85,7 +88,7 @@ Registry::Registry()
     addBuiltinType("NativeInt", tInt);
     Type *f = newType(TK::Float, "Double");
     tFloat = f;
-    for (const char *n : {"Double", "Single", "Extended", "Real", "TDateTime"})
+    for (const char *n : { "Double", "Single", "Extended", "Real", "TDateTime" })
         addBuiltinType(n, tFloat);
     Type *cur = newType(TK::Currency, "Currency");
     tCurrency = cur;
@@ -94,7 +97,7 @@ Registry::Registry()
     b->width = 1;
     b->lo = 0;
     b->hi = 1;
-    b->enumNames = {"False", "True"};
+    b->enumNames = { "False", "True" };
     tBool = b;
     addBuiltinType("Boolean", tBool);
     addBuiltinType("ByteBool", tBool);
@@ -106,11 +109,11 @@ Registry::Registry()
     c->lo = 0;
     c->hi = 255;
     tChar = c;
-    for (const char *n : {"Char", "AnsiChar", "WideChar"})
+    for (const char *n : { "Char", "AnsiChar", "WideChar" })
         addBuiltinType(n, tChar);
     tStr = newType(TK::Str, "string");
-    for (const char *n : {"AnsiString", "WideString", "UnicodeString", "PChar", "String", "ShortString",
-                          "TbtString", "tbtString", "RawByteString", "UTF8String"})
+    for (const char *n : { "AnsiString", "WideString", "UnicodeString", "PChar", "String", "ShortString",
+                           "TbtString", "tbtString", "RawByteString", "UTF8String" })
         addBuiltinType(n, tStr);
     tVariant = newType(TK::Variant, "Variant");
     addBuiltinType("Variant", tVariant);
@@ -130,7 +133,8 @@ Registry::Registry()
     };
     boolConst("False", 0);
     boolConst("True", 1);
-    for (auto [name, v] : {std::pair<const char *, int64_t>{"MaxInt", INT32_MAX}, {"MaxLongInt", INT32_MAX}}) {
+    for (auto [name, v] :
+         { std::pair<const char *, int64_t> { "MaxInt", INT32_MAX }, { "MaxLongInt", INT32_MAX } }) {
         Symbol s;
         s.kind = SymKind::Const;
         s.type = tInt;
@@ -146,9 +150,9 @@ Registry::Registry()
         scope.add(toLower(i.name), s);
     }
     // The separators of real numbers as text: the first two global slots (see Vm::run).
-    hostVars.push_back({"decimalseparator", tChar});
-    hostVars.push_back({"thousandseparator", tChar});
-    hostVarNames = {"DecimalSeparator", "ThousandSeparator"};
+    hostVars.push_back({ "decimalseparator", tChar });
+    hostVars.push_back({ "thousandseparator", tChar });
+    hostVarNames = { "DecimalSeparator", "ThousandSeparator" };
     // TObject is the root of the host classes.
     ClassInfo *obj = addClass("TObject", nullptr);
     tObject = obj->type;

@@ -13,8 +13,27 @@
 namespace orvik::pascal {
 
 enum class Intrinsic : int {
-    Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, SizeOf, Include, Exclude, Assigned,
-    Abs, Odd, Sqr, Str, Exit, Copy, Val
+    Length,
+    SetLength,
+    High,
+    Low,
+    Inc,
+    Dec,
+    Ord,
+    Chr,
+    Succ,
+    Pred,
+    SizeOf,
+    Include,
+    Exclude,
+    Assigned,
+    Abs,
+    Odd,
+    Sqr,
+    Str,
+    Exit,
+    Copy,
+    Val
 };
 struct IntrinsicDecl
 {
@@ -36,10 +55,10 @@ struct Registry
     std::function<bool(const std::string &, std::string &)> includeResolver;
     std::function<bool(const std::string &)> unitResolver;
     std::vector<std::pair<std::string, TypeP>> hostVars; // lower-case name, type
-    std::vector<std::string> hostVarNames;                // the same names as declared
+    std::vector<std::string> hostVarNames; // the same names as declared
 
-    TypeP tVoid, tInt, tByte, tShortInt, tWord, tSmallInt, tCardinal, tInt64, tFloat, tCurrency, tBool, tChar, tStr,
-        tVariant, tNil, tConstArray, tObject, tStrings, tStringList;
+    TypeP tVoid, tInt, tByte, tShortInt, tWord, tSmallInt, tCardinal, tInt64, tFloat, tCurrency, tBool, tChar,
+        tStr, tVariant, tNil, tConstArray, tObject, tStrings, tStringList;
 
     Type *newType(TK k, const std::string &name = {});
     int addNative(const Signature &sig, NativeFn fn, HostFn hostFn = {});

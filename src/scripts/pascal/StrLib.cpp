@@ -53,7 +53,7 @@ void mapCase(HostCall &c, bool upper, bool ansi)
         retView(c, s);
         return;
     }
-    Value out{};
+    Value out {};
     StrObj *o = strNew(s);
     out.p = o;
     for (size_t i = k; i < s.size(); ++i) {
@@ -157,9 +157,12 @@ void registerStringLibrary(Registry &r)
     r.builtin("function LowerCase(S: string): string;", [](HostCall &c) { mapCase(c, false, false); });
     r.builtin("function AnsiUpperCase(S: string): string;", [](HostCall &c) { mapCase(c, true, true); });
     r.builtin("function AnsiLowerCase(S: string): string;", [](HostCall &c) { mapCase(c, false, true); });
-    r.builtin("function Trim(S: string): string;", [](HostCall &c) { retView(c, trimR(trimL(c.getString(0)))); });
-    r.builtin("function TrimLeft(S: string): string;", [](HostCall &c) { retView(c, trimL(c.getString(0))); });
-    r.builtin("function TrimRight(S: string): string;", [](HostCall &c) { retView(c, trimR(c.getString(0))); });
+    r.builtin("function Trim(S: string): string;",
+              [](HostCall &c) { retView(c, trimR(trimL(c.getString(0)))); });
+    r.builtin("function TrimLeft(S: string): string;",
+              [](HostCall &c) { retView(c, trimL(c.getString(0))); });
+    r.builtin("function TrimRight(S: string): string;",
+              [](HostCall &c) { retView(c, trimR(c.getString(0))); });
     r.builtin("function PadL(S: string; I: Integer): string;", [](HostCall &c) { pad(c, ' ', true); });
     r.builtin("function PadR(S: string; I: Integer): string;", [](HostCall &c) { pad(c, ' ', false); });
     r.builtin("function PadZ(S: string; I: Integer): string;", [](HostCall &c) { pad(c, '0', true); });
@@ -167,7 +170,7 @@ void registerStringLibrary(Registry &r)
         int64_t n = c.getInt(1);
         if (n > kMaxStringLength)
             c.raise("Out of memory");
-        Value out{};
+        Value out {};
         if (n > 0) {
             StrObj *s = strAlloc(n);
             std::memset(s->data, int(c.getInt(0) & 0xff), size_t(n));
@@ -199,8 +202,10 @@ void registerStringLibrary(Registry &r)
 
 void registerConvertLibrary(Registry &r)
 {
-    r.builtin("function IntToStr(I: Int64): string;", [](HostCall &c) { c.returnString(std::to_string(c.getInt(0))); });
-    r.builtin("function Int64ToStr(I: Int64): string;", [](HostCall &c) { c.returnString(std::to_string(c.getInt(0))); });
+    r.builtin("function IntToStr(I: Int64): string;",
+              [](HostCall &c) { c.returnString(std::to_string(c.getInt(0))); });
+    r.builtin("function Int64ToStr(I: Int64): string;",
+              [](HostCall &c) { c.returnString(std::to_string(c.getInt(0))); });
     r.builtin("function StrToInt(S: string): Integer;", [](HostCall &c) {
         int64_t v;
         c.returnInt(parseInteger(c.getString(0), v) && v >= INT32_MIN && v <= INT32_MAX ? v : -1);
@@ -232,7 +237,8 @@ void registerConvertLibrary(Registry &r)
         double d;
         c.returnFloat(parseFloat(c.getString(0), d) ? d : c.getFloat(1));
     });
-    r.builtin("function FloatToStr(E: Extended): string;", [](HostCall &c) { c.returnString(floatToString(c.getFloat(0))); });
+    r.builtin("function FloatToStr(E: Extended): string;",
+              [](HostCall &c) { c.returnString(floatToString(c.getFloat(0))); });
     r.builtin("function CurrToStr(Value: Currency): string;", [](HostCall &c) {
         std::string s = currToString(c.getInt(0));
         if (size_t dot = s.find('.'); dot != std::string::npos)
@@ -246,7 +252,8 @@ void registerConvertLibrary(Registry &r)
             c.raise("'" + c.getStdString(0) + "' is not a valid floating point value", "EConvertError");
         c.returnInt(v);
     });
-    r.builtin("function BoolToStr(B: Boolean): string;", [](HostCall &c) { c.returnString(c.getBool(0) ? "True" : "False"); });
+    r.builtin("function BoolToStr(B: Boolean): string;",
+              [](HostCall &c) { c.returnString(c.getBool(0) ? "True" : "False"); });
 }
 
 } // namespace orvik::pascal

@@ -10,7 +10,10 @@ namespace orvik::pascal {
 
 namespace {
 // The lines count in the script's memory budget, like its strings.
-int64_t itemBytes(std::string_view s) { return int64_t(sizeof(std::string) + s.size()); }
+int64_t itemBytes(std::string_view s)
+{
+    return int64_t(sizeof(std::string) + s.size());
+}
 
 struct StringList
 {
@@ -63,7 +66,8 @@ int compareText(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t k = 0; k < n; ++k) {
-        int x = std::tolower(static_cast<unsigned char>(a[k])), y = std::tolower(static_cast<unsigned char>(b[k]));
+        int x = std::tolower(static_cast<unsigned char>(a[k])),
+            y = std::tolower(static_cast<unsigned char>(b[k]));
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -91,8 +95,9 @@ int64_t add(HostCall &c, StringList &l, std::string s)
         l.items.push_back(std::move(s));
         return int64_t(l.items.size() - 1);
     }
-    auto it = std::lower_bound(l.items.begin(), l.items.end(), s,
-                               [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
+    auto it =
+        std::lower_bound(l.items.begin(), l.items.end(), s,
+                         [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
     if (it != l.items.end() && compareText(*it, s) == 0) {
         if (l.duplicates != 1)
             l.charge(-itemBytes(s));
@@ -151,7 +156,9 @@ void setDelimited(StringList &l, std::string_view t, char delim, bool strict)
 {
     l.items.clear();
     size_t k = 0;
-    auto isSep = [&](char ch) { return ch == delim || (!strict && static_cast<unsigned char>(ch) <= ' '); };
+    auto isSep = [&](char ch) {
+        return ch == delim || (!strict && static_cast<unsigned char>(ch) <= ' ');
+    };
     while (k < t.size()) {
         if (!strict)
             while (k < t.size() && static_cast<unsigned char>(t[k]) <= ' ' && t[k] != delim)
@@ -216,9 +223,10 @@ struct Reg
     void method(const std::string &decl, NativeFn fn)
     {
         int idx = native(decl, fn, true);
-        cls->methods.push_back({toLower(r.natives[size_t(idx)].sig.name), idx});
+        cls->methods.push_back({ toLower(r.natives[size_t(idx)].sig.name), idx });
     }
-    void prop(const char *name, TypeP t, NativeFn get, NativeFn set, const std::string &index = {}, bool def = false)
+    void prop(const char *name, TypeP t, NativeFn get, NativeFn set, const std::string &index = {},
+              bool def = false)
     {
         PropertyDef p;
         p.name = toLower(name);
@@ -258,25 +266,27 @@ ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassIn
         std::abort();
     sig.result = cls->type;
     int ctor = r.addNative(sig, nullptr, [cls](HostCall &c) {
-        c.returnObject(cls, new std::string(c.getString(0)), [](void *p) { delete static_cast<std::string *>(p); });
+        c.returnObject(cls, new std::string(c.getString(0)),
+                       [](void *p) { delete static_cast<std::string *>(p); });
     });
-    cls->ctors.push_back({"create", ctor});
+    cls->ctors.push_back({ "create", ctor });
     Signature fmtSig;
     if (!r.parseSignature("function CreateFmt(Msg: string; Args: array of const): TObject;", fmtSig, nullptr))
         std::abort();
     fmtSig.result = cls->type;
     ctor = r.addNative(fmtSig, nullptr, [cls](HostCall &c) {
         std::string text = formatString(c, c.getString(0), static_cast<const ArrObj *>(c.arg(1).p));
-        c.returnObject(cls, new std::string(std::move(text)), [](void *p) { delete static_cast<std::string *>(p); });
+        c.returnObject(cls, new std::string(std::move(text)),
+                       [](void *p) { delete static_cast<std::string *>(p); });
     });
-    cls->ctors.push_back({"createfmt", ctor});
+    cls->ctors.push_back({ "createfmt", ctor });
     return cls;
 }
 
 void registerStringListClass(Registry &r)
 {
     ClassInfo *obj = r.classes.front().get();
-    Reg o{r, obj};
+    Reg o { r, obj };
     o.method("procedure Free;", [](HostCall &c) {
         auto *h = static_cast<ObjObj *>(c.arg(0).p);
         if (h && h->ptr && h->destroy) {
@@ -295,8 +305,9 @@ void registerStringListClass(Registry &r)
 
     ClassInfo *strings = r.addClass("TStrings", obj);
     r.tStrings = strings->type;
-    Reg s{r, strings};
-    s.method("function Add(S: string): Integer;", [](HostCall &c) { c.returnInt(add(c, self(c), c.getStdString(1))); });
+    Reg s { r, strings };
+    s.method("function Add(S: string): Integer;",
+             [](HostCall &c) { c.returnInt(add(c, self(c), c.getStdString(1))); });
     s.method("procedure Append(S: string);", [](HostCall &c) { add(c, self(c), c.getStdString(1)); });
     s.method("procedure Insert(Index: Integer; S: string);", [](HostCall &c) {
         StringList &l = self(c);
@@ -338,71 +349,94 @@ void registerStringListClass(Registry &r)
         StringList &l = self(c);
         std::swap(l.items[index(c, l, 1)], l.items[index(c, l, 2)]);
     });
-    s.prop("Count", r.tInt, [](HostCall &c) { c.returnInt(int64_t(self(c).items.size())); }, nullptr);
-    s.prop("Strings", r.tStr, [](HostCall &c) {
-        StringList &l = self(c);
-        c.returnString(l.items[index(c, l, 1)]);
-    }, [](HostCall &c) {
-        StringList &l = self(c);
-        std::string &item = l.items[index(c, l, 1)];
-        l.charge(itemBytes(c.getString(2)) - itemBytes(item));
-        item = c.getStdString(2);
-    }, "Index: Integer", true);
-    s.prop("Text", r.tStr, [](HostCall &c) { c.returnString(text(self(c))); },
-           [](HostCall &c) { setText(self(c), c.getString(1)); });
-    s.prop("CommaText", r.tStr, [](HostCall &c) { c.returnString(delimited(self(c), ',')); },
-           [](HostCall &c) { setDelimited(self(c), c.getString(1), ',', false); });
-    s.prop("Delimiter", r.tChar, [](HostCall &c) { c.returnInt(static_cast<unsigned char>(self(c).delimiter)); },
-           [](HostCall &c) { self(c).delimiter = char(c.getInt(1)); });
-    s.prop("StrictDelimiter", r.tBool, [](HostCall &c) { c.returnBool(self(c).strict); },
-           [](HostCall &c) { self(c).strict = c.getBool(1); });
-    s.prop("DelimitedText", r.tStr, [](HostCall &c) {
-        StringList &l = self(c);
-        c.returnString(delimited(l, l.delimiter));
-    }, [](HostCall &c) {
-        StringList &l = self(c);
-        setDelimited(l, c.getString(1), l.delimiter, l.strict);
-    });
-    s.prop("Names", r.tStr, [](HostCall &c) {
-        StringList &l = self(c);
-        const std::string &v = l.items[index(c, l, 1)];
-        size_t eq = v.find('=');
-        c.returnString(eq == std::string::npos ? std::string() : v.substr(0, eq));
-    }, nullptr, "Index: Integer");
-    s.prop("Values", r.tStr, [](HostCall &c) {
-        StringList &l = self(c);
-        int64_t i = indexOfName(l, c.getString(1));
-        c.returnString(i < 0 ? std::string() : l.items[size_t(i)].substr(l.items[size_t(i)].find('=') + 1));
-    }, [](HostCall &c) {
-        StringList &l = self(c);
-        int64_t i = indexOfName(l, c.getString(1));
-        std::string v = c.getStdString(2);
-        if (v.empty()) {
-            if (i >= 0) {
-                l.charge(-itemBytes(l.items[size_t(i)]));
-                l.items.erase(l.items.begin() + i);
+    s.prop(
+        "Count", r.tInt, [](HostCall &c) { c.returnInt(int64_t(self(c).items.size())); }, nullptr);
+    s.prop(
+        "Strings", r.tStr,
+        [](HostCall &c) {
+            StringList &l = self(c);
+            c.returnString(l.items[index(c, l, 1)]);
+        },
+        [](HostCall &c) {
+            StringList &l = self(c);
+            std::string &item = l.items[index(c, l, 1)];
+            l.charge(itemBytes(c.getString(2)) - itemBytes(item));
+            item = c.getStdString(2);
+        },
+        "Index: Integer", true);
+    s.prop(
+        "Text", r.tStr, [](HostCall &c) { c.returnString(text(self(c))); },
+        [](HostCall &c) { setText(self(c), c.getString(1)); });
+    s.prop(
+        "CommaText", r.tStr, [](HostCall &c) { c.returnString(delimited(self(c), ',')); },
+        [](HostCall &c) { setDelimited(self(c), c.getString(1), ',', false); });
+    s.prop(
+        "Delimiter", r.tChar, [](HostCall &c) { c.returnInt(static_cast<unsigned char>(self(c).delimiter)); },
+        [](HostCall &c) { self(c).delimiter = char(c.getInt(1)); });
+    s.prop(
+        "StrictDelimiter", r.tBool, [](HostCall &c) { c.returnBool(self(c).strict); },
+        [](HostCall &c) { self(c).strict = c.getBool(1); });
+    s.prop(
+        "DelimitedText", r.tStr,
+        [](HostCall &c) {
+            StringList &l = self(c);
+            c.returnString(delimited(l, l.delimiter));
+        },
+        [](HostCall &c) {
+            StringList &l = self(c);
+            setDelimited(l, c.getString(1), l.delimiter, l.strict);
+        });
+    s.prop(
+        "Names", r.tStr,
+        [](HostCall &c) {
+            StringList &l = self(c);
+            const std::string &v = l.items[index(c, l, 1)];
+            size_t eq = v.find('=');
+            c.returnString(eq == std::string::npos ? std::string() : v.substr(0, eq));
+        },
+        nullptr, "Index: Integer");
+    s.prop(
+        "Values", r.tStr,
+        [](HostCall &c) {
+            StringList &l = self(c);
+            int64_t i = indexOfName(l, c.getString(1));
+            c.returnString(i < 0 ? std::string()
+                                 : l.items[size_t(i)].substr(l.items[size_t(i)].find('=') + 1));
+        },
+        [](HostCall &c) {
+            StringList &l = self(c);
+            int64_t i = indexOfName(l, c.getString(1));
+            std::string v = c.getStdString(2);
+            if (v.empty()) {
+                if (i >= 0) {
+                    l.charge(-itemBytes(l.items[size_t(i)]));
+                    l.items.erase(l.items.begin() + i);
+                }
+            } else if (i >= 0) {
+                std::string line = c.getStdString(1) + "=" + v;
+                l.charge(itemBytes(line) - itemBytes(l.items[size_t(i)]));
+                l.items[size_t(i)] = std::move(line);
+            } else {
+                add(c, l, c.getStdString(1) + "=" + v);
             }
-        } else if (i >= 0) {
-            std::string line = c.getStdString(1) + "=" + v;
-            l.charge(itemBytes(line) - itemBytes(l.items[size_t(i)]));
-            l.items[size_t(i)] = std::move(line);
-        } else {
-            add(c, l, c.getStdString(1) + "=" + v);
-        }
-    }, "Name: string");
+        },
+        "Name: string");
 
     // Exception objects carry a message; "raise Exception.Create('text')" raises that text.
     // Division by zero and range errors of the engine are EDivByZero and ERangeError.
     ClassInfo *exc = addExceptionClass(r, "Exception", obj);
-    for (const char *name : {"EDivByZero", "ERangeError", "EConvertError"})
+    for (const char *name : { "EDivByZero", "ERangeError", "EConvertError" })
         addExceptionClass(r, name, exc);
-    Reg e{r, exc};
-    e.prop("Message", r.tStr, [](HostCall &c) {
-        auto *o = static_cast<ObjObj *>(c.arg(0).p);
-        if (!o || !o->ptr)
-            c.raise("Null pointer exception: the object is nil or freed");
-        c.returnString(*static_cast<std::string *>(o->ptr));
-    }, nullptr);
+    Reg e { r, exc };
+    e.prop(
+        "Message", r.tStr,
+        [](HostCall &c) {
+            auto *o = static_cast<ObjObj *>(c.arg(0).p);
+            if (!o || !o->ptr)
+                c.raise("Null pointer exception: the object is nil or freed");
+            c.returnString(*static_cast<std::string *>(o->ptr));
+        },
+        nullptr);
 
     r.builtin("function __CurrentException: Exception;", [](HostCall &c) {
         const ClassInfo *cls = c.vm().excClass;
@@ -414,27 +448,35 @@ void registerStringListClass(Registry &r)
 
     ClassInfo *list = r.addClass("TStringList", strings);
     r.tStringList = list->type;
-    Reg l{r, list};
-    int ctor = l.native("function Create: TObject;", [](HostCall &c) {
-        const Symbol *s = c.vm().reg.scope.find("tstringlist");
-        c.returnObject(s->type->cls, new StringList, [](void *p) { delete static_cast<StringList *>(p); });
-    }, false);
+    Reg l { r, list };
+    int ctor = l.native(
+        "function Create: TObject;",
+        [](HostCall &c) {
+            const Symbol *s = c.vm().reg.scope.find("tstringlist");
+            c.returnObject(s->type->cls, new StringList,
+                           [](void *p) { delete static_cast<StringList *>(p); });
+        },
+        false);
     r.natives[size_t(ctor)].sig.result = list->type;
-    list->ctors.push_back({"create", ctor});
+    list->ctors.push_back({ "create", ctor });
     l.method("procedure Sort;", [](HostCall &c) {
         StringList &x = self(c);
         std::stable_sort(x.items.begin(), x.items.end(),
                          [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
     });
-    l.prop("Sorted", r.tBool, [](HostCall &c) { c.returnBool(self(c).sorted); }, [](HostCall &c) {
-        StringList &x = self(c);
-        x.sorted = c.getBool(1);
-        if (x.sorted)
-            std::stable_sort(x.items.begin(), x.items.end(),
-                             [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
-    });
-    l.prop("Duplicates", dup, [](HostCall &c) { c.returnInt(self(c).duplicates); },
-           [](HostCall &c) { self(c).duplicates = c.getInt(1); });
+    l.prop(
+        "Sorted", r.tBool, [](HostCall &c) { c.returnBool(self(c).sorted); },
+        [](HostCall &c) {
+            StringList &x = self(c);
+            x.sorted = c.getBool(1);
+            if (x.sorted)
+                std::stable_sort(
+                    x.items.begin(), x.items.end(),
+                    [](const std::string &a, const std::string &b) { return compareText(a, b) < 0; });
+        });
+    l.prop(
+        "Duplicates", dup, [](HostCall &c) { c.returnInt(self(c).duplicates); },
+        [](HostCall &c) { self(c).duplicates = c.getInt(1); });
 }
 
 } // namespace orvik::pascal

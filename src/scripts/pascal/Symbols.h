@@ -17,11 +17,11 @@ struct Symbol
 {
     SymKind kind = SymKind::Const;
     TypeP type = nullptr;
-    Value cval{};        // ordinal or real constant
-    std::string sval;    // string constant
-    int index = 0;       // slot, routine, native or intrinsic number
+    Value cval {}; // ordinal or real constant
+    std::string sval; // string constant
+    int index = 0; // slot, routine, native or intrinsic number
     bool global = false;
-    bool byRef = false;  // var/out parameter: the slot holds a reference
+    bool byRef = false; // var/out parameter: the slot holds a reference
     std::string display; // the name as declared
     int row = 0, col = 0; // where it was declared
     const Node *setNode = nullptr; // a constant set written as [..]: expanded where used
@@ -30,7 +30,10 @@ struct Symbol
 class Scope
 {
 public:
-    explicit Scope(const Scope *parent = nullptr) : m_parent(parent) {}
+    explicit Scope(const Scope *parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     const Symbol *find(const std::string &lower) const
     {
         for (const Scope *s = this; s; s = s->m_parent) {

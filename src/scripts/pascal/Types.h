@@ -12,20 +12,20 @@ namespace orvik::pascal {
 
 enum class TK : uint8_t {
     Void,
-    Int,      // every integer type; width and sign below
-    Float,    // Single, Double, Extended
+    Int, // every integer type; width and sign below
+    Float, // Single, Double, Extended
     Bool,
     Char,
-    Str,      // string, AnsiString, WideString, UnicodeString, PChar
+    Str, // string, AnsiString, WideString, UnicodeString, PChar
     Variant,
     Enum,
-    Set,      // up to 64 members, a bit mask
+    Set, // up to 64 members, a bit mask
     Record,
-    SArray,   // static array[lo..hi] of T
-    DArray,   // dynamic array of T
+    SArray, // static array[lo..hi] of T
+    DArray, // dynamic array of T
     OpenArray, // "array of T" parameter
     ConstArray, // "array of const" parameter (an array of variants)
-    Proc,     // procedural type: a routine number
+    Proc, // procedural type: a routine number
     Class,
     Nil,
     Currency, // fixed point: an integer count of 1/10000
@@ -46,11 +46,11 @@ struct Type
 {
     TK kind = TK::Void;
     std::string name;
-    int width = 8;          // integers: 1, 2, 4 or 8 bytes
+    int width = 8; // integers: 1, 2, 4 or 8 bytes
     bool isSigned = true;
     int64_t lo = 0, hi = 0; // ordinal range; static array bounds
-    TypeP elem = nullptr;   // arrays, sets
-    TypeP base = nullptr;   // subranges and sets: the underlying ordinal
+    TypeP elem = nullptr; // arrays, sets
+    TypeP base = nullptr; // subranges and sets: the underlying ordinal
     std::vector<Field> fields;
     std::vector<std::string> enumNames;
     const Signature *sig = nullptr; // procedural types
@@ -58,8 +58,9 @@ struct Type
 
     bool managed() const
     {
-        return kind == TK::Str || kind == TK::Variant || kind == TK::Record || kind == TK::SArray || bigSet()
-            || kind == TK::DArray || kind == TK::OpenArray || kind == TK::ConstArray || kind == TK::Class;
+        return kind == TK::Str || kind == TK::Variant || kind == TK::Record || kind == TK::SArray ||
+            bigSet() || kind == TK::DArray || kind == TK::OpenArray || kind == TK::ConstArray ||
+            kind == TK::Class;
     }
     // Sets with members above 63 (set of Char) are 32-byte managed values; smaller ones a 64-bit mask.
     bool bigSet() const { return kind == TK::Set && base && base->hi > 63; }
@@ -67,7 +68,10 @@ struct Type
     {
         return kind == TK::Int || kind == TK::Bool || kind == TK::Char || kind == TK::Enum;
     }
-    bool isArray() const { return kind == TK::SArray || kind == TK::DArray || kind == TK::OpenArray || kind == TK::ConstArray; }
+    bool isArray() const
+    {
+        return kind == TK::SArray || kind == TK::DArray || kind == TK::OpenArray || kind == TK::ConstArray;
+    }
     int fieldIndex(const std::string &lower) const
     {
         for (size_t k = 0; k < fields.size(); ++k)
@@ -86,7 +90,7 @@ struct Param
     TypeP type;
     ParamMode mode = ParamMode::Value;
     bool hasDefault = false;
-    Value defaultValue{};
+    Value defaultValue {};
     std::string defaultString;
     bool byRef() const { return mode == ParamMode::Var || mode == ParamMode::Out; }
 };
@@ -116,8 +120,8 @@ struct PropertyDef
     std::string name;
     TypeP type;
     std::vector<Param> index; // indexed properties
-    int getter = -1;          // native index: (self[, index]) -> value
-    int setter = -1;          // native index: (self[, index], value)
+    int getter = -1; // native index: (self[, index]) -> value
+    int setter = -1; // native index: (self[, index], value)
 };
 
 struct ClassInfo
@@ -126,7 +130,7 @@ struct ClassInfo
     const ClassInfo *parent = nullptr;
     TypeP type = nullptr;
     std::vector<std::pair<std::string, int>> methods; // lower-case name -> native (self first)
-    std::vector<std::pair<std::string, int>> ctors;   // class methods returning a new object
+    std::vector<std::pair<std::string, int>> ctors; // class methods returning a new object
     std::vector<PropertyDef> props;
     std::string defaultProp; // lower case
 

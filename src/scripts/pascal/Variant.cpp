@@ -62,19 +62,28 @@ bool parseFloat(std::string_view s, double &out)
 Value toVariant(const Value &src, uint8_t flag)
 {
     TK k = TK(flag & 0x7f);
-    Value v{};
+    Value v {};
     switch (k) {
-    case TK::Int: v.p = varNew((flag & 0x80) ? VarTag::Int64 : VarTag::Int, src); break;
-    case TK::Float: v.p = varNew(VarTag::Float, src); break;
-    case TK::Bool: v.p = varNew(VarTag::Bool, Value{src.i != 0}); break;
+    case TK::Int:
+        v.p = varNew((flag & 0x80) ? VarTag::Int64 : VarTag::Int, src);
+        break;
+    case TK::Float:
+        v.p = varNew(VarTag::Float, src);
+        break;
+    case TK::Bool:
+        v.p = varNew(VarTag::Bool, Value { src.i != 0 });
+        break;
     case TK::Str: {
         Value s = src;
         addRef(s.p);
         v.p = varNew(VarTag::Str, s);
         break;
     }
-    case TK::Nil: break;
-    default: v.p = varNew(VarTag::Int, src); break;
+    case TK::Nil:
+        break;
+    default:
+        v.p = varNew(VarTag::Int, src);
+        break;
     }
     return v;
 }
@@ -85,34 +94,46 @@ std::string variantToString(const Value &v)
     if (!o)
         return {};
     switch (o->tag) {
-    case VarTag::Empty: return {};
-    case VarTag::Null: throwScriptError("Could not convert variant of type (Null) into type (String)", erNullVariantError);
+    case VarTag::Empty:
+        return {};
+    case VarTag::Null:
+        throwScriptError("Could not convert variant of type (Null) into type (String)", erNullVariantError);
     case VarTag::Int:
-    case VarTag::Int64: return std::to_string(o->v.i);
-    case VarTag::Float: return floatToString(o->v.d);
-    case VarTag::Bool: return o->v.i ? "True" : "False";
-    case VarTag::Str: return std::string(strView(o->v));
+    case VarTag::Int64:
+        return std::to_string(o->v.i);
+    case VarTag::Float:
+        return floatToString(o->v.d);
+    case VarTag::Bool:
+        return o->v.i ? "True" : "False";
+    case VarTag::Str:
+        return std::string(strView(o->v));
     }
     return {};
 }
 
 namespace {
-bool isNumTag(VarTag t) { return t == VarTag::Int || t == VarTag::Int64 || t == VarTag::Float || t == VarTag::Bool; }
+bool isNumTag(VarTag t)
+{
+    return t == VarTag::Int || t == VarTag::Int64 || t == VarTag::Float || t == VarTag::Bool;
+}
 double varNum(const Value &v)
 {
     auto *o = static_cast<VarObj *>(v.p);
     if (!o || o->tag == VarTag::Empty)
         return 0;
     switch (o->tag) {
-    case VarTag::Float: return o->v.d;
+    case VarTag::Float:
+        return o->v.d;
     case VarTag::Str: {
         double d;
         if (!parseFloat(strView(o->v), d))
             throwScriptError("Could not convert variant of type (String) into type (Double)", erTypeMismatch);
         return d;
     }
-    case VarTag::Null: throwScriptError("Invalid variant type conversion", erNullVariantError);
-    default: return double(o->v.i);
+    case VarTag::Null:
+        throwScriptError("Invalid variant type conversion", erNullVariantError);
+    default:
+        return double(o->v.i);
     }
 }
 int64_t varInt(const Value &v)
@@ -121,25 +142,36 @@ int64_t varInt(const Value &v)
     if (!o || o->tag == VarTag::Empty)
         return 0;
     switch (o->tag) {
-    case VarTag::Float: return int64_t(std::nearbyint(o->v.d));
+    case VarTag::Float:
+        return int64_t(std::nearbyint(o->v.d));
     case VarTag::Str: {
         int64_t i;
         if (!parseInteger(strView(o->v), i))
-            throwScriptError("Could not convert variant of type (String) into type (Integer)", erTypeMismatch);
+            throwScriptError("Could not convert variant of type (String) into type (Integer)",
+                             erTypeMismatch);
         return i;
     }
-    case VarTag::Null: throwScriptError("Invalid variant type conversion", erNullVariantError);
-    default: return o->v.i;
+    case VarTag::Null:
+        throwScriptError("Invalid variant type conversion", erNullVariantError);
+    default:
+        return o->v.i;
     }
 }
-VarTag tagOf(const Value &v) { return v.p ? static_cast<VarObj *>(v.p)->tag : VarTag::Empty; }
+VarTag tagOf(const Value &v)
+{
+    return v.p ? static_cast<VarObj *>(v.p)->tag : VarTag::Empty;
+}
 } // namespace
 
 void fromVariant(const Value &v, uint8_t target, Value &dst)
 {
     switch (TK(target)) {
-    case TK::Float: dst.d = varNum(v); return;
-    case TK::Str: strSet(dst, variantToString(v)); return;
+    case TK::Float:
+        dst.d = varNum(v);
+        return;
+    case TK::Str:
+        strSet(dst, variantToString(v));
+        return;
     case TK::Char: {
         std::string s = variantToString(v);
         dst.i = s.empty() ? 0 : static_cast<unsigned char>(s[0]);
@@ -156,14 +188,16 @@ void fromVariant(const Value &v, uint8_t target, Value &dst)
         dst.i = varInt(v) != 0;
         return;
     }
-    default: dst.i = varInt(v); return;
+    default:
+        dst.i = varInt(v);
+        return;
     }
 }
 
 Value variantOp(const Value &a, const Value &b, uint8_t op)
 {
     VarTag ta = tagOf(a), tb = tagOf(b);
-    Value r{};
+    Value r {};
     if (op >= 10 && op < 16) {
         int c;
         if (ta == VarTag::Null || tb == VarTag::Null) {
@@ -177,69 +211,90 @@ Value variantOp(const Value &a, const Value &b, uint8_t op)
             double x = varNum(a), y = varNum(b);
             c = x < y ? -1 : x > y ? 1 : 0;
         }
-        static const int8_t want[6][3] = {{0, 1, 0}, {1, 0, 1}, {1, 0, 0}, {1, 1, 0}, {0, 0, 1}, {0, 1, 1}};
+        static const int8_t want[6][3] = { { 0, 1, 0 }, { 1, 0, 1 }, { 1, 0, 0 },
+                                           { 1, 1, 0 }, { 0, 0, 1 }, { 0, 1, 1 } };
         r.i = want[op - 10][c + 1];
         return r;
     }
     if (ta == VarTag::Null || tb == VarTag::Null) {
-        r.p = varNew(VarTag::Null, Value{});
+        r.p = varNew(VarTag::Null, Value {});
         return r;
     }
     if (op == 20) {
         if (ta == VarTag::Float)
-            return toVariant(Value{.d = -varNum(a)}, uint8_t(TK::Float));
-        return toVariant(Value{-varInt(a)}, uint8_t(TK::Int) | 0x80);
+            return toVariant(Value { .d = -varNum(a) }, uint8_t(TK::Float));
+        return toVariant(Value { -varInt(a) }, uint8_t(TK::Int) | 0x80);
     }
     if (op == 21) {
         if (ta == VarTag::Bool)
-            return toVariant(Value{!varInt(a)}, uint8_t(TK::Bool));
-        return toVariant(Value{~varInt(a)}, uint8_t(TK::Int) | 0x80);
+            return toVariant(Value { !varInt(a) }, uint8_t(TK::Bool));
+        return toVariant(Value { ~varInt(a) }, uint8_t(TK::Int) | 0x80);
     }
-    if (op == 0 && (ta == VarTag::Str || tb == VarTag::Str) && !(isNumTag(ta) && tb == VarTag::Str && false)) {
+    if (op == 0 && (ta == VarTag::Str || tb == VarTag::Str) &&
+        !(isNumTag(ta) && tb == VarTag::Str && false)) {
         if (ta == VarTag::Str && tb == VarTag::Str) {
             std::string s = variantToString(a) + variantToString(b);
-            Value sv{};
+            Value sv {};
             strSet(sv, s);
             Value out = toVariant(sv, uint8_t(TK::Str));
             release(sv.p);
             return out;
         }
     }
-    bool fl = ta == VarTag::Float || tb == VarTag::Float || op == 3
-        || (ta == VarTag::Str && tb != VarTag::Str) || (tb == VarTag::Str && ta != VarTag::Str);
+    bool fl = ta == VarTag::Float || tb == VarTag::Float || op == 3 ||
+        (ta == VarTag::Str && tb != VarTag::Str) || (tb == VarTag::Str && ta != VarTag::Str);
     if (op == 3 || (fl && op <= 2)) {
         double x = varNum(a), y = varNum(b), z = 0;
         switch (op) {
-        case 0: z = x + y; break;
-        case 1: z = x - y; break;
-        case 2: z = x * y; break;
+        case 0:
+            z = x + y;
+            break;
+        case 1:
+            z = x - y;
+            break;
+        case 2:
+            z = x * y;
+            break;
         case 3:
             if (y == 0)
                 throwScriptError("Division by zero", erDivideByZero);
             z = x / y;
             break;
         }
-        return toVariant(Value{.d = z}, uint8_t(TK::Float));
+        return toVariant(Value { .d = z }, uint8_t(TK::Float));
     }
     int64_t x = varInt(a), y = varInt(b), z = 0;
     switch (op) {
-    case 0: z = int64_t(uint64_t(x) + uint64_t(y)); break;
-    case 1: z = int64_t(uint64_t(x) - uint64_t(y)); break;
-    case 2: z = int64_t(uint64_t(x) * uint64_t(y)); break;
+    case 0:
+        z = int64_t(uint64_t(x) + uint64_t(y));
+        break;
+    case 1:
+        z = int64_t(uint64_t(x) - uint64_t(y));
+        break;
+    case 2:
+        z = int64_t(uint64_t(x) * uint64_t(y));
+        break;
     case 4:
     case 5:
         if (y == 0)
             throwScriptError("Division by zero", erDivideByZero);
         z = y == -1 ? (op == 4 ? int64_t(0 - uint64_t(x)) : 0) : (op == 4 ? x / y : x % y);
         break;
-    case 6: z = x & y; break;
-    case 7: z = x | y; break;
-    case 8: z = x ^ y; break;
-    default: throwScriptError("Invalid variant operation", erTypeMismatch);
+    case 6:
+        z = x & y;
+        break;
+    case 7:
+        z = x | y;
+        break;
+    case 8:
+        z = x ^ y;
+        break;
+    default:
+        throwScriptError("Invalid variant operation", erTypeMismatch);
     }
     if (ta == VarTag::Bool && tb == VarTag::Bool)
-        return toVariant(Value{z != 0}, uint8_t(TK::Bool));
-    return toVariant(Value{z}, uint8_t(TK::Int) | 0x80);
+        return toVariant(Value { z != 0 }, uint8_t(TK::Bool));
+    return toVariant(Value { z }, uint8_t(TK::Int) | 0x80);
 }
 
 } // namespace orvik::pascal

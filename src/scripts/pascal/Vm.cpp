@@ -15,12 +15,31 @@ namespace {
 constexpr size_t kStackSlots = size_t(1) << 21;
 } // namespace
 
-const char *const kErrorKindNames[] = {
-    "erNoError", "erCannotImport", "erInvalidType", "erInternalError", "erInvalidHeader", "erInvalidOpcode",
-    "erInvalidOpcodeParameter", "erNoMainProc", "erOutOfGlobalVarsRange", "erOutOfProcRange", "erOutOfRange",
-    "erOutOfStackRange", "erTypeMismatch", "erUnexpectedEof", "erVersionError", "erDivideByZero", "erMathError",
-    "erCouldNotCallProc", "erOutofRecordRange", "erOutOfMemory", "erException", "erNullPointerException",
-    "erNullVariantError", "erInterfaceNotSupported", "erCustomError"};
+const char *const kErrorKindNames[] = { "erNoError",
+                                        "erCannotImport",
+                                        "erInvalidType",
+                                        "erInternalError",
+                                        "erInvalidHeader",
+                                        "erInvalidOpcode",
+                                        "erInvalidOpcodeParameter",
+                                        "erNoMainProc",
+                                        "erOutOfGlobalVarsRange",
+                                        "erOutOfProcRange",
+                                        "erOutOfRange",
+                                        "erOutOfStackRange",
+                                        "erTypeMismatch",
+                                        "erUnexpectedEof",
+                                        "erVersionError",
+                                        "erDivideByZero",
+                                        "erMathError",
+                                        "erCouldNotCallProc",
+                                        "erOutofRecordRange",
+                                        "erOutOfMemory",
+                                        "erException",
+                                        "erNullPointerException",
+                                        "erNullVariantError",
+                                        "erInterfaceNotSupported",
+                                        "erCustomError" };
 
 const char *opName(Op op)
 {
@@ -32,13 +51,22 @@ const char *opName(Op op)
     return names[static_cast<int>(op)];
 }
 
-void throwScriptError(const std::string &message, int kind) { throw ScriptException{message, kind, false}; }
+void throwScriptError(const std::string &message, int kind)
+{
+    throw ScriptException { message, kind, false };
+}
 
-Vm::Vm(Registry &r, Program &p) : reg(r), prog(p) {}
+Vm::Vm(Registry &r, Program &p)
+    : reg(r)
+    , prog(p)
+{
+}
 
 const ClassInfo *Vm::classForKind(int kind) const
 {
-    const char *name = kind == erDivideByZero ? "edivbyzero" : kind == erOutOfRange ? "erangeerror" : "exception";
+    const char *name = kind == erDivideByZero ? "edivbyzero"
+        : kind == erOutOfRange                ? "erangeerror"
+                                              : "exception";
     const Symbol *s = reg.scope.find(name);
     return s && s->type && s->type->kind == TK::Class ? s->type->cls : nullptr;
 }
@@ -124,7 +152,7 @@ void Vm::enterMain()
     for (auto &[slot, type] : prog.globalInits)
         stack[slot] = defaultValue(type);
     frames.clear();
-    frames.push_back(Frame{main, stack, main->code.data(), -1});
+    frames.push_back(Frame { main, stack, main->code.data(), -1 });
     m_handlers.clear();
 }
 
@@ -133,12 +161,15 @@ bool Vm::run(RuntimeError &err, Debugger *dbg)
     m_stop.store(false);
     m_dbg = dbg;
     m_running = true;
-    err = RuntimeError{};
+    err = RuntimeError {};
     enterMain();
     struct NumFormatScope // conversions on this thread read the separators of this run
     {
         std::pair<const int64_t *, const int64_t *> saved;
-        explicit NumFormatScope(Value *s) : saved(setNumFormatSlots(&s[0].i, &s[1].i)) {}
+        explicit NumFormatScope(Value *s)
+            : saved(setNumFormatSlots(&s[0].i, &s[1].i))
+        {
+        }
         ~NumFormatScope() { setNumFormatSlots(saved.first, saved.second); }
     } numFormatScope(stack);
     bool ok = true;

@@ -14,11 +14,31 @@ namespace orvik::pascal {
 
 // Exception kinds, numbered as scripts see them through ExceptionType.
 enum ErrorKind : int {
-    erNoError, erCannotImport, erInvalidType, erInternalError, erInvalidHeader, erInvalidOpcode,
-    erInvalidOpcodeParameter, erNoMainProc, erOutOfGlobalVarsRange, erOutOfProcRange, erOutOfRange,
-    erOutOfStackRange, erTypeMismatch, erUnexpectedEof, erVersionError, erDivideByZero, erMathError,
-    erCouldNotCallProc, erOutofRecordRange, erOutOfMemory, erException, erNullPointerException,
-    erNullVariantError, erInterfaceNotSupported, erCustomError
+    erNoError,
+    erCannotImport,
+    erInvalidType,
+    erInternalError,
+    erInvalidHeader,
+    erInvalidOpcode,
+    erInvalidOpcodeParameter,
+    erNoMainProc,
+    erOutOfGlobalVarsRange,
+    erOutOfProcRange,
+    erOutOfRange,
+    erOutOfStackRange,
+    erTypeMismatch,
+    erUnexpectedEof,
+    erVersionError,
+    erDivideByZero,
+    erMathError,
+    erCouldNotCallProc,
+    erOutofRecordRange,
+    erOutOfMemory,
+    erException,
+    erNullPointerException,
+    erNullVariantError,
+    erInterfaceNotSupported,
+    erCustomError
 };
 extern const char *const kErrorKindNames[];
 constexpr int kErrorKindCount = erCustomError + 1;
@@ -27,7 +47,7 @@ struct ScriptException
 {
     std::string message;
     int kind = erException;
-    bool stop = false;    // a stop from the host ends the run; scripts cannot catch it
+    bool stop = false; // a stop from the host ends the run; scripts cannot catch it
     bool rethrow = false; // raise; keeps the position where the exception began
     const ClassInfo *cls = nullptr; // the class raised; null: by the error kind
 };
@@ -43,12 +63,12 @@ public:
     {
         const Routine *rt;
         Value *base;
-        const Instr *ip;  // the caller's resume point while a callee runs
+        const Instr *ip; // the caller's resume point while a callee runs
         int dst;
     };
     struct Handler
     {
-        size_t depth;     // frames.size() when the try began
+        size_t depth; // frames.size() when the try began
         const Instr *ip;
     };
 
@@ -82,14 +102,13 @@ public:
     const ClassInfo *classForKind(int kind) const;
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_running { false };
     std::vector<Handler> m_handlers;
     Debugger *m_dbg = nullptr;
     bool m_globalsLive = false;
 
-    template <bool Debug>
-    void exec();
+    template<bool Debug> void exec();
     void enterMain();
     void popFrame();
     void releaseSlots(const Routine *rt, Value *base);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-
 #include <functional>
 
 namespace {
@@ -41,27 +40,37 @@ void slot(QObject *o, const QByteArray &key, const QString &shown, const Setter 
 void widgetTexts(QWidget *w, bool apply)
 {
     if (auto *label = qobject_cast<QLabel *>(w))
-        slot(w, "text", label->text(), [label](const QString &t) { label->setText(t); }, apply);
+        slot(
+            w, "text", label->text(), [label](const QString &t) { label->setText(t); }, apply);
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
-        slot(w, "text", button->text(), [button](const QString &t) { button->setText(t); }, apply);
+        slot(
+            w, "text", button->text(), [button](const QString &t) { button->setText(t); }, apply);
     else if (auto *group = qobject_cast<QGroupBox *>(w))
-        slot(w, "text", group->title(), [group](const QString &t) { group->setTitle(t); }, apply);
+        slot(
+            w, "text", group->title(), [group](const QString &t) { group->setTitle(t); }, apply);
     else if (auto *menu = qobject_cast<QMenu *>(w))
-        slot(w, "text", menu->title(), [menu](const QString &t) { menu->setTitle(t); }, apply);
+        slot(
+            w, "text", menu->title(), [menu](const QString &t) { menu->setTitle(t); }, apply);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
-        slot(w, "placeholder", edit->placeholderText(), [edit](const QString &t) { edit->setPlaceholderText(t); },
-             apply);
+        slot(
+            w, "placeholder", edit->placeholderText(),
+            [edit](const QString &t) { edit->setPlaceholderText(t); }, apply);
     if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
         for (int i = 0; i < tabs->count(); ++i) {
             const QByteArray n = QByteArray::number(i);
-            slot(w, "tab" + n, tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); }, apply);
-            slot(w, "tabtip" + n, tabs->tabToolTip(i), [tabs, i](const QString &t) { tabs->setTabToolTip(i, t); },
-                 apply);
+            slot(
+                w, "tab" + n, tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); },
+                apply);
+            slot(
+                w, "tabtip" + n, tabs->tabToolTip(i),
+                [tabs, i](const QString &t) { tabs->setTabToolTip(i, t); }, apply);
         }
     }
-    slot(w, "tooltip", w->toolTip(), [w](const QString &t) { w->setToolTip(t); }, apply);
+    slot(
+        w, "tooltip", w->toolTip(), [w](const QString &t) { w->setToolTip(t); }, apply);
     if (w->isWindow())
-        slot(w, "title", w->windowTitle(), [w](const QString &t) { w->setWindowTitle(t); }, apply);
+        slot(
+            w, "title", w->windowTitle(), [w](const QString &t) { w->setWindowTitle(t); }, apply);
 }
 
 void walk(QWidget *root, bool apply)
@@ -72,8 +81,10 @@ void walk(QWidget *root, bool apply)
     for (QWidget *w : root->findChildren<QWidget *>())
         widgetTexts(w, apply);
     for (QAction *a : root->findChildren<QAction *>()) {
-        slot(a, "text", a->text(), [a](const QString &t) { a->setText(t); }, apply);
-        slot(a, "tooltip", a->toolTip(), [a](const QString &t) { a->setToolTip(t); }, apply);
+        slot(
+            a, "text", a->text(), [a](const QString &t) { a->setText(t); }, apply);
+        slot(
+            a, "tooltip", a->toolTip(), [a](const QString &t) { a->setToolTip(t); }, apply);
     }
 }
 

@@ -1,5 +1,6 @@
-#include "editor/MultiValue.h"
 #include "editor/ui/CustomWin.h"
+
+#include "editor/MultiValue.h"
 #include "settings/ShellHelpers.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
@@ -16,7 +17,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 using editor::EntryPage;
@@ -214,7 +214,7 @@ TEST(ToolPageTest, ProgramSuggestionsTakeTheFirstDriveFound)
 {
     const QStringList found = editor::ToolProgramSuggestions([](const QString &path) {
         return path == "E:\\Program Files\\Mozilla Firefox\\firefox.exe" ||
-               path == "F:\\Program Files\\Mozilla Firefox\\firefox.exe";
+            path == "F:\\Program Files\\Mozilla Firefox\\firefox.exe";
     });
     EXPECT_EQ(found, QStringList({ "Explorer.exe", "E:\\Program Files\\Mozilla Firefox\\firefox.exe" }));
 }

@@ -1,5 +1,6 @@
-#include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
+
+#include "editor/ui/CustomWin.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +45,8 @@ TEST_F(DropValuesPageTest, AddByButtonAndEnter)
 // dialog open, on both list pages.
 TEST(DropValuesPageEnterTest, EnterInTheValueFieldKeepsTheDialogOpen)
 {
-    for (const editor::EntryPage page : { editor::EntryPage::DropdownValues, editor::EntryPage::ExDropDown }) {
+    for (const editor::EntryPage page :
+         { editor::EntryPage::DropdownValues, editor::EntryPage::ExDropDown }) {
         SCOPED_TRACE(int(page));
         TCustomWin dlg { nullptr, int(page), QStringLiteral("#Add") };
         dlg.show();

@@ -1,19 +1,18 @@
+#include "editor/ui/MovieFieldTab.h"
+
 #include "catalog/FieldIds.h"
 #include "editor/DropDownLists.h"
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/DropValuesPage.h"
 #include "editor/ui/EntryDialogRunner.h"
-#include "editor/ui/MovieFieldTab.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
-
 #include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 using namespace editor;

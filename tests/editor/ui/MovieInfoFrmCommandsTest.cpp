@@ -19,7 +19,6 @@
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
-
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -31,13 +30,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QScreen>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -154,7 +152,8 @@ TEST_F(MovieInfoFrmCommandsTest, NumberingButtonStoresTheSettingsAndTheRunningSt
     frm->Load(movie, TMovieInfoFrm::Mode::Edit);
     Field<QLineEdit>(fMedia_Label)->setText(QStringLiteral("OWN"));
     button->click();
-    EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("OWN")) << "an edited movie keeps its label";
+    EXPECT_EQ(Field<QLineEdit>(fMedia_Label)->text(), QStringLiteral("OWN"))
+        << "an edited movie keeps its label";
 }
 
 TEST_F(MovieInfoFrmCommandsTest, RunningNumberingFollowsTheSettingsBothWays)
@@ -181,7 +180,8 @@ TEST_F(MovieInfoFrmCommandsTest, AddModeTakesTheLastFormatAndMediaAndCloseKeepsT
     frm->SetSettings(&settings);
     AutoNumberState.AutoNumber = true;
     frm->Load(movie, TMovieInfoFrm::Mode::Edit);
-    EXPECT_EQ(Field<QComboBox>(fMedia_format)->currentText(), QStringLiteral("VHS")) << "edit shows the movie's";
+    EXPECT_EQ(Field<QComboBox>(fMedia_format)->currentText(), QStringLiteral("VHS"))
+        << "edit shows the movie's";
 
     TMovie added;
     frm->Load(added, TMovieInfoFrm::Mode::Add);
@@ -256,7 +256,8 @@ TEST_F(MovieInfoFrmCommandsTest, GenreSeparatorIsDrawnAsALine)
     EXPECT_EQ(image.pixel(30, 3), option.palette.color(QPalette::Dark).rgb());
     EXPECT_EQ(image.pixel(30, 4), option.palette.color(QPalette::Light).rgb());
     EXPECT_EQ(delegate->sizeHint(option, genre->model()->index(1, 0)).height(), 8);
-    EXPECT_GT(delegate->sizeHint(option, genre->model()->index(2, 0)).height(), 8) << "values keep their height";
+    EXPECT_GT(delegate->sizeHint(option, genre->model()->index(2, 0)).height(), 8)
+        << "values keep their height";
 }
 
 TEST_F(MovieInfoFrmCommandsTest, TodayButtonSetsTheReleaseDateAndYear)
@@ -335,7 +336,8 @@ TEST_F(MovieInfoFrmCommandsTest, WebsiteAndCastSearchOpenTheBrowser)
     cast->List()->setCurrentItem(cast->List()->topLevelItem(0));
     ASSERT_TRUE(cast->bSearch->isEnabled());
     cast->bSearch->click();
-    EXPECT_EQ(opened, (QStringList { "http://site.example/film", "http://imdb.test/find?q=Jean+Dujardin;s=nm" }));
+    EXPECT_EQ(opened,
+              (QStringList { "http://site.example/film", "http://imdb.test/find?q=Jean+Dujardin;s=nm" }));
 }
 
 TEST_F(MovieInfoFrmCommandsTest, ListsHaveGreyEvenRowsAndLinksSelectAll)
@@ -387,7 +389,8 @@ TEST_F(MovieInfoFrmCommandsTest, PlotButtonsShowOneTextOrAllThree)
     TPlotPanel *plot = frm->PlotPanel();
     ASSERT_TRUE(plot);
     auto visible = [&] {
-        return QList<bool> { frm->Control(fPlot_Original)->isVisible(), frm->Control(fPlot_Translated)->isVisible(),
+        return QList<bool> { frm->Control(fPlot_Original)->isVisible(),
+                             frm->Control(fPlot_Translated)->isVisible(),
                              frm->Control(fComments)->isVisible() };
     };
     EXPECT_EQ(visible(), (QList<bool> { true, true, true }));

@@ -1,5 +1,6 @@
-#include "editor/ui/CustomWin.h"
 #include "editor/ui/ScriptListPage.h"
+
+#include "editor/ui/CustomWin.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QGroupBox>
@@ -7,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
-
 #include <gtest/gtest.h>
 
 using editor::TScriptRow;
@@ -17,8 +17,12 @@ namespace {
 
 TScriptRow Script(const char *title)
 {
-    return { title, QStringLiteral("about ") + title, QStringLiteral("/s/") + title + ".rops",
-             QStringLiteral("http://site.invalid/") + title, QStringLiteral("en"), {} };
+    return { title,
+             QStringLiteral("about ") + title,
+             QStringLiteral("/s/") + title + ".rops",
+             QStringLiteral("http://site.invalid/") + title,
+             QStringLiteral("en"),
+             {} };
 }
 
 class ScriptListPageTest : public ::testing::Test

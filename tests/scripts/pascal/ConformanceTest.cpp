@@ -5,13 +5,12 @@
 // the engine does not depend on it.
 #include "scripts/pascal/runner/ConsoleHost.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {

@@ -1,9 +1,9 @@
 // The debugger: breakpoints, stepping over and into calls, inspection.
 #include "scripts/pascal/Debugger.h"
+
 #include "scripts/pascal/Engine.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace orvik::pascal;
@@ -11,21 +11,21 @@ using namespace orvik::pascal;
 namespace {
 
 // Line numbers matter below.
-const char *kScript = "var g: Integer;\n"                                    // 1
-                      "type TRec = record Name: string; N: Integer; end;\n"  // 2
-                      "var r: TRec;\n"                                       // 3
-                      "function Twice(x: Integer): Integer;\n"               // 4
-                      "var t: Integer;\n"                                    // 5
-                      "begin\n"                                              // 6
-                      "  t := x * 2;\n"                                      // 7
-                      "  Result := t;\n"                                     // 8
-                      "end;\n"                                               // 9
-                      "begin\n"                                              // 10
-                      "  g := 1;\n"                                          // 11
-                      "  r.Name := 'abc';\n"                                 // 12
-                      "  g := Twice(g);\n"                                   // 13
-                      "  g := g + 1;\n"                                      // 14
-                      "end.\n";                                              // 15
+const char *kScript = "var g: Integer;\n" // 1
+                      "type TRec = record Name: string; N: Integer; end;\n" // 2
+                      "var r: TRec;\n" // 3
+                      "function Twice(x: Integer): Integer;\n" // 4
+                      "var t: Integer;\n" // 5
+                      "begin\n" // 6
+                      "  t := x * 2;\n" // 7
+                      "  Result := t;\n" // 8
+                      "end;\n" // 9
+                      "begin\n" // 10
+                      "  g := 1;\n" // 11
+                      "  r.Name := 'abc';\n" // 12
+                      "  g := Twice(g);\n" // 13
+                      "  g := g + 1;\n" // 14
+                      "end.\n"; // 15
 
 class DebuggerTest : public ::testing::Test
 {
@@ -37,7 +37,7 @@ protected:
     }
     std::map<std::string, std::string> toMap(const std::vector<std::pair<std::string, std::string>> &v)
     {
-        return {v.begin(), v.end()};
+        return { v.begin(), v.end() };
     }
     Engine engine;
 };
@@ -54,7 +54,7 @@ TEST_F(DebuggerTest, BreakpointStopsWithGlobalsAndRecordFields)
         g = toMap(dbg.globals())["g"];
     };
     ASSERT_TRUE(engine.execute()) << engine.lastError().toString();
-    EXPECT_EQ(stops, std::vector<int>{13});
+    EXPECT_EQ(stops, std::vector<int> { 13 });
     EXPECT_EQ(name, "abc");
     EXPECT_EQ(g, "1");
     std::string after;
@@ -72,7 +72,7 @@ TEST_F(DebuggerTest, StepOverDoesNotEnterTheCall)
             dbg.stepOver();
     };
     ASSERT_TRUE(engine.execute());
-    EXPECT_EQ(stops, (std::vector<int>{13, 14}));
+    EXPECT_EQ(stops, (std::vector<int> { 13, 14 }));
 }
 
 TEST_F(DebuggerTest, StepIntoShowsParametersAndLocals)
@@ -95,7 +95,7 @@ TEST_F(DebuggerTest, StepIntoShowsParametersAndLocals)
     ASSERT_GE(stops.size(), 4u);
     EXPECT_EQ(stops[0], 13);
     EXPECT_EQ(stops[1], 7);
-    EXPECT_EQ(stacks[1], (std::vector<std::pair<std::string, int>>{{"Main", 13}, {"Twice", 7}}));
+    EXPECT_EQ(stacks[1], (std::vector<std::pair<std::string, int>> { { "Main", 13 }, { "Twice", 7 } }));
     EXPECT_EQ(routines[1], "Twice");
     EXPECT_EQ(locals[1]["x"], "1");
     EXPECT_EQ(locals[1]["t"], "0");
@@ -110,9 +110,11 @@ TEST_F(DebuggerTest, StepIntoShowsParametersAndLocals)
 TEST_F(DebuggerTest, LineHookSeesEveryNewLine)
 {
     std::vector<int> lines;
-    engine.debugger().onLine = [&](int row) { lines.push_back(row); };
+    engine.debugger().onLine = [&](int row) {
+        lines.push_back(row);
+    };
     ASSERT_TRUE(engine.execute());
-    EXPECT_EQ(lines, (std::vector<int>{11, 12, 13, 7, 8, 14}));
+    EXPECT_EQ(lines, (std::vector<int> { 11, 12, 13, 7, 8, 14 }));
 }
 
 TEST_F(DebuggerTest, PauseRequestAndStopFromThePause)
@@ -143,7 +145,7 @@ TEST_F(DebuggerTest, StepOutReturnsToTheCaller)
             dbg.stepOut();
     };
     ASSERT_TRUE(engine.execute());
-    EXPECT_EQ(stops, (std::vector<int>{7, 14}));
+    EXPECT_EQ(stops, (std::vector<int> { 7, 14 }));
     EXPECT_EQ(globals[1]["g"], "2");
     EXPECT_EQ(globals[1]["r"], "(Name: abc; N: 0)");
 }
@@ -154,7 +156,9 @@ TEST_F(DebuggerTest, DisabledDebuggerNeverStops)
     d.setEnabled(false);
     d.setBreakpoint(13);
     int pauses = 0;
-    d.onPause = [&](Debugger &) { ++pauses; };
+    d.onPause = [&](Debugger &) {
+        ++pauses;
+    };
     ASSERT_TRUE(engine.execute());
     EXPECT_EQ(pauses, 0);
 }
@@ -164,9 +168,11 @@ TEST_F(DebuggerTest, RunToLine)
     Debugger &d = engine.debugger();
     d.runToLine(8);
     std::vector<int> stops;
-    d.onPause = [&](Debugger &dbg) { stops.push_back(dbg.row()); };
+    d.onPause = [&](Debugger &dbg) {
+        stops.push_back(dbg.row());
+    };
     ASSERT_TRUE(engine.execute());
-    EXPECT_EQ(stops, std::vector<int>{8});
+    EXPECT_EQ(stops, std::vector<int> { 8 });
 }
 
 } // namespace

@@ -4,9 +4,8 @@
 #include "scripts/pascal/Value.h"
 #include "scripts/pascal/runner/ConsoleHost.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
 
@@ -41,32 +40,39 @@ TEST_P(CompileErrors, ReportsFirstErrorWithPosition)
 }
 
 const CompileCase kCompileCases[] = {
-    {"UnknownIdentifier", "begin\n  x := 1;\nend.", 2, 3, "Unknown identifier 'x'"},
-    {"MissingSemicolon", "var a: Integer;\nbegin\n  a := 1\n  a := 2;\nend.", 4, 3, "';' expected"},
-    {"TypeMismatch", "var a: Integer;\nbegin\n  a := 'text';\nend.", 3, 8, "Type mismatch"},
-    {"UnknownType", "var a: TNothing;\nbegin\nend.", 1, 8, "Unknown type 'TNothing'"},
-    {"Unterminated", "begin\n  WriteLnX('abc);\nend.", 2, 12, "Unterminated string"},
-    {"MissingEnd", "begin\n  if True then\n", 3, 1, "Unexpected end of file"},
-    {"BreakOutside", "begin\n  Break;\nend.", 2, 3, "BREAK outside a loop"},
-    {"WrongArgCount", "function F(a: Integer): Integer; begin Result := a; end;\nbegin\n  F(1, 2);\nend.", 3, 3,
-     "Invalid number of parameters"},
-    {"VarParamNeedsVariable", "procedure P(var a: Integer); begin end;\nbegin\n  P(3);\nend.", 3, 5,
-     "Variable expected"},
-    {"DuplicateIdentifier", "var a: Integer;\n    a: string;\nbegin\nend.", 2, 5, "Duplicate identifier 'a'"},
-    {"MissingInclude", "{$I missing.inc}\nbegin\nend.", 1, 1, "Cannot open include file 'missing.inc'"},
-    {"ConstantDivByZero", "const X = 1 div 0;\nbegin\nend.", 1, 13, "Division by zero"},
-    {"CurrencyHasNoMod", "var c: Currency;\nbegin\n  c := c mod 2;\nend.", 3, 10, "Type mismatch"},
-    {"CurrencyIntoInteger", "var c: Currency; i: Integer;\nbegin\n  i := c;\nend.", 3, 8, "Type mismatch"},
-    {"HandlerClassUnknown", "begin\n  try\n  except\n    on E: ENothing do;\n  end;\nend.", 4, 11,
-     "Unknown identifier 'ENothing'"},
-    {"HandlerNeedsClass", "begin\n  try\n  except\n    on E: Integer do;\n  end;\nend.", 4, 11,
-     "Class type expected"},
-    {"NestedRoutineUsesOuterVariable",
-     "procedure P;\nvar x: Integer;\n  procedure Q;\n  begin\n    x := 1;\n  end;\nbegin\n  Q;\nend;\nbegin\nend.", 5, 5,
-     "A nested routine cannot use 'x', a variable of the routine around it"},
-    {"NestingTooDeep", "begin\n  WriteLn(" "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
-     "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
-     "'x'));\nend.", 2, 109, "Nesting too deep"},
+    { "UnknownIdentifier", "begin\n  x := 1;\nend.", 2, 3, "Unknown identifier 'x'" },
+    { "MissingSemicolon", "var a: Integer;\nbegin\n  a := 1\n  a := 2;\nend.", 4, 3, "';' expected" },
+    { "TypeMismatch", "var a: Integer;\nbegin\n  a := 'text';\nend.", 3, 8, "Type mismatch" },
+    { "UnknownType", "var a: TNothing;\nbegin\nend.", 1, 8, "Unknown type 'TNothing'" },
+    { "Unterminated", "begin\n  WriteLnX('abc);\nend.", 2, 12, "Unterminated string" },
+    { "MissingEnd", "begin\n  if True then\n", 3, 1, "Unexpected end of file" },
+    { "BreakOutside", "begin\n  Break;\nend.", 2, 3, "BREAK outside a loop" },
+    { "WrongArgCount", "function F(a: Integer): Integer; begin Result := a; end;\nbegin\n  F(1, 2);\nend.", 3,
+      3, "Invalid number of parameters" },
+    { "VarParamNeedsVariable", "procedure P(var a: Integer); begin end;\nbegin\n  P(3);\nend.", 3, 5,
+      "Variable expected" },
+    { "DuplicateIdentifier", "var a: Integer;\n    a: string;\nbegin\nend.", 2, 5,
+      "Duplicate identifier 'a'" },
+    { "MissingInclude", "{$I missing.inc}\nbegin\nend.", 1, 1, "Cannot open include file 'missing.inc'" },
+    { "ConstantDivByZero", "const X = 1 div 0;\nbegin\nend.", 1, 13, "Division by zero" },
+    { "CurrencyHasNoMod", "var c: Currency;\nbegin\n  c := c mod 2;\nend.", 3, 10, "Type mismatch" },
+    { "CurrencyIntoInteger", "var c: Currency; i: Integer;\nbegin\n  i := c;\nend.", 3, 8, "Type mismatch" },
+    { "HandlerClassUnknown", "begin\n  try\n  except\n    on E: ENothing do;\n  end;\nend.", 4, 11,
+      "Unknown identifier 'ENothing'" },
+    { "HandlerNeedsClass", "begin\n  try\n  except\n    on E: Integer do;\n  end;\nend.", 4, 11,
+      "Class type expected" },
+    { "NestedRoutineUsesOuterVariable",
+      "procedure P;\nvar x: Integer;\n  procedure Q;\n  begin\n    x := 1;\n  end;\nbegin\n  "
+      "Q;\nend;\nbegin\nend.",
+      5, 5, "A nested routine cannot use 'x', a variable of the routine around it" },
+    { "NestingTooDeep",
+      "begin\n  WriteLn("
+      "(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+      "((((("
+      "(((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+      "((((((((((((("
+      "'x'));\nend.",
+      2, 109, "Nesting too deep" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, CompileErrors, ::testing::ValuesIn(kCompileCases),
@@ -75,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, CompileErrors, ::testing::ValuesIn(kCompileCa
 TEST(CompileErrors, UnusedVariablesGiveHints)
 {
     Engine e;
-    ASSERT_TRUE(e.compile("procedure P;\nvar used, spare: Integer;\nbegin\n  used := 1;\nend;\nbegin\n  P;\nend."));
+    ASSERT_TRUE(
+        e.compile("procedure P;\nvar used, spare: Integer;\nbegin\n  used := 1;\nend;\nbegin\n  P;\nend."));
     ASSERT_EQ(e.messages().size(), 1u);
     EXPECT_EQ(e.messages()[0].kind, CompilerMessage::Kind::Hint);
     EXPECT_EQ(e.messages()[0].toString(), "[Hint] (2:11): Variable 'spare' never used");
@@ -133,21 +140,26 @@ TEST_P(RuntimeErrors, EndTheRunWithPosition)
 }
 
 const RuntimeCase kRuntimeCases[] = {
-    {"DivByZero", "var a, b: Integer;\nbegin\n  b := 0;\n  a := 10 div b;\nend.", 4, 11, "Division by zero"},
-    {"StaticArrayRange", "var a: array[1..3] of Integer; i: Integer;\nbegin\n  i := 4;\n  a[i] := 1;\nend.", 4, 3,
-     "Out Of Range"},
-    {"StringIndex", "var s: string; c: Char;\nbegin\n  s := 'ab';\n  c := s[3];\nend.", 4, 8, "Out of string range"},
-    {"EmptyDynArray", "var a: array of Integer;\nbegin\n  a[0] := 1;\nend.", 3, 3, "Out Of Range"},
-    {"CustomError", "begin\n  RaiseException(erCustomError, 'boom');\nend.", 2, 3, "boom"},
-    {"InRoutine", "procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 mod z;\nend;\nbegin\n  P;\nend.", 5, 10,
-     "Division by zero"},
-    {"DeepRecursion", "function R(n: Integer): Integer;\nbegin\n  Result := R(n + 1);\nend;\nbegin\n  R(0);\nend.", 3, 13,
-     "Out of stack range (too deep recursion)"},
-    {"HugeString", "var s: string;\nbegin\n  s := StringOfChar('x', 2000000000);\nend.", 3, 8, "Out of memory"},
-    {"HugeArray", "var a: array of Integer;\nbegin\n  SetLength(a, 2000000000);\nend.", 3, 3,
-     "Out of memory: array too large"},
-    {"FreedObject", "var l: TStringList;\nbegin\n  l := TStringList.Create;\n  l.Free;\n  l.Add('x');\nend.", 5, 4,
-     "Null pointer exception: the object is nil or freed"},
+    { "DivByZero", "var a, b: Integer;\nbegin\n  b := 0;\n  a := 10 div b;\nend.", 4, 11,
+      "Division by zero" },
+    { "StaticArrayRange", "var a: array[1..3] of Integer; i: Integer;\nbegin\n  i := 4;\n  a[i] := 1;\nend.",
+      4, 3, "Out Of Range" },
+    { "StringIndex", "var s: string; c: Char;\nbegin\n  s := 'ab';\n  c := s[3];\nend.", 4, 8,
+      "Out of string range" },
+    { "EmptyDynArray", "var a: array of Integer;\nbegin\n  a[0] := 1;\nend.", 3, 3, "Out Of Range" },
+    { "CustomError", "begin\n  RaiseException(erCustomError, 'boom');\nend.", 2, 3, "boom" },
+    { "InRoutine",
+      "procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 mod z;\nend;\nbegin\n  P;\nend.", 5, 10,
+      "Division by zero" },
+    { "DeepRecursion",
+      "function R(n: Integer): Integer;\nbegin\n  Result := R(n + 1);\nend;\nbegin\n  R(0);\nend.", 3, 13,
+      "Out of stack range (too deep recursion)" },
+    { "HugeString", "var s: string;\nbegin\n  s := StringOfChar('x', 2000000000);\nend.", 3, 8,
+      "Out of memory" },
+    { "HugeArray", "var a: array of Integer;\nbegin\n  SetLength(a, 2000000000);\nend.", 3, 3,
+      "Out of memory: array too large" },
+    { "FreedObject", "var l: TStringList;\nbegin\n  l := TStringList.Create;\n  l.Free;\n  l.Add('x');\nend.",
+      5, 4, "Null pointer exception: the object is nil or freed" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, RuntimeErrors, ::testing::ValuesIn(kRuntimeCases),
@@ -156,12 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Errors, RuntimeErrors, ::testing::ValuesIn(kRuntimeCase
 TEST(RuntimeErrors, FormatCarriesProcedureAndBytecodePosition)
 {
     Engine e;
-    ASSERT_TRUE(e.compile("procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 div z;\nend;\nbegin\n  P;\nend."));
+    ASSERT_TRUE(e.compile(
+        "procedure P;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 5 div z;\nend;\nbegin\n  P;\nend."));
     ASSERT_FALSE(e.execute());
     const RuntimeError &err = e.lastError();
     EXPECT_EQ(err.proc, 1);
     EXPECT_GT(err.pos, 0);
-    EXPECT_EQ(err.toString(), "[Runtime error] (5:10), bytecode(1:" + std::to_string(err.pos) + "): Division by zero");
+    EXPECT_EQ(err.toString(),
+              "[Runtime error] (5:10), bytecode(1:" + std::to_string(err.pos) + "): Division by zero");
 }
 
 TEST(RuntimeErrors, ErrorInsideIncludeNamesTheFile)
@@ -194,13 +208,14 @@ TEST(Limits, StringListLinesCountInTheMemoryBudget)
 {
     setHeapBudget(int64_t(64) << 20);
     std::ostringstream out, err;
-    int rc = runSource("t.pas",
-                       "var l: TStringList; line: string; i: Integer;\n"
-                       "begin\n  l := TStringList.Create;\n  line := StringOfChar('x', 100000);\n"
-                       "  try\n    for i := 1 to 100000 do l.Add(line);\n  except\n    WriteLn(ExceptionParam);\n  end;\n"
-                       "  if l.Count < 700 then WriteLn('bounded');\n  l.Clear;\n  l.Text := line + #13#10 + line;\n"
-                       "  WriteLn(IntToStr(l.Count));\n  l.Free;\nend.",
-                       true, out, err);
+    int rc = runSource(
+        "t.pas",
+        "var l: TStringList; line: string; i: Integer;\n"
+        "begin\n  l := TStringList.Create;\n  line := StringOfChar('x', 100000);\n"
+        "  try\n    for i := 1 to 100000 do l.Add(line);\n  except\n    WriteLn(ExceptionParam);\n  end;\n"
+        "  if l.Count < 700 then WriteLn('bounded');\n  l.Clear;\n  l.Text := line + #13#10 + line;\n"
+        "  WriteLn(IntToStr(l.Count));\n  l.Free;\nend.",
+        true, out, err);
     setHeapBudget(int64_t(1) << 30);
     EXPECT_EQ(rc, 0) << err.str();
     EXPECT_EQ(out.str(), "Out of memory\nbounded\n2\n");
@@ -211,7 +226,8 @@ TEST(Limits, RunnerStopsAtTheTimeLimit)
     std::ostringstream out, err;
     RunLimits limits;
     limits.timeoutSeconds = 0.2;
-    int rc = runSource("t.pas", "var i: Integer;\nbegin\n  while True do i := i + 1;\nend.", true, out, err, limits);
+    int rc = runSource("t.pas", "var i: Integer;\nbegin\n  while True do i := i + 1;\nend.", true, out, err,
+                       limits);
     EXPECT_EQ(rc, 2);
     EXPECT_NE(err.str().find("Script stopped"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("time limit"), std::string::npos) << err.str();
@@ -284,14 +300,15 @@ TEST(Library, ListShowsDeclarations)
     std::ostringstream out;
     listLibrary(out);
     std::string list = out.str();
-    for (const char *line : {"function IntToHex(Value: Integer; Digits: Integer): string;\n",
-                             "function IntToHex(Value: Int64; Digits: Integer): string;\n",
-                             "procedure Val(S: string; var V: number; var Code: Integer);\n",
-                             "function TryStrToInt(S: string; var Value: Integer): Boolean;\n",
-                             "function TStrings.Add(S: string): Integer;\n",
-                             "constructor Exception.CreateFmt(Msg: string; Args: array of const): Exception;\n",
-                             "property TStrings.Strings[Index: Integer]: string read write; default;\n",
-                             "const MaxInt = 2147483647;\n", "procedure WriteLn(const S: string);\n"})
+    for (const char *line :
+         { "function IntToHex(Value: Integer; Digits: Integer): string;\n",
+           "function IntToHex(Value: Int64; Digits: Integer): string;\n",
+           "procedure Val(S: string; var V: number; var Code: Integer);\n",
+           "function TryStrToInt(S: string; var Value: Integer): Boolean;\n",
+           "function TStrings.Add(S: string): Integer;\n",
+           "constructor Exception.CreateFmt(Msg: string; Args: array of const): Exception;\n",
+           "property TStrings.Strings[Index: Integer]: string read write; default;\n",
+           "const MaxInt = 2147483647;\n", "procedure WriteLn(const S: string);\n" })
         EXPECT_NE(list.find(line), std::string::npos) << line;
     EXPECT_EQ(list.find("__"), std::string::npos) << "internal helpers are not listed";
 }

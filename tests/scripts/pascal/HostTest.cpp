@@ -2,7 +2,6 @@
 #include "scripts/pascal/Engine.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <stdexcept>
 
@@ -15,7 +14,8 @@ class HostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine.addFunction("procedure Out(const S: string);", [this](HostCall &c) { out += c.getStdString(0) + "\n"; });
+        engine.addFunction("procedure Out(const S: string);",
+                           [this](HostCall &c) { out += c.getStdString(0) + "\n"; });
     }
     bool run(const std::string &src)
     {
@@ -36,8 +36,10 @@ TEST_F(HostTest, FunctionsWithVarParametersAndResults)
                                        c.setString(2, c.getStdString(0) + "/" + c.getStdString(1));
                                        c.returnBool(true);
                                    }));
-    ASSERT_TRUE(engine.addFunction("function Twice(N: Integer): Int64;", [](HostCall &c) { c.returnInt(c.getInt(0) * 2); }));
-    ASSERT_TRUE(run("var v: string;\nbegin\n if Input('a', 'b', v) then Out(v);\n Out(IntToStr(Twice(21)));\nend."));
+    ASSERT_TRUE(engine.addFunction("function Twice(N: Integer): Int64;",
+                                   [](HostCall &c) { c.returnInt(c.getInt(0) * 2); }));
+    ASSERT_TRUE(
+        run("var v: string;\nbegin\n if Input('a', 'b', v) then Out(v);\n Out(IntToStr(Twice(21)));\nend."));
     EXPECT_EQ(out, "a/b\n42\n");
 }
 
@@ -65,10 +67,13 @@ TEST_F(HostTest, HostDeclarationsParse)
 {
     for (const char *decl : kHostDeclarations) {
         std::string error;
-        EXPECT_TRUE(engine.addFunction(decl, [](HostCall &) {}, &error)) << decl << ": " << error;
+        EXPECT_TRUE(engine.addFunction(
+            decl, [](HostCall &) {}, &error))
+            << decl << ": " << error;
     }
-    ASSERT_TRUE(run("var u: string;\nbegin\n LinkAct(3, u, 'x'); PickTreeClear; Out(IntToStr(PickTreeCount));\n"
-                    " Out(Format('%s=%d', ['a', 1]));\nend."));
+    ASSERT_TRUE(
+        run("var u: string;\nbegin\n LinkAct(3, u, 'x'); PickTreeClear; Out(IntToStr(PickTreeCount));\n"
+            " Out(Format('%s=%d', ['a', 1]));\nend."));
     EXPECT_EQ(out, "0\n\n");
 }
 
@@ -84,10 +89,18 @@ TEST_F(HostTest, VariantsAcrossTheBoundary)
 {
     engine.addFunction("function Field(Index: Integer): Variant;", [](HostCall &c) {
         switch (c.getInt(0)) {
-        case 0: c.returnVariant(std::string_view("text")); break;
-        case 1: c.returnVariant(int64_t(42)); break;
-        case 2: c.returnVariant(2.5); break;
-        default: c.returnNull(); break;
+        case 0:
+            c.returnVariant(std::string_view("text"));
+            break;
+        case 1:
+            c.returnVariant(int64_t(42));
+            break;
+        case 2:
+            c.returnVariant(2.5);
+            break;
+        default:
+            c.returnNull();
+            break;
         }
     });
     engine.addFunction("function Describe(V: Variant): string;", [](HostCall &c) {
@@ -101,15 +114,18 @@ TEST_F(HostTest, VariantsAcrossTheBoundary)
 TEST_F(HostTest, BadDeclarationIsRefused)
 {
     std::string error;
-    EXPECT_FALSE(engine.addFunction("function (x: Integer;", [](HostCall &) {}, &error));
+    EXPECT_FALSE(engine.addFunction(
+        "function (x: Integer;", [](HostCall &) {}, &error));
     EXPECT_FALSE(error.empty());
 }
 
 TEST_F(HostTest, EnumerationsSetsAndConstants)
 {
-    ASSERT_TRUE(engine.addType("TMsgDlgType", "(mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)"));
-    ASSERT_TRUE(engine.addType("TMsgDlgBtn", "(mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore,    mbAll, "
-                                             "mbNoToAll, mbYesToAll, mbHelp)"));
+    ASSERT_TRUE(
+        engine.addType("TMsgDlgType", "(mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)"));
+    ASSERT_TRUE(engine.addType("TMsgDlgBtn",
+                               "(mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore,    mbAll, "
+                               "mbNoToAll, mbYesToAll, mbHelp)"));
     ASSERT_TRUE(engine.addType("TMsgDlgButtons", "set of TMsgDlgBtn"));
     int64_t gotType = -1, gotButtons = -1;
     ASSERT_TRUE(engine.addFunction(
@@ -120,7 +136,8 @@ TEST_F(HostTest, EnumerationsSetsAndConstants)
             c.returnInt(6);
         }));
     engine.addConstant("fLinkGet", 3);
-    ASSERT_TRUE(run("begin\n if MessageDlg('q', mtConfirmation, [mbYes, mbNo]) = 6 then Out(IntToStr(fLinkGet));\nend."));
+    ASSERT_TRUE(run(
+        "begin\n if MessageDlg('q', mtConfirmation, [mbYes, mbNo]) = 6 then Out(IntToStr(fLinkGet));\nend."));
     EXPECT_EQ(out, "3\n");
     EXPECT_EQ(gotType, 3);
     EXPECT_EQ(gotButtons, 3);
@@ -178,12 +195,19 @@ TEST_F(HostTest, ClassesWithMethodsAndProperties)
     ClassBuilder cls = engine.addClass("TCounter");
     cls.method("procedure Bump(By: Integer);",
                [](HostCall &c) { static_cast<Counter *>(c.getObject(0))->value += int(c.getInt(1)); })
-        .property("Value", "Integer", [](HostCall &c) { c.returnInt(static_cast<Counter *>(c.getObject(0))->value); },
-                  [](HostCall &c) { static_cast<Counter *>(c.getObject(0))->value = int(c.getInt(1)); })
-        .property("Names", "string",
-                  [](HostCall &c) { c.returnString(static_cast<Counter *>(c.getObject(0))->names[int(c.getInt(1))]); },
-                  [](HostCall &c) { static_cast<Counter *>(c.getObject(0))->names[int(c.getInt(1))] = c.getStdString(2); },
-                  "Index: Integer", true);
+        .property(
+            "Value", "Integer",
+            [](HostCall &c) { c.returnInt(static_cast<Counter *>(c.getObject(0))->value); },
+            [](HostCall &c) { static_cast<Counter *>(c.getObject(0))->value = int(c.getInt(1)); })
+        .property(
+            "Names", "string",
+            [](HostCall &c) {
+                c.returnString(static_cast<Counter *>(c.getObject(0))->names[int(c.getInt(1))]);
+            },
+            [](HostCall &c) {
+                static_cast<Counter *>(c.getObject(0))->names[int(c.getInt(1))] = c.getStdString(2);
+            },
+            "Index: Integer", true);
     ASSERT_TRUE(engine.addVariable("Counter", "TCounter"));
     ASSERT_TRUE(engine.compile("begin\n Counter.Bump(2);\n Counter.Value := Counter.Value + 10;\n"
                                " Counter[1] := 'one'; Counter.Names[2] := 'two';\n"
@@ -195,8 +219,9 @@ TEST_F(HostTest, ClassesWithMethodsAndProperties)
     ASSERT_TRUE(engine.execute()) << engine.lastError().toString();
     EXPECT_EQ(out, "onetwo12\n");
     // An index variable that also receives the property's value.
-    ASSERT_TRUE(engine.compile("var i: Integer;\nbegin\n Counter.Names[3] := '7';\n i := 3;\n"
-                               " i := StrToInt(Counter.Names[i]) + StrToInt(Counter[i]);\n Out(IntToStr(i));\nend."));
+    ASSERT_TRUE(
+        engine.compile("var i: Integer;\nbegin\n Counter.Names[3] := '7';\n i := 3;\n"
+                       " i := StrToInt(Counter.Names[i]) + StrToInt(Counter[i]);\n Out(IntToStr(i));\nend."));
     ASSERT_TRUE(engine.setGlobalObject("Counter", &c));
     ASSERT_TRUE(engine.execute()) << engine.lastError().toString();
     EXPECT_EQ(out, "onetwo12\n14\n");
@@ -206,9 +231,9 @@ TEST_F(HostTest, ClassesWithMethodsAndProperties)
 
 TEST_F(HostTest, ExistingClassesCanBeExtended)
 {
-    engine.extendClass("TStringList").method("procedure LoadFromFile(const FileName: string);", [](HostCall &c) {
-        c.raise("no file access: " + c.getStdString(1));
-    });
+    engine.extendClass("TStringList")
+        .method("procedure LoadFromFile(const FileName: string);",
+                [](HostCall &c) { c.raise("no file access: " + c.getStdString(1)); });
     ASSERT_TRUE(run("var l: TStringList;\nbegin\n l := TStringList.Create;\n"
                     " try l.LoadFromFile('x.txt'); except Out(ExceptionParam); end;\n l.Free;\nend."));
     EXPECT_EQ(out, "no file access: x.txt\n");
@@ -218,7 +243,7 @@ TEST_F(HostTest, GlobalsBoundBeforeEachRunAndReadAfter)
 {
     ASSERT_TRUE(engine.addVariable("AExResult", "Integer"));
     ASSERT_TRUE(engine.compile("var Total: Integer;\nbegin\n Total := AExResult * 2;\nend."));
-    for (int v : {1, 5}) {
+    for (int v : { 1, 5 }) {
         ASSERT_TRUE(engine.setGlobalInt("AExResult", v));
         ASSERT_TRUE(engine.execute());
         int64_t total = 0;
@@ -230,8 +255,9 @@ TEST_F(HostTest, GlobalsBoundBeforeEachRunAndReadAfter)
 TEST_F(HostTest, NumberFormatChosenByTheHostHoldsAtEachRunStart)
 {
     engine.setNumberFormat(',', '.');
-    ASSERT_TRUE(run("begin\n Out(FloatToStr(7.8) + ' ' + Format('%n', [1234.5]) + ' ' + FloatToStr(StrToFloat('2,5')));\n"
-                    " DecimalSeparator := '.';\n Out(FloatToStr(7.8));\nend."));
+    ASSERT_TRUE(run(
+        "begin\n Out(FloatToStr(7.8) + ' ' + Format('%n', [1234.5]) + ' ' + FloatToStr(StrToFloat('2,5')));\n"
+        " DecimalSeparator := '.';\n Out(FloatToStr(7.8));\nend."));
     ASSERT_TRUE(engine.execute());
     EXPECT_EQ(out, "7,8 1.234,50 2,5\n7.8\n7,8 1.234,50 2,5\n7.8\n");
 }
@@ -246,7 +272,8 @@ TEST_F(HostTest, DefinesIncludesAndUnits)
         return true;
     });
     engine.setUnitResolver([](const std::string &name) { return name == "sysutils"; });
-    ASSERT_TRUE(run("uses SysUtils;\n{$I lib.inc}\nbegin\n{$IFDEF ORVIK} Out(Lib); {$ELSE} Out('no'); {$ENDIF}\nend."));
+    ASSERT_TRUE(run(
+        "uses SysUtils;\n{$I lib.inc}\nbegin\n{$IFDEF ORVIK} Out(Lib); {$ELSE} Out('no'); {$ENDIF}\nend."));
     EXPECT_EQ(out, "lib\n");
     EXPECT_FALSE(engine.compile("uses Windows;\nbegin\nend."));
     EXPECT_EQ(engine.messages().front().text, "Unknown unit 'Windows'");

@@ -11,7 +11,7 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-std::atomic<int64_t> g_deadline{0};
+std::atomic<int64_t> g_deadline { 0 };
 orvik::pascal::Engine *g_engine = nullptr;
 
 void watchdog()

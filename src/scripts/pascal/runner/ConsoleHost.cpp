@@ -59,8 +59,8 @@ int dumpSource(const std::string &path, const std::string &source, std::ostream 
     return 0;
 }
 
-int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err,
-              const RunLimits &limits)
+int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out,
+              std::ostream &err, const RunLimits &limits)
 {
     Engine engine;
     setUp(engine, path, out);
@@ -78,7 +78,8 @@ int runSource(const std::string &path, const std::string &source, bool run, std:
     if (limits.timeoutSeconds > 0)
         watchdog = std::thread([&] {
             std::unique_lock<std::mutex> lock(m);
-            if (!cv.wait_for(lock, std::chrono::duration<double>(limits.timeoutSeconds), [&] { return done; })) {
+            if (!cv.wait_for(lock, std::chrono::duration<double>(limits.timeoutSeconds),
+                             [&] { return done; })) {
                 timedOut = true;
                 engine.stop();
             }

@@ -20,8 +20,8 @@ struct RunLimits
 {
     double timeoutSeconds = 0; // 0: no limit; past it the script is stopped
 };
-int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out, std::ostream &err,
-              const RunLimits &limits = {});
+int runSource(const std::string &path, const std::string &source, bool run, std::ostream &out,
+              std::ostream &err, const RunLimits &limits = {});
 
 // Writes every built-in routine, type, constant, variable and class member as its declaration.
 void listLibrary(std::ostream &out);

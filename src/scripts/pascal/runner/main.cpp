@@ -1,8 +1,7 @@
 // orvik-pascal [--timeout SECONDS] [--memory MB] run FILE | check FILE | dump FILE
 // orvik-pascal --list (the routines, types and classes a script may use)
-#include "scripts/pascal/runner/ConsoleHost.h"
-
 #include "scripts/pascal/Value.h"
+#include "scripts/pascal/runner/ConsoleHost.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +46,9 @@ int main(int argc, char **argv)
         else
             return usage();
     }
-    bool known = argc == k + 2
-        && (std::strcmp(argv[k], "run") == 0 || std::strcmp(argv[k], "check") == 0 || std::strcmp(argv[k], "dump") == 0);
+    bool known = argc == k + 2 &&
+        (std::strcmp(argv[k], "run") == 0 || std::strcmp(argv[k], "check") == 0 ||
+         std::strcmp(argv[k], "dump") == 0);
     if (!known)
         return usage();
     const char *path = argv[k + 1];
@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     ss << f.rdbuf();
     int rc = std::strcmp(argv[k], "dump") == 0
         ? orvik::pascal::dumpSource(path, ss.str(), std::cout, std::cerr)
-        : orvik::pascal::runSource(path, ss.str(), std::strcmp(argv[k], "run") == 0, std::cout, std::cerr, limits);
+        : orvik::pascal::runSource(path, ss.str(), std::strcmp(argv[k], "run") == 0, std::cout, std::cerr,
+                                   limits);
     std::cout.flush();
     return rc;
 }
