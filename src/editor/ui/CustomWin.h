@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EntryPages.h"
+#include "settings/ToolList.h"
 
 #include <QDialog>
 
@@ -134,3 +135,9 @@ private:
     QWidget *m_focus = nullptr;
     bool m_centred = false;
 };
+
+// The tool page on one tool (caption "Tool Properties", through the entry
+// dialog seam); on OK the tool takes the three texts and true is returned.
+// `programFolder` is where the program browser starts, and the chosen
+// program's folder afterwards (the caller keeps it in Folders ToolOptionDir).
+bool EditToolProperties(QWidget *owner, TTool &tool, ToolKind kind, QString &programFolder);
