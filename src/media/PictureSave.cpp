@@ -41,14 +41,17 @@ ThumbWriteResult WriteThumbs(const QList<ThumbItem> &items, const QList<StoredTh
         } else {
             QString error;
             const QImage image = IsPictureFile(item.path) ? LoadPicture(item.path, &error) : QImage();
-            QString path;
-            if (!image.isNull())
-                path = UniquePictureFileName(folder, QString(), naming.title, naming.number, &error,
-                                             naming.clock);
-            if (!path.isEmpty() && writes.WriteJpeg(image, path, kDefaultJpegQuality, &error))
-                result.rows << ThumbRow { item.text, QFileInfo(path).fileName() };
-            else
+            if (image.isNull()) {
                 result.skipped << item.path;
+            } else {
+                const QString path = UniquePictureFileName(folder, QString(), naming.title, naming.number,
+                                                           &error, naming.clock);
+                if (path.isEmpty() || !writes.WriteJpeg(image, path, kDefaultJpegQuality, &error)) {
+                    result.error = error;
+                    return result;
+                }
+                result.rows << ThumbRow { item.text, QFileInfo(path).fileName() };
+            }
         }
         if (progress)
             progress(i + 1, total);

@@ -53,9 +53,13 @@ struct ThumbRow
 struct ThumbWriteResult
 {
     QList<ThumbRow> rows;
-    QStringList skipped; // new pictures that could not be read or written
+    QStringList skipped; // new pictures that could not be read
+    // Set when a new file could not be written (a full or read-only
+    // folder): the save must stop; nothing further was written.
+    QString error;
 };
-// New items are read from their path and written as JPEG under new names;
+// New items are read from their path and written as JPEG under new names
+// (an unreadable one is skipped, a write that fails ends the run);
 // stored items keep their file; stored thumbs no longer in the list lose
 // theirs at commit. `progress` hears (done, total).
 ThumbWriteResult WriteThumbs(const QList<ThumbItem> &items, const QList<StoredThumb> &stored,
