@@ -2,6 +2,7 @@
 
 #include "editor/EntryPages.h"
 #include "settings/ToolList.h"
+#include "settings/ui/ToolOptionsWin.h"
 
 #include <QDialog>
 
@@ -19,6 +20,7 @@ class QSpinBox;
 class QToolButton;
 class TDropValuesPage;
 class TScriptListPage;
+class TSettingsFolders;
 
 // The multi-purpose modal entry dialog. The caller creates it with a page
 // number and a caption, fills the page's controls, shows it, reads the
@@ -141,3 +143,6 @@ private:
 // `programFolder` is where the program browser starts, and the chosen
 // program's folder afterwards (the caller keeps it in Folders ToolOptionDir).
 bool EditToolProperties(QWidget *owner, TTool &tool, ToolKind kind, QString &programFolder);
+// The editor the tool options window uses: EditToolProperties with the
+// program browser's folder kept in Folders ToolOptionDir (may be null).
+ToolPropertiesEditor ToolPropertiesEditorFor(TSettingsFolders *folders);

@@ -2,8 +2,10 @@
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
 #include "settings/Associations.h"
+#include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -79,7 +81,13 @@ QWidget *TCustomWin::BuildTool()
                                                       Tr("All Files (*.*)") + QStringLiteral(" (*)"));
         if (file.isEmpty())
             return;
-        ProgramFolder = QFileInfo(file).absolutePath();
+        const QFileInfo info(file);
+        ProgramFolder = info.absolutePath();
+        // Every file is offered; only a program can be taken.
+        if (info.exists() && !(info.isFile() && info.isExecutable())) {
+            MessageBox::Warning(this, Tr("\"%1\" is not a program.").arg(info.fileName()));
+            return;
+        }
         eProgram->setEditText(file);
     });
     m_focus = eTitle;
@@ -123,4 +131,15 @@ bool EditToolProperties(QWidget *owner, TTool &tool, ToolKind kind, QString &pro
     tool.Path = dialog.eProgram->currentText().trimmed();
     tool.Parameters = dialog.eParameters->text();
     return true;
+}
+
+ToolPropertiesEditor ToolPropertiesEditorFor(TSettingsFolders *folders)
+{
+    return [folders](QWidget *owner, TTool &tool, ToolKind kind) {
+        QString folder = folders ? folders->Path(FolderId::ToolOptionDir) : QString();
+        const bool ok = EditToolProperties(owner, tool, kind, folder);
+        if (folders && !folder.isEmpty())
+            folders->SetPath(FolderId::ToolOptionDir, folder);
+        return ok;
+    };
 }
