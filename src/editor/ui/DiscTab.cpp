@@ -502,8 +502,9 @@ void TDiscTab::TakeRead(int, const media::MediaValues &values)
                 FillDisc(*m_readTarget, values);
         }
     } else {
+        const QString name = m_readKind == ReadKind::NewDisc ? m_readName : NextDiscName();
         TDisc *d = m_movie->AddDisc();
-        d->DISCNAME = m_readKind == ReadKind::NewDisc ? m_readName : NextDiscName();
+        d->DISCNAME = name;
         FillDisc(*d, values);
         AppendTab(d->DISCNAME);
         Disc_TabSet->setCurrentIndex(Disc_TabSet->count() - 1);
