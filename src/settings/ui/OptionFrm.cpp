@@ -4,6 +4,7 @@
 
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsError.h"
+#include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -97,7 +99,10 @@ TOptionFrm::TOptionFrm(QWidget *owner, TOrvikMcSettings &settings, TOptionContex
     bOK = new QPushButton(Tr("OK."), this);
     bOK->setDefault(true);
     bCancel = new QPushButton(Tr("Cancel"), this);
+    bHelp = new QPushButton(Tr("&Help"), this);
+    bHelp->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(bHelp);
     buttons->addStretch();
     buttons->addWidget(bOK);
     buttons->addWidget(bCancel);
@@ -125,6 +130,9 @@ TOptionFrm::TOptionFrm(QWidget *owner, TOrvikMcSettings &settings, TOptionContex
     connect(bDefault, &QToolButton::clicked, this, &TOptionFrm::DefaultSettings);
     connect(bOK, &QPushButton::clicked, this, &TOptionFrm::Ok);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpContext); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { ShowHelpTopic(kHelpContext); });
 
     FillIconSets();
     FillIncSearch();

@@ -48,6 +48,7 @@ class TOptionFrm : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1010;
     enum Page { General, Picture, Personel, Connection, PageCount };
 
     TOptionFrm(QWidget *owner, TOrvikMcSettings &settings, TOptionContext context);
@@ -78,6 +79,7 @@ public:
     QToolButton *bDefault = nullptr;
     QPushButton *bOK = nullptr;
     QPushButton *bCancel = nullptr;
+    QPushButton *bHelp = nullptr;
 
     // General
     QComboBox *cbIncSearch = nullptr;

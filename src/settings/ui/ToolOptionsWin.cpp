@@ -1,5 +1,6 @@
 #include "settings/ui/ToolOptionsWin.h"
 
+#include "settings/ShellHelpers.h"
 #include "settings/ToolIcons.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +64,8 @@ TToolOptionsf::TToolOptionsf(QWidget *owner, TRecordList &list, ToolKind kind, T
     connect(bDown, &QToolButton::clicked, this, &TToolOptionsf::MoveDown);
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lbTools, &QListWidget::currentRowChanged, this, &TToolOptionsf::UpdateState);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { ShowHelpTopic(kHelpContext); });
     Fill();
 }
 

@@ -21,6 +21,8 @@ class TToolOptionsf : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1011;
+
     TToolOptionsf(QWidget *owner, TRecordList &list, ToolKind kind, ToolPropertiesEditor editor);
 
     // Shows the window modally on the list.
