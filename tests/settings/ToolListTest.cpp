@@ -1,6 +1,7 @@
 #include "settings/ToolList.h"
 
 #include "settings/ShellHelpers.h"
+#include "settings/ToolIcons.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -390,6 +391,33 @@ TEST(DefaultTools, GoogleSearchEncodesTheTitle)
         ExpandToolArguments(DefaultTools(ToolKind::Main, testDesktop())[2].Parameters,
                             [](const QString &) { return QStringLiteral("Das Boot ü"); });
     EXPECT_EQ(args, QStringList { "http://www.google.com/search?q=Das+Boot+%C3%BC" });
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolIcons, TheDesktopEntryNamingTheProgramGivesTheIcon)
+{
+    TempDir dir;
+    QDir(dir.path()).mkpath("home/applications/kde");
+    QDir(dir.path()).mkpath("share/applications");
+    dir.write("home/applications/vlc.desktop",
+              "[Desktop Entry]\nName=VLC\nExec=/usr/bin/vlc --started-from-file %U\nIcon=vlc\n"
+              "[Desktop Action new]\nExec=other\nIcon=wrong\n");
+    dir.write("home/applications/kde/player.desktop",
+              "[Desktop Entry]\nExec=\"/opt/My Player/mp\" %f\nIcon=/opt/icons/mp.png\n");
+    dir.write("share/applications/vlc-old.desktop", "[Desktop Entry]\nExec=vlc\nIcon=old-vlc\n");
+    dir.write("share/applications/noicon.desktop", "[Desktop Entry]\nExec=quiet\n");
+    XdgDirs dirs;
+    dirs.dataHome = dir.path() + "/home";
+    dirs.dataDirs = { dir.path() + "/share" };
+    EXPECT_EQ(ToolIconName("vlc", dirs), "vlc") << "the user's entries come first";
+    EXPECT_EQ(ToolIconName("/usr/local/bin/vlc", dirs), "vlc") << "compared by the file name";
+    EXPECT_EQ(ToolIconName("vlc-old", dirs), "old-vlc") << "by the entry's own name";
+    EXPECT_EQ(ToolIconName("mp", dirs), "/opt/icons/mp.png");
+    EXPECT_EQ(ToolIconName("quiet", dirs), "");
+    EXPECT_EQ(ToolIconName("C:\\Program Files\\vlc.exe", dirs), "");
 }
 
 } // namespace
