@@ -301,6 +301,9 @@ QList<int> TMovieInfoFrm::Store(TMovie &movie) const
 
 void TMovieInfoFrm::Ok()
 {
+    // Discs still being read: OK waits for them (the progress box is in front).
+    if (m_discTab->IsReading())
+        return;
     if (m_movie) {
         // A value the movie cannot take is corrected first: the window stays
         // open on it and nothing is stored.

@@ -13,6 +13,7 @@
 #include "editor/ui/RatingDisplay.h"
 #include "editor/ui/ThumbTab.h"
 #include "media/MediaNames.h"
+#include "media/MediaReadRun.h"
 #include "media/PictureFiles.h"
 #include "settings/FormSettings.h"
 #include "settings/OptionSettings.h"
@@ -175,6 +176,7 @@ void TMovieInfoFrm::done(int result)
 {
     StoreOnClose();
     m_thumbTab->RemoveTemporary();
+    m_discTab->ReadRun().Cancel();
     QDialog::done(result);
 }
 
