@@ -9,9 +9,12 @@
 #include "media/MediaReadRun.h"
 #include "media/ui/InputBox.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
+#include "settings/ToolIcons.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
+#include "settings/ui/ToolOptionsWin.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -207,6 +210,18 @@ void TDiscTab::BuildEpisodes(QVBoxLayout *layout)
     actDeleteEpisode = ToolbarEpisode->addAction(Tr("Delete"), this, &TDiscTab::DeleteEpisode);
     actEpisodeUp = ToolbarEpisode->addAction(Tr("Up"), this, [this] { MoveEpisode(-1); });
     actEpisodeDown = ToolbarEpisode->addAction(Tr("Down"), this, [this] { MoveEpisode(1); });
+    tbsPlayers = new QToolButton(ToolbarEpisode);
+    tbsPlayers->setObjectName(QStringLiteral("tbsPlayers"));
+    tbsPlayers->setText(Tr("Player"));
+    tbsPlayers->setPopupMode(QToolButton::InstantPopup);
+    PlayerMenu = new QMenu(tbsPlayers);
+    tbsPlayers->setMenu(PlayerMenu);
+    actOpenDirectory = new QAction(Tr("Open Directory"), this);
+    connect(actOpenDirectory, &QAction::triggered, this, &TDiscTab::OpenVideoDirectory);
+    actConfigurePlayers = new QAction(Tr("Configure Tool Menu"), this);
+    connect(actConfigurePlayers, &QAction::triggered, this, &TDiscTab::ConfigurePlayers);
+    ToolbarEpisode->addWidget(tbsPlayers);
+    BuildPlayerMenu();
     layout->addWidget(ToolbarEpisode);
     ListView3 = new QTreeWidget(this);
     ListView3->setObjectName(QStringLiteral("ListView3"));
@@ -319,6 +334,7 @@ void TDiscTab::UpdateActions()
     tabLeft->setEnabled(disc && current > 0);
     tabRight->setEnabled(disc && current < count - 1);
     ToolbarEpisode->setEnabled(disc);
+    tbsPlayers->setEnabled(disc);
     actAddEpisode->setEnabled(disc);
     actEditEpisode->setEnabled(disc && row >= 0);
     actDeleteEpisode->setEnabled(disc && row >= 0);
@@ -607,4 +623,71 @@ void TDiscTab::MoveEpisode(int delta)
     Renumber();
     ListView3->setCurrentItem(item);
     MarkChanged();
+}
+
+void TDiscTab::SetSettings(TOrvikMcSettings *settings)
+{
+    m_settings = settings;
+    m_players.clear();
+    if (settings) {
+        try {
+            LoadToolList(ToolKind::Player, m_players,
+                         settings->Forms().MovieInfo->PlayerToolOptions->Element(),
+                         ToolDesktop::fromSystem());
+        } catch (...) {
+            // A broken list leaves the menu with what was read.
+        }
+    }
+    BuildPlayerMenu();
+}
+
+void TDiscTab::StoreTools()
+{
+    if (!m_settings)
+        return;
+    TSettingsCustom &element = *m_settings->Forms().MovieInfo->PlayerToolOptions;
+    element.Reset();
+    SaveToolList(m_players, element.Element());
+}
+
+void TDiscTab::BuildPlayerMenu()
+{
+    PlayerMenu->clear();
+    for (qsizetype i = 0; i < m_players.size(); ++i) {
+        QAction *a = PlayerMenu->addAction(m_players.at(i).Title, this, [this, i] { RunPlayer(int(i)); });
+        const QIcon icon = ToolProgramIcon(m_players.at(i).Path, false);
+        if (!icon.isNull())
+            a->setIcon(icon);
+    }
+    PlayerMenu->addSeparator();
+    PlayerMenu->addAction(actOpenDirectory);
+    PlayerMenu->addSeparator();
+    PlayerMenu->addAction(actConfigurePlayers);
+}
+
+void TDiscTab::RunPlayer(int index)
+{
+    const TDisc *d = Shown();
+    if (!d || index < 0 || index >= m_players.size() || m_players.at(index).Path.trimmed().isEmpty())
+        return;
+    const ToolStart result = RunPlayerTool(m_players.at(index), d->VIDEO_FULLPATH);
+    if (!result.started && !result.message.isEmpty())
+        MessageBox::Warning(this, result.message);
+}
+
+void TDiscTab::OpenVideoDirectory()
+{
+    const TDisc *d = Shown();
+    if (!d || d->VIDEO_FULLPATH.isEmpty())
+        return;
+    const QString folder = QFileInfo(d->VIDEO_FULLPATH).absolutePath();
+    if (QFileInfo(folder).isDir())
+        OpenDocument(folder);
+}
+
+void TDiscTab::ConfigurePlayers()
+{
+    TToolOptionsf::Run(this, m_players, ToolKind::Player,
+                       ToolPropertiesEditorFor(m_settings ? &m_settings->Folders() : nullptr));
+    BuildPlayerMenu();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/ToolList.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QProgressDialog;
 class QTabBar;
 class QToolBar;
@@ -35,8 +38,20 @@ public:
     explicit TDiscTab(QWidget *parent = nullptr);
     ~TDiscTab() override;
 
-    // Folders Media (last folder of a chosen or dropped video). May be null.
-    void SetSettings(TOrvikMcSettings *settings) { m_settings = settings; }
+    // Folders Media (last folder of a chosen or dropped video) and the
+    // player tools (Forms/MovieInfof PlayerToolOptions, the defaults when
+    // never stored). May be null.
+    void SetSettings(TOrvikMcSettings *settings);
+    // Writes the player tools back (the editor closes).
+    void StoreTools();
+    TRecordList &PlayerTools() { return m_players; }
+    // The "Player" menu anew from the tools.
+    void BuildPlayerMenu();
+    // Starts player tool i on the shown disc's video.
+    void RunPlayer(int index);
+    // The folder of the shown disc's video in the file manager.
+    void OpenVideoDirectory();
+    void ConfigurePlayers();
     // Rebuilds the strip from the movie's discs and shows the first.
     void SetMovie(catalog::TMovie *movie);
     // Shows the disc of a tab; -1 clears the display.
@@ -85,6 +100,10 @@ public:
     QAction *actDeleteEpisode = nullptr;
     QAction *actEpisodeUp = nullptr;
     QAction *actEpisodeDown = nullptr;
+    QToolButton *tbsPlayers = nullptr;
+    QMenu *PlayerMenu = nullptr;
+    QAction *actOpenDirectory = nullptr;
+    QAction *actConfigurePlayers = nullptr;
     QTreeWidget *ListView3 = nullptr;
 
 Q_SIGNALS:
@@ -124,4 +143,5 @@ private:
     bool m_changed = false;
     bool m_showing = false;
     QHash<QString, QLabel *> m_values;
+    TRecordList m_players;
 };

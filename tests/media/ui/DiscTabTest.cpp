@@ -12,6 +12,7 @@
 #include "media/MediaReader.h"
 #include "media/ui/InputBox.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
@@ -23,11 +24,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -258,4 +261,39 @@ TEST(DiscEditorTest, MediaReadsProposeTitlesAndKeepATypedOne)
     EXPECT_EQ(title->currentText(), QStringLiteral("the matrix 1999"));
     EXPECT_EQ(movie.DiscCount(), 1);
     MessageBox::setNonInteractive(false);
+}
+
+TEST_F(DiscTabTest, PlayerToolsGetTheVideoPathAsOneArgument)
+{
+    QList<ShellRequest> requests;
+    SetShellInterceptor([&requests](const ShellRequest &r) {
+        requests << r;
+        return true;
+    });
+    tab.PlayerTools() = { TTool { QStringLiteral("Play"), QStringLiteral("/bin/sh"),
+                                  QStringLiteral("/play \"$currentvideopath\" /fullscreen") } };
+    tab.BuildPlayerMenu();
+    const QList<QAction *> entries = tab.PlayerMenu->actions();
+    ASSERT_EQ(entries.size(), 5); // the tool, a separator, Open Directory, a separator, Configure
+    EXPECT_EQ(entries.at(0)->text(), QStringLiteral("Play"));
+    EXPECT_EQ(entries.at(2), tab.actOpenDirectory);
+    EXPECT_FALSE(tab.tbsPlayers->isEnabled()) << "no disc";
+
+    const QString video = dir.write(QStringLiteral("my $(film) 'x'.avi"), "");
+    tab.AddFiles({ video });
+    WaitForReads(tab);
+    EXPECT_TRUE(tab.tbsPlayers->isEnabled());
+    entries.at(0)->trigger();
+    tab.OpenVideoDirectory();
+    SetShellInterceptor({});
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).kind, ShellRequest::StartProgram);
+    EXPECT_EQ(requests.at(0).arguments, (QStringList { "/play", video, "/fullscreen" }));
+    EXPECT_EQ(QUrl(requests.at(1).target).toLocalFile(), dir.path());
+
+    // Stored on close, read back by the next window.
+    tab.StoreTools();
+    TDiscTab other;
+    other.SetSettings(&settings);
+    EXPECT_EQ(other.PlayerTools(), tab.PlayerTools());
 }
