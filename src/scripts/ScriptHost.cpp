@@ -253,7 +253,7 @@ bool Tclass_PScript::request(quint8 mode, const QString &address, const QString 
     out.clear();
     if (m_cancelled)
         return false;
-    const QUrl url(address.trimmed());
+    const QUrl url(AddressRewriter ? AddressRewriter(address.trimmed()) : address.trimmed());
     m_client->contentType = mode == TDownloadThread::PostForm
         ? QByteArrayLiteral("application/x-www-form-urlencoded")
         : picture ? m_client->contentType
@@ -341,6 +341,7 @@ bool Tclass_PScript::PickTreeExec(QString &address)
             QString text = Tr("No movie found");
             if (!m_lastFailure.isEmpty())
                 text += u"\n\n" + m_lastFailure;
+            m_lastFailure.clear(); // named once
             m_dialogs->Warning(text);
         }
         return false;

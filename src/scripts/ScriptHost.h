@@ -63,6 +63,9 @@ public:
     std::function<void(int index, int value)> MovieListAction;
     // The application's title, for Application.Title.
     QString ApplicationTitle;
+    // Maps every requested address before it is fetched (tests send the
+    // shipped scripts' requests to a loopback server).
+    std::function<QString(const QString &)> AddressRewriter;
     // Sleep(ms) waits at most this long (tests lower it).
     int MaxSleepMs = 60'000;
 

@@ -111,6 +111,8 @@ void LoopbackServer::answer(QTcpSocket *socket, const QByteArray &request)
     Reply reply;
     if (auto it = m_routes.constFind(path); it != m_routes.constEnd())
         reply = (*it)(request);
+    else if (m_fallback)
+        reply = m_fallback(path, request);
     else
         reply = Reply { 404, "Not Found", "no such page" };
     if (reply.hang)

@@ -56,6 +56,12 @@ public:
 
     void route(const QString &path, const Reply &reply);
     void route(const QString &path, std::function<Reply(const QByteArray &request)> handler);
+    // Answers every path without a route (default: 404); the handler gets
+    // the path (with its query) and the whole request.
+    void setFallback(std::function<Reply(const QString &path, const QByteArray &request)> handler)
+    {
+        m_fallback = std::move(handler);
+    }
 
     // Requests seen so far: "METHOD path" and the whole request text.
     QStringList requestLines() const { return m_lines; }
@@ -71,6 +77,7 @@ private:
     QTcpServer *m_server;
     bool m_tls;
     QHash<QString, std::function<Reply(const QByteArray &)>> m_routes;
+    std::function<Reply(const QString &, const QByteArray &)> m_fallback;
     QHash<QString, int> m_counts;
     QStringList m_lines;
     QByteArray m_last;
