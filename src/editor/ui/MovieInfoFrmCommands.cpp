@@ -125,6 +125,8 @@ void TMovieInfoFrm::OpenOptions()
     m_options(tab == int(MovieTab::Thumbnails)     ? OptionsPage::Picture
                   : tab == int(MovieTab::Personel) ? OptionsPage::Personel
                                                    : OptionsPage::General);
+    // Thumbnail size, text and colours as the options now say.
+    m_thumbTab->ApplyViewSettings();
 }
 
 void TMovieInfoFrm::EditNumbering()

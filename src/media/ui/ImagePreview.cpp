@@ -159,6 +159,9 @@ void TImagePreviewf::resizeEvent(QResizeEvent *event)
 
 bool TImagePreviewf::eventFilter(QObject *watched, QEvent *event)
 {
+    // The picture follows the room it has once the layout settled.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit)
+        ShowImage();
     if ((watched == m_view || watched == m_scroll->viewport()) &&
         event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

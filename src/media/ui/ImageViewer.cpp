@@ -2,12 +2,14 @@
 
 #include "media/PictureFiles.h"
 #include "settings/FormOptions.h"
+#include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -83,6 +85,7 @@ TImageThumbf::TImageThumbf(QWidget *owner, TOrvikMcSettings *settings)
 
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     m_view->setAlignment(Qt::AlignCenter);
     m_strip->setObjectName(QStringLiteral("ImagesStrip"));
     m_strip->setViewMode(QListView::IconMode);
@@ -128,6 +131,13 @@ TImageThumbf::TImageThumbf(QWidget *owner, TOrvikMcSettings *settings)
         m_seconds = std::max(0, options.AutoAdvanceSec());
         m_repeat = options.AutoRepeat();
     }
+    // The cell colour of the thumbnail views is the viewer's background too.
+    int cell = 0;
+    if (m_settings)
+        cell = m_settings->Options().Images->UnSelColor();
+    const QColor background(cell & 0xff, (cell >> 8) & 0xff, (cell >> 16) & 0xff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                .arg(background.name()));
     actStyles[m_style]->setChecked(true);
     UpdateActions();
 }
@@ -270,6 +280,13 @@ void TImageThumbf::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (m_style != OriginalSize)
         ShowCurrent();
+}
+
+bool TImageThumbf::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_style != OriginalSize)
+        ShowCurrent();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TImageThumbf::done(int result)

@@ -71,6 +71,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowCurrent();
