@@ -14,6 +14,15 @@ QString blanked(QString s)
 
 } // namespace
 
+QString discSizeText(qint64 megabytes, const QLocale &locale)
+{
+    if (megabytes < 1024)
+        return QString::number(megabytes) + QLatin1String(" MB");
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(double(megabytes) / 1024.0, 'f', 2) + QLatin1String(" GB");
+}
+
 QStringList titleSuggestions(const QString &path)
 {
     QString p = path;

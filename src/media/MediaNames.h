@@ -4,6 +4,7 @@
 // suggestions, the release group, the size in whole megabytes, and whether
 // the file is a video at all.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ QString releaseGroupOf(const QString &path, const QStringList &groups);
 
 // Bytes as whole megabytes, halves upward (1.5 MB gives 2).
 qint64 megabytesOf(qint64 bytes);
+
+// A disc's size for the user: below 1024 megabytes "1023 MB", from 1024 on
+// the gigabytes with two decimals in the locale's form ("1.50 GB").
+QString discSizeText(qint64 megabytes, const QLocale &locale);
 
 // The video file extensions (without the point, lower case): the one list
 // drops, Multi Disc Add, "All Video Files" and the drive scan use.

@@ -68,6 +68,12 @@ void TSettingsConnection::SetPassword(const QString &password)
     m_passwordRead = true;
 }
 
+bool TSettingsConnection::PasswordKeptForSessionOnly() const
+{
+    const auto *session = dynamic_cast<const SessionSecretStore *>(m_secrets);
+    return session && session->usesMemory();
+}
+
 void TSettingsOptions::DefineSection()
 {
     Display = MakeChild<TSettingsDisplay>("Display");

@@ -118,6 +118,9 @@ public:
 
     QString Password() const;
     void SetPassword(const QString &password);
+    // Whether the password lives in this process only (no credential store
+    // could be reached).
+    bool PasswordKeptForSessionOnly() const;
 
 protected:
     void DefineSection() override;

@@ -92,11 +92,24 @@ bool RunProgram(const QString &program, const QString &parameters, const QString
         folder.remove(QLatin1Char('"'));
         return OpenDocumentIn(folder.trimmed(), workingFolder);
     }
-    const QStringList arguments = SplitCommandLine(parameters);
+    return StartProgram(program, SplitCommandLine(parameters), workingFolder);
+}
+
+bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                  QString *error)
+{
     if (interceptor())
         return interceptor()({ ShellRequest::StartProgram, program, arguments, workingFolder });
     BusyCursor busy;
-    return QProcess::startDetached(program, arguments, workingFolder);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
 }
 
 QString HelpTopicPath(int contextNumber)

@@ -19,6 +19,10 @@ bool OpenDocumentIn(const QString &path, const QString &workingFolder);
 // "EXPLORER.EXE" (any case) opens its parameters as a folder in the desktop's
 // file manager instead.
 bool RunProgram(const QString &program, const QString &parameters, const QString &workingFolder = QString());
+// Starts `program` with ready arguments, detached, in `workingFolder` (empty:
+// the current folder). On failure `error` gets the system's reason.
+bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                  QString *error = nullptr);
 
 // Opens the help page of a context number: AppFolder + "Help/<number>.html",
 // or AppFolder + "Help/index.html" when the page is missing.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/EntryPages.h"
+#include "settings/ToolList.h"
+#include "settings/ui/ToolOptionsWin.h"
 
 #include <QDialog>
 
@@ -18,6 +20,7 @@ class QSpinBox;
 class QToolButton;
 class TDropValuesPage;
 class TScriptListPage;
+class TSettingsFolders;
 
 // The multi-purpose modal entry dialog. The caller creates it with a page
 // number and a caption, fills the page's controls, shows it, reads the
@@ -134,3 +137,12 @@ private:
     QWidget *m_focus = nullptr;
     bool m_centred = false;
 };
+
+// The tool page on one tool (caption "Tool Properties", through the entry
+// dialog seam); on OK the tool takes the three texts and true is returned.
+// `programFolder` is where the program browser starts, and the chosen
+// program's folder afterwards (the caller keeps it in Folders ToolOptionDir).
+bool EditToolProperties(QWidget *owner, TTool &tool, ToolKind kind, QString &programFolder);
+// The editor the tool options window uses: EditToolProperties with the
+// program browser's folder kept in Folders ToolOptionDir (may be null).
+ToolPropertiesEditor ToolPropertiesEditorFor(TSettingsFolders *folders);

@@ -1,7 +1,11 @@
 // The tool and update-notice pages of the entry dialog.
 #include "editor/ui/CustomWin.h"
+#include "editor/ui/EntryDialogRunner.h"
+#include "settings/Associations.h"
+#include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,8 +29,15 @@ QWidget *TCustomWin::BuildTool()
     eProgram = new QComboBox(page);
     eProgram->setObjectName(QStringLiteral("eProgram"));
     eProgram->setEditable(true);
-    eProgram->addItems(
-        editor::ToolProgramSuggestions([](const QString &path) { return QFileInfo::exists(path); }));
+    // "Explorer.exe" opens folders; the desktop's browser and xdg-open open
+    // addresses and files.
+    QStringList programs { QStringLiteral("Explorer.exe") };
+    const QString browser = ToolDesktop::programOf(AssociatedCommand(QStringLiteral(".html")), QString());
+    if (!browser.isEmpty())
+        programs << browser;
+    programs << QStringLiteral("xdg-open");
+    programs.removeDuplicates();
+    eProgram->addItems(programs);
     eProgram->setCurrentIndex(-1);
     bBrowseProgram = new QToolButton(page);
     bBrowseProgram->setText(QStringLiteral("..."));
@@ -67,11 +78,16 @@ QWidget *TCustomWin::BuildTool()
     connect(lbxMacros, &QListWidget::itemDoubleClicked, this, insert);
     connect(bBrowseProgram, &QToolButton::clicked, this, [this] {
         const QString file = FileDialog::OpenFileName(this, Tr("Program"), ProgramFolder,
-                                                      Tr("Programs(*.exe)") + QStringLiteral(" (*.exe);;") +
-                                                          Tr("All Files (*.*)") + QStringLiteral(" (*)"));
+                                                      Tr("All Files (*.*)") + QStringLiteral(" (*)"));
         if (file.isEmpty())
             return;
-        ProgramFolder = QFileInfo(file).absolutePath();
+        const QFileInfo info(file);
+        ProgramFolder = info.absolutePath();
+        // Every file is offered; only a program can be taken.
+        if (info.exists() && !(info.isFile() && info.isExecutable())) {
+            MessageBox::Warning(this, Tr("\"%1\" is not a program.").arg(info.fileName()));
+            return;
+        }
         eProgram->setEditText(file);
     });
     m_focus = eTitle;
@@ -97,4 +113,33 @@ QWidget *TCustomWin::BuildCheckVersion()
     layout->addWidget(imgCheckVersion);
     layout->addWidget(lbCheckVersion, 1);
     return page;
+}
+
+bool EditToolProperties(QWidget *owner, TTool &tool, ToolKind kind, QString &programFolder)
+{
+    TCustomWin dialog(owner, int(editor::EntryPage::ToolOptions), Tr("Tool Properties"));
+    dialog.SetPlayerMacros(kind == ToolKind::Player);
+    dialog.eTitle->setText(tool.Title);
+    dialog.eProgram->setEditText(tool.Path);
+    dialog.eParameters->setText(tool.Parameters);
+    dialog.ProgramFolder = programFolder;
+    const bool ok = RunEntryDialog(dialog);
+    programFolder = dialog.ProgramFolder;
+    if (!ok)
+        return false;
+    tool.Title = dialog.eTitle->text();
+    tool.Path = dialog.eProgram->currentText().trimmed();
+    tool.Parameters = dialog.eParameters->text();
+    return true;
+}
+
+ToolPropertiesEditor ToolPropertiesEditorFor(TSettingsFolders *folders)
+{
+    return [folders](QWidget *owner, TTool &tool, ToolKind kind) {
+        QString folder = folders ? folders->Path(FolderId::ToolOptionDir) : QString();
+        const bool ok = EditToolProperties(owner, tool, kind, folder);
+        if (folders && !folder.isEmpty())
+            folders->SetPath(FolderId::ToolOptionDir, folder);
+        return ok;
+    };
 }

@@ -116,6 +116,7 @@ TMovieFieldTab::TMovieFieldTab(MovieTab tab, TDropDownLists *lists, QWidget *par
 {
     auto *layout = new QVBoxLayout(this);
     auto *columns = new QHBoxLayout;
+    m_columnRow = columns;
     QFormLayout *forms[3] = { new QFormLayout, new QFormLayout, new QFormLayout };
     m_form = forms[0];
     std::copy(std::begin(forms), std::end(forms), std::begin(m_columns));
@@ -209,6 +210,12 @@ QList<QWidget *> TMovieFieldTab::TabStopsByLayout() const
         CollectRow(m_columns[2], r, order);
     }
     return order;
+}
+
+void TMovieFieldTab::AddSidePanel(QWidget *panel)
+{
+    m_columnRow->addSpacing(12);
+    m_columnRow->addWidget(panel, 0, Qt::AlignTop);
 }
 
 void TMovieFieldTab::OrderTabsByLayout()

@@ -49,6 +49,8 @@ public:
     void ReplaceRows(const QList<int> &ids, QWidget *replacement);
     void InsertTopRow(QWidget *widget);
     void SetRowVisible(int id, bool visible);
+    // A panel to the right of the two columns (the movie picture).
+    void AddSidePanel(QWidget *panel);
     // Tab follows the screen: the full-width rows, then the two columns row
     // by row, left to right (again after the layout changes above).
     QList<QWidget *> TabStopsByLayout() const;
@@ -84,6 +86,7 @@ private:
     editor::TDropDownLists *m_lists;
     QFormLayout *m_form; // the full-width rows
     QFormLayout *m_columns[3] = {}; // the full-width rows, the left and the right column
+    class QHBoxLayout *m_columnRow = nullptr;
     QHash<int, QFormLayout *> m_forms; // the form of each field
     QHash<int, QWidget *> m_controls;
     QHash<int, editor::FieldControl> m_kinds;

@@ -3,9 +3,13 @@
 #include "catalog/AutoNumber.h"
 #include "catalog/Movie.h"
 #include "editor/ReleaseYear.h"
+#include "editor/ui/DiscTab.h"
 #include "editor/ui/MovieFieldTab.h"
 #include "editor/ui/MovieListTab.h"
+#include "editor/ui/PictureArea.h"
 #include "editor/ui/RatingDisplay.h"
+#include "editor/ui/ThumbTab.h"
+#include "media/PictureFiles.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
 #include "settings/ui/Retranslate.h"
@@ -69,10 +73,13 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
             page = m_links;
             break;
         case MovieTab::DiscAvi:
-            page = Placeholder(TrNoop("Discs, video files and episodes are not editable here yet."));
+            page = m_discTab = new TDiscTab;
+            connect(m_discTab, &TDiscTab::MediaRead, this, &TMovieInfoFrm::ApplyMediaNames);
+            connect(m_discTab, &TDiscTab::WantsFront, this,
+                    [this] { m_tabs->setCurrentIndex(int(MovieTab::DiscAvi)); });
             break;
         case MovieTab::Thumbnails:
-            page = Placeholder(TrNoop("Thumbnails are not editable here yet."));
+            page = m_thumbTab = new TThumbTab;
             break;
         }
         page->setObjectName(QString::fromLatin1(info.Name));
@@ -124,6 +131,7 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
         connect(title, &QComboBox::currentTextChanged, this, &TMovieInfoFrm::RefreshTitle);
     }
     BuildExtras();
+    BuildPictures();
     for (TMovieFieldTab *tab : m_fieldTabs)
         tab->OrderTabsByLayout();
     // The window is kept for the whole run: it follows a language change.
@@ -145,17 +153,6 @@ void TMovieInfoFrm::RefreshTitle()
     const QString text = title ? title->currentText() : QString();
     setWindowTitle(
         (m_mode == Mode::Add ? Tr("MovieInfo Add - [ %1 ]") : Tr("MovieInfo Edit - [ %1 ]")).arg(text));
-}
-
-QWidget *TMovieInfoFrm::Placeholder(const char *text)
-{
-    auto *page = new QWidget;
-    auto *label = new QLabel(Tr(text), page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(label);
-    return page;
 }
 
 bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
@@ -265,6 +262,10 @@ void TMovieInfoFrm::Load(TMovie &movie, Mode mode)
     m_cast->SetText(m_loaded.value(fCast));
     m_soundtracks->SetText(m_loaded.value(fSoundTracks));
     m_links->SetText(m_loaded.value(fLinks));
+    m_discTab->SetMovie(&movie);
+    m_pictureArea->Load(media::FileInFolder(m_picturesFolder, movie.Field(fPicture)));
+    m_thumbTab->ApplyViewSettings();
+    m_thumbTab->SetMovie(&movie, m_thumbnailsFolder);
     for (TMovieListTab *list : std::initializer_list<TMovieListTab *> { m_cast, m_soundtracks, m_links })
         list->ClearChanged();
     lb_LastModified->setText(
@@ -300,6 +301,9 @@ QList<int> TMovieInfoFrm::Store(TMovie &movie) const
 
 void TMovieInfoFrm::Ok()
 {
+    // Discs still being read: OK waits for them (the progress box is in front).
+    if (m_discTab->IsReading())
+        return;
     if (m_movie) {
         // A value the movie cannot take is corrected first: the window stays
         // open on it and nothing is stored.
@@ -310,12 +314,21 @@ void TMovieInfoFrm::Ok()
             return;
         }
         Store(*m_movie);
+        // Picture files first, named by the rows; they are kept only when
+        // the rows are stored.
+        media::PictureFileWrites writes;
+        if (!WritePictures(writes))
+            return;
         if (m_save) {
             try {
                 m_save(*m_movie);
+                writes.Commit();
             } catch (const std::exception &e) {
+                writes.Rollback();
                 MessageBox::Show(this, QMessageBox::Critical, QString::fromUtf8(e.what()));
             }
+        } else {
+            writes.Commit();
         }
     }
     accept();

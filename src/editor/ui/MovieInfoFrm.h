@@ -12,6 +12,9 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TCastTab;
+class TDiscTab;
+class TPictureArea;
+class TThumbTab;
 class TLinksTab;
 class TOrvikMcSettings;
 class TPlotPanel;
@@ -23,6 +26,9 @@ class TMovie;
 }
 namespace editor {
 class TDropDownLists;
+}
+namespace media {
+class PictureFileWrites;
 }
 
 // The captions of the user fields (Options/Users): the five seen marks with
@@ -52,6 +58,17 @@ public:
     ~TMovieInfoFrm() override;
 
     void SetSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+    // The open catalog's picture and screenshot folders and the number new
+    // picture files are named with (the catalog's next movie number; the
+    // movie's own when none is given). Without folders the pictures are
+    // shown and edited but OK writes no picture files and leaves PICTURE and
+    // the screenshots as they were.
+    void SetPictureFolders(const QString &pictures, const QString &thumbnails,
+                           std::function<qint64()> nextNumber = {});
+    // Whether the screenshots changed in this showing (their rows are then
+    // rewritten: MovieSaveParts::Thumbs).
+    bool ThumbnailsChanged() const;
+    bool PictureChanged() const;
 
     // The program settings: the numbering (Options/General), the window's
     // placement and last Format and Media (Forms/MovieInfof) and the site
@@ -111,6 +128,16 @@ public:
     TLinksTab *LinksTab() const { return m_links; }
     TRatingDisplay *RatingDisplay() const { return m_rating; }
     TPlotPanel *PlotPanel() const { return m_plot; }
+    TDiscTab *DiscTab() const { return m_discTab; }
+    TPictureArea *PictureArea() const { return m_pictureArea; }
+    TThumbTab *ThumbTab() const { return m_thumbTab; }
+    // A click on the picture: the preview, with the editor's own picture
+    // when it changed in this showing.
+    void OpenPicturePreview();
+    // The thumbnails' double-click: the image viewer on every screenshot.
+    void OpenImageViewer(int current);
+    // "%s (%s)" of the title and the year, or the title alone.
+    QString PictureCaption() const;
     TMovieFieldTab *FieldTab(editor::MovieTab tab) const;
     QPushButton *Btn_MovieSetting = nullptr;
     QPushButton *btn_OK = nullptr;
@@ -128,7 +155,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    QWidget *Placeholder(const char *text);
     void ShowHold();
     void BuildExtras();
     void LoadTitle(const QString &title);
@@ -142,12 +168,25 @@ private:
     // Hands the video files of the dropped files to the disc-adding run and
     // empties the list.
     void TakeDroppedFiles();
+    // After a media read: the title suggestions and the release group of
+    // the file's path.
+    void ApplyMediaNames(const QString &path);
+    void BuildPictures();
+    // Step of OK before the rows are stored: the cover and new screenshot
+    // files are written and the movie made to name them. False (after a
+    // message naming the file) when a file could not be written.
+    bool WritePictures(media::PictureFileWrites &writes);
 
     QTabWidget *m_tabs;
     QList<TMovieFieldTab *> m_fieldTabs;
     TCastTab *m_cast;
     TSoundtrackTab *m_soundtracks;
     TLinksTab *m_links;
+    TDiscTab *m_discTab = nullptr;
+    TPictureArea *m_pictureArea = nullptr;
+    TThumbTab *m_thumbTab = nullptr;
+    QString m_picturesFolder, m_thumbnailsFolder;
+    std::function<qint64()> m_nextNumber;
     catalog::TMovie *m_movie = nullptr;
     Mode m_mode = Mode::Edit;
     editor::TFieldValues m_loaded;

@@ -4,11 +4,17 @@
 #include "catalog/AutoNumber.h"
 #include "catalog/FieldIds.h"
 #include "editor/EditorTexts.h"
+#include "editor/ui/DiscTab.h"
 #include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/MovieListTab.h"
+#include "editor/ui/PictureArea.h"
 #include "editor/ui/PlotPanel.h"
 #include "editor/ui/RatingDisplay.h"
+#include "editor/ui/ThumbTab.h"
+#include "media/MediaNames.h"
+#include "media/MediaReadRun.h"
+#include "media/PictureFiles.h"
 #include "settings/FormSettings.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
@@ -89,6 +95,9 @@ TMovieFieldTab *TMovieInfoFrm::FieldTab(MovieTab tab) const
 void TMovieInfoFrm::SetSettings(TOrvikMcSettings *settings)
 {
     m_settings = settings;
+    m_discTab->SetSettings(settings);
+    m_pictureArea->SetSettings(settings);
+    m_thumbTab->SetSettings(settings);
     if (!settings)
         return;
     const QString site = settings->Forms().MovieInfo->ImdbSite();
@@ -166,6 +175,9 @@ void TMovieInfoFrm::ApplyLastMedia()
 void TMovieInfoFrm::done(int result)
 {
     StoreOnClose();
+    m_thumbTab->RemoveTemporary();
+    m_discTab->ReadRun().Cancel();
+    m_discTab->StoreTools();
     QDialog::done(result);
 }
 
@@ -225,15 +237,63 @@ void TMovieInfoFrm::DropFiles(const QStringList &paths)
         return;
     }
     m_dropped = paths;
+    if (m_tabs->currentIndex() == int(MovieTab::Thumbnails)) {
+        // Pictures among them become screenshots (files of other content are
+        // passed over).
+        QStringList pictures;
+        for (const QString &path : paths)
+            if (media::IsPictureFile(path) && media::ReadPictureInfo(path).valid)
+                pictures << path;
+        if (!pictures.isEmpty())
+            m_thumbTab->AddFiles(pictures);
+    }
     TakeDroppedFiles();
 }
 
 void TMovieInfoFrm::TakeDroppedFiles()
 {
-    const QStringList videos = VideoFiles(m_dropped);
+    // One list of video extensions, any letter case.
+    QStringList videos;
+    for (const QString &path : std::as_const(m_dropped))
+        if (media::isVideoFile(path))
+            videos << path;
     m_dropped.clear();
-    if (m_discFiles && !videos.isEmpty())
+    if (videos.isEmpty())
+        return;
+    if (m_discFiles)
         m_discFiles(videos);
+    else
+        m_discTab->AddFiles(videos);
+}
+
+void TMovieInfoFrm::ApplyMediaNames(const QString &path)
+{
+    if (auto *title = qobject_cast<QComboBox *>(Control(fOriginal_Title))) {
+        // The suggestions replace the list; a title already typed stays chosen.
+        const QString remembered = title->currentText();
+        const QSignalBlocker block(title);
+        title->clear();
+        title->addItems(media::titleSuggestions(path));
+        int chosen = 0;
+        if (!remembered.isEmpty()) {
+            chosen = title->findText(remembered, Qt::MatchExactly);
+            if (chosen < 0) {
+                title->addItem(remembered);
+                chosen = title->count() - 1;
+            }
+        }
+        title->setCurrentIndex(chosen);
+        title->setEditText(title->itemText(chosen));
+    }
+    RefreshTitle();
+    if (auto *group = qobject_cast<QComboBox *>(Control(fRelease_Group))) {
+        QStringList groups;
+        for (int i = 0; i < group->count(); ++i)
+            groups << group->itemText(i);
+        const QString found = media::releaseGroupOf(path, groups);
+        if (!found.isEmpty())
+            group->setCurrentText(found);
+    }
 }
 
 void TMovieInfoFrm::dragEnterEvent(QDragEnterEvent *event)

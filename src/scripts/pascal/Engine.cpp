@@ -392,6 +392,7 @@ bool Engine::execute()
         m_error.text = "No compiled script";
         return false;
     }
+    m_vm->tickHandler = m_tickHandler;
     Debugger *d = m_debugger->enabled() ? m_debugger.get() : nullptr;
     if (d) {
         d->m_lastRow = -1;
@@ -400,6 +401,19 @@ bool Engine::execute()
         d->m_vm = m_vm.get();
     }
     return m_vm->run(m_error, d);
+}
+
+void Engine::setTickHandler(std::function<void()> handler)
+{
+    m_tickHandler = std::move(handler);
+    if (m_vm)
+        m_vm->tickHandler = m_tickHandler;
+}
+
+void Engine::requestTick()
+{
+    if (m_vm)
+        m_vm->requestTick();
 }
 
 void Engine::stop()

@@ -210,6 +210,12 @@ public:
     // Thread-safe: the running script stops at its next call or backward jump.
     void stop();
     bool running() const;
+    // A cheap periodic hook: requestTick() (thread-safe, e.g. from a timer
+    // thread) makes the running script call the handler on its own thread at
+    // its next call or backward jump, so a host can keep windows painted while
+    // a script computes. The handler may call stop().
+    void setTickHandler(std::function<void()> handler);
+    void requestTick();
 
     Debugger &debugger();
     // Internal access for the debugger and tools.
@@ -226,6 +232,7 @@ private:
     std::unique_ptr<Debugger> m_debugger;
     std::vector<CompilerMessage> m_messages;
     RuntimeError m_error;
+    std::function<void()> m_tickHandler;
     char m_decimalSeparator = '.';
     char m_thousandSeparator = ',';
     friend class ClassBuilder;

@@ -70,7 +70,7 @@ inline int scmp(const Value &a, const Value &b)
     } while (0)
 #define CHECK_STOP()                                                                                         \
     do {                                                                                                     \
-        if (m_stop.load(std::memory_order_relaxed)) {                                                        \
+        if (m_stop.load(std::memory_order_relaxed) && attend()) {                                            \
             faultIp = ip;                                                                                    \
             throw ScriptException { "Script stopped", erException, true };                                   \
         }                                                                                                    \

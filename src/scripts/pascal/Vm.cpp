@@ -158,7 +158,7 @@ void Vm::enterMain()
 
 bool Vm::run(RuntimeError &err, Debugger *dbg)
 {
-    m_stop.store(false);
+    m_stop.store(0);
     m_dbg = dbg;
     m_running = true;
     err = RuntimeError {};
@@ -248,6 +248,19 @@ void Vm::popFrame()
         f.base[f.rt->resultSlot].p = nullptr;
     }
     frames.pop_back();
+}
+
+} // namespace orvik::pascal
+
+namespace orvik::pascal {
+
+bool Vm::attend()
+{
+    if (m_stop.fetch_and(~kTickBit, std::memory_order_relaxed) & kTickBit) {
+        if (tickHandler)
+            tickHandler();
+    }
+    return (m_stop.load(std::memory_order_relaxed) & kStopBit) != 0;
 }
 
 } // namespace orvik::pascal

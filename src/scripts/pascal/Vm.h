@@ -7,6 +7,7 @@
 #include "scripts/pascal/Registry.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,11 @@ public:
     Vm(Registry &reg, Program &prog);
     ~Vm();
     bool run(RuntimeError &err, Debugger *dbg);
-    void requestStop() { m_stop.store(true, std::memory_order_relaxed); }
+    void requestStop() { m_stop.fetch_or(kStopBit, std::memory_order_relaxed); }
+    // Asks the running script to call the tick handler at its next call or
+    // backward jump (thread-safe; costs nothing until then).
+    void requestTick() { m_stop.fetch_or(kTickBit, std::memory_order_relaxed); }
+    std::function<void()> tickHandler;
     // The value stack: zero pages from the system, so untouched depth costs no memory.
     void ensureStack();
     bool isRunning() const { return m_running; }
@@ -102,7 +107,11 @@ public:
     const ClassInfo *classForKind(int kind) const;
 
 private:
-    std::atomic<bool> m_stop { false };
+    static constexpr int kStopBit = 1, kTickBit = 2;
+    // Whether the running script should look up: a stop, a tick, or both.
+    std::atomic<int> m_stop { 0 };
+    // Runs a pending tick; true when the script is to stop.
+    bool attend();
     std::atomic<bool> m_running { false };
     std::vector<Handler> m_handlers;
     Debugger *m_dbg = nullptr;

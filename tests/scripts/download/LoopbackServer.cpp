@@ -123,12 +123,14 @@ void LoopbackServer::answer(QTcpSocket *socket, const QByteArray &request)
     out += "Connection: close\r\n\r\n";
     out += reply.body;
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, out] {
+    const bool stall = reply.stall;
+    auto send = [guard, out, stall] {
         if (!guard)
             return;
         guard->write(out);
         guard->flush();
-        guard->disconnectFromHost();
+        if (!stall)
+            guard->disconnectFromHost();
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, this, send);

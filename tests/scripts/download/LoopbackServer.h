@@ -37,6 +37,7 @@ struct Reply
     bool hang = false; // accept the request and never answer
     qint64 announce = -1; // Content-Length to send instead of the body's size (a truncated reply)
     int delayMs = 0; // wait before answering
+    bool stall = false; // send what there is, then keep the connection open without a byte more
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 standing in for web sites: plain, or
