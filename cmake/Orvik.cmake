@@ -9,8 +9,17 @@
 set(ORVIK_PCH_HEADER "${PROJECT_SOURCE_DIR}/cmake/orvik_pch.h")
 set(ORVIK_PCH_WIDGETS_HEADER "${PROJECT_SOURCE_DIR}/cmake/orvik_pch_widgets.h")
 
+# A helper given an argument it does not know stops the configure run: a
+# misspelt keyword would otherwise be taken as a source file or a link.
+function(_orvik_no_unknown_arguments fn unparsed)
+  if(unparsed)
+    message(FATAL_ERROR "${fn}: unknown arguments: ${unparsed}")
+  endif()
+endfunction()
+
 function(_orvik_common target)
   cmake_parse_arguments(ARG "NO_QT;WIDGETS" "" "" ${ARGN})
+  _orvik_no_unknown_arguments(${CMAKE_CURRENT_FUNCTION} "${ARG_UNPARSED_ARGUMENTS}")
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   if(NOT ARG_NO_QT)
@@ -27,6 +36,7 @@ endfunction()
 
 function(orvik_add_library name)
   cmake_parse_arguments(ARG "NO_QT;WIDGETS" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  _orvik_no_unknown_arguments(${CMAKE_CURRENT_FUNCTION} "${ARG_UNPARSED_ARGUMENTS}")
   add_library(${name} STATIC ${ARG_SOURCES})
   set(flags)
   if(ARG_NO_QT)
@@ -44,6 +54,7 @@ endfunction()
 
 function(orvik_add_program name)
   cmake_parse_arguments(ARG "NO_QT;WIDGETS;NO_INSTALL" "OUTPUT_NAME" "SOURCES;LINKS" ${ARGN})
+  _orvik_no_unknown_arguments(${CMAKE_CURRENT_FUNCTION} "${ARG_UNPARSED_ARGUMENTS}")
   add_executable(${name} ${ARG_SOURCES})
   set(flags)
   if(ARG_NO_QT)
@@ -71,6 +82,7 @@ endfunction()
 # runs its cases in-process), which keeps the whole run fast.
 function(orvik_add_test name)
   cmake_parse_arguments(ARG "NEEDS_GUI;NO_QT" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  _orvik_no_unknown_arguments(${CMAKE_CURRENT_FUNCTION} "${ARG_UNPARSED_ARGUMENTS}")
   add_executable(${name} ${ARG_SOURCES})
   set(flags)
   if(ARG_NO_QT)

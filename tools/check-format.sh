@@ -11,7 +11,7 @@ if ! command -v "$formatter" >/dev/null 2>&1; then
   echo "check-format: $formatter is missing (tools/setup-deps.sh installs it)" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = --fix ]; then
   "$formatter" -i "${files[@]}"
   exit 0

@@ -4,6 +4,7 @@
 #include "catalog/FullText.h"
 #include "catalog/IntegerList.h"
 #include "catalog/MovieRec.h"
+#include "catalog/MovieRecLoader.h"
 #include "catalog/MovieStore.h"
 #include "catalog/SearchQuery.h"
 
@@ -67,14 +68,15 @@ void BM_OpenCatalog100k(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCatalog100k)->Unit(benchmark::kMillisecond);
 
+// Every list record read as the list reads them (TMovieRecLoader: slices
+// side by side on connections of their own).
 void BM_LoadListRecords100k(benchmark::State &state)
 {
-    TMM mm;
-    mm.OpenCatalog(catalogPath());
     double megabytes = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
-        std::vector<TMovieRec> recs = LoadMovieRecs(mm.Connection(), mm.List_Q.SQL());
+        TMovieRecLoader loader(catalogPath());
+        std::vector<TMovieRec> recs = loader.take();
         // Freed memory is reused by later runs: the first run tells the size.
         megabytes = std::max(megabytes, residentMegabytes() - before);
         benchmark::DoNotOptimize(recs.data());
@@ -95,21 +97,6 @@ const std::vector<TMovieRec> &records()
     }();
     return recs;
 }
-
-void BM_SortRecords100kByTitle(benchmark::State &state)
-{
-    const auto &recs = records();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<const TMovieRec *> order;
-        for (const TMovieRec &r : recs)
-            order.push_back(&r);
-        state.ResumeTiming();
-        SortMovieRecs(order, fOriginal_Title);
-        benchmark::DoNotOptimize(order.data());
-    }
-}
-BENCHMARK(BM_SortRecords100kByTitle)->Unit(benchmark::kMillisecond);
 
 void BM_QuickFind100k(benchmark::State &state)
 {

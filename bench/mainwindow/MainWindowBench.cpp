@@ -300,12 +300,14 @@ void BM_MainWindow_ScrollPage100k(benchmark::State &state)
 }
 BENCHMARK(BM_MainWindow_ScrollPage100k)->Unit(benchmark::kMicrosecond);
 
-// Positioning on a movie and rendering its card from a template.
+// Positioning the card's own cursor on a movie and rendering its card from a
+// template.
 void BM_MainWindow_RenderCard100k(benchmark::State &state)
 {
     OpenList &list = openList();
-    TMovieSQL sql(list.mm);
-    MovieCardSource source(list.mm, sql);
+    MovieCursor cursor(list.mm.Connection());
+    TMovieSQL sql(list.mm, cursor.datasets());
+    MovieCardSource source(cursor.datasets(), sql);
     const QString prepared = card::labelPass(
         QStringLiteral(
             "<h1>[$ORIGINAL_TITLE]</h1>[$RATING_STAR10]<p>[$PLOT_ORIGINAL]</p>\r\n[$ITEM_CASTBEGIN]\r\n"
@@ -315,7 +317,7 @@ void BM_MainWindow_RenderCard100k(benchmark::State &state)
         QStringLiteral("en"));
     int row = 0;
     for (auto _ : state) {
-        list.mm.QArchive.Locate(QStringLiteral("ARCHIVEID"), list.model.idAt(row));
+        cursor.moveTo(list.model.idAt(row));
         benchmark::DoNotOptimize(card::valuePass(prepared, source));
         row = (row + 7919) % list.model.rowCount();
     }

@@ -2,14 +2,13 @@
 
 #include "catalog/AutoNumber.h"
 #include "catalog/FullText.h"
+#include "catalog/MovieCursor.h"
 #include "settings/Translation.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace catalog {
-
-bool CatalogChanged = false;
 
 TMM::TMM()
     : QArchive(m_db, QStringLiteral("QArchive"))
@@ -37,17 +36,28 @@ TMM::TMM()
     QThumbnails.SetMaster(&QArchive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
     QLoan.SetMaster(&QBorrow, QStringLiteral("BORROWID"), QStringLiteral("BORROWID"));
 
-    QArchive.BeforePost = [](TDataSet &ds) {
-        if (ds.GetState() == TDataSet::State::Insert && AutoNumberState.AutoNumber &&
-            !AutoNumberState.Suspended)
-            ++AutoNumberState.ReadyNumber;
+    QArchive.BeforePost = [this](TDataSet &ds) {
+        CountAutoNumberOnInsert(ds);
+        m_archiveInserting = ds.GetState() == TDataSet::State::Insert;
     };
-    QArchive.AfterPost = QArchive.AfterDelete = [](TDataSet &) {
-        CatalogChanged = true;
+    QArchive.AfterPost = [this](TDataSet &ds) {
+        if (MoviePosted)
+            MoviePosted(ds.CurrentKey(), m_archiveInserting);
     };
-    QLoan.AfterPost = QLoan.AfterDelete = [this](TDataSet &) {
+    QArchive.BeforeDelete = [this](TDataSet &ds) {
+        m_archiveDeleting = ds.CurrentKey();
+    };
+    QArchive.AfterDelete = [this](TDataSet &) {
+        if (MovieDeleted)
+            MovieDeleted(m_archiveDeleting);
+    };
+    QLoan.AfterPost = QLoan.AfterDelete = QBorrow.AfterDelete = [this](TDataSet &) {
         if (LoansChanged)
             LoansChanged();
+    };
+    QTasks.AfterPost = QTasks.AfterDelete = [this](TDataSet &) {
+        if (TasksChanged)
+            TasksChanged();
     };
 }
 
@@ -56,22 +66,11 @@ TMM::~TMM()
     CloseDatabase();
 }
 
-bool TMM::ConnectDatabase(const QString &path)
-{
-    CloseDatabase();
-    try {
-        m_db.open(path);
-        return true;
-    } catch (const EDatabaseError &e) {
-        m_lastError = e.message();
-        return false;
-    }
-}
-
 void TMM::CloseDatabase()
 {
     closeDatasets();
     m_db.close();
+    m_sharedStale = false;
 }
 
 void TMM::closeDatasets()
@@ -224,21 +223,6 @@ void TMM::setPaths(const QString &path)
     QDir().mkpath(m_thumbnails);
 }
 
-bool TMM::OpenDatabase(const QString &path, bool showProgress)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    try {
-        OpenCatalog(path, showProgress);
-        return true;
-    } catch (const EDatabaseError &e) {
-        m_lastError = e.message();
-        if (m_upgraded)
-            throw; // an upgrade statement failed: its text goes to the caller
-        return false;
-    }
-}
-
 void TMM::openDatasets()
 {
     for (TDataSet *ds : { &QArchive, &QDiscs, &QEpisodes, &QThumbnails, &QOrvikInfo })
@@ -265,8 +249,22 @@ void TMM::ReconcileSchema()
     catalog::ReconcileSchema(m_db, m_schema);
 }
 
+void TMM::RefreshSharedIfStale()
+{
+    if (!m_sharedStale)
+        return;
+    m_sharedStale = false;
+    if (QArchive.Active() && QArchive.GetState() == TDataSet::State::Browse)
+        QArchive.Refresh();
+    if (List_Q.Active()) {
+        List_Q.Close();
+        List_Q.Open();
+    }
+}
+
 TDataSet *TMM::DatasetByScriptName(const QString &name)
 {
+    RefreshSharedIfStale();
     const QString n = name.toUpper();
     if (n == QLatin1String("ARCHIVE"))
         return &QArchive;

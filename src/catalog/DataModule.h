@@ -1,16 +1,13 @@
 #pragma once
 
 #include "catalog/DataSet.h"
+#include "catalog/MovieCursor.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
 
 #include <functional>
 
 namespace catalog {
-
-// Set whenever an ARCHIVE row has been posted or deleted; the main window
-// clears it before an import and refreshes the list when it is set.
-extern bool CatalogChanged;
 
 // The data module: the one catalog connection and the datasets every window
 // (and every script) works on.
@@ -24,22 +21,15 @@ public:
 
     SqlConnection &Connection() { return m_db; }
 
-    // Closes the connection and connects to the file; any error gives false
-    // (the text stays in LastError()).
-    bool ConnectDatabase(const QString &path);
     // The open of a catalog: connection, version check and upgrade, datasets,
-    // folders. False for a missing file or a failed connection; an upgrade
-    // error propagates.
-    bool OpenDatabase(const QString &path, bool showProgress = false);
-    // The same, raising EDatabaseError with a clear text for every failure.
-    // `readOnly` asks for a read-only open even where the file could be written.
+    // folders. Raises EDatabaseError with a clear text for every failure
+    // (a missing file included). `readOnly` asks for a read-only open even where the file could be written.
     void OpenCatalog(const QString &path, bool showProgress = false, bool readOnly = false);
     void CloseDatabase();
     bool IsOpen() const { return m_db.isOpen(); }
     // The open catalog could not be opened for writing (the file or its
     // folder is read-only): it can be viewed; every write fails.
     bool IsReadOnly() const { return m_db.isOpen() && m_db.isReadOnly(); }
-    const QString &LastError() const { return m_lastError; }
     // True when the last open found an old schema stamp and upgraded the file.
     bool UpgradedOnOpen() const { return m_upgraded; }
 
@@ -63,12 +53,24 @@ public:
     // closing; the main window connects them.
     std::function<void(int mode, const QString &caption, const QString &text)> ShowProgress;
     std::function<void()> HideProgress;
-    // Told after a loan row is posted or deleted.
-    std::function<void()> LoansChanged;
+    // Told after a row of the shared datasets is written (scripts and other
+    // dataset code write through them); the catalog session announces it.
+    // `added` is true for a new movie.
+    std::function<void(qint64 id, bool added)> MoviePosted;
+    std::function<void(qint64 id)> MovieDeleted;
+    std::function<void()> LoansChanged, TasksChanged;
 
     // The datasets scripts reach, by their script names: ARCHIVE, DISCS,
     // EPISODES, THUMBNAILS, TASKS, QBOX, BORROWER, LOANS.
     TDataSet *DatasetByScriptName(const QString &name);
+    // Writes through cursors of their own leave the shared datasets' lists of
+    // rows behind: they are read again before they are next handed out
+    // (DatasetByScriptName) or walked (RefreshSharedIfStale).
+    void MarkSharedStale() { m_sharedStale = true; }
+    void RefreshSharedIfStale();
+    // The shared movie datasets (ARCHIVE and what follows it), for dataset
+    // code and scripts; windows read movies through cursors of their own.
+    MovieDatasets movieDatasets() { return { QArchive, QDiscs, QEpisodes, QThumbnails }; }
 
 private:
     void openDatasets();
@@ -86,8 +88,11 @@ public:
 
 private:
     SchemaInfo m_schema;
-    QString m_path, m_pictures, m_thumbnails, m_appFolder, m_lastError;
+    QString m_path, m_pictures, m_thumbnails, m_appFolder;
     bool m_upgraded = false;
+    bool m_archiveInserting = false;
+    bool m_sharedStale = false;
+    qint64 m_archiveDeleting = 0;
 };
 
 // Compacts a closed catalog in place; false on any error (the original file

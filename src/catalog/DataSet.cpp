@@ -122,6 +122,12 @@ void TDataSet::SetMaster(TDataSet *master, const QString &masterField, const QSt
         master->m_details.push_back(this);
 }
 
+void TDataSet::SetKeyFilter(const QString &column, const QVariant &value)
+{
+    m_filterColumn = column;
+    m_filterValue = value;
+}
+
 void TDataSet::loadColumns()
 {
     if (!IsQuery()) {
@@ -155,14 +161,19 @@ void TDataSet::loadKeys()
         if (masterKey.isNull())
             return;
     }
+    const bool filtered = !m_master && !m_filterColumn.isEmpty() && !m_filterValue.isNull();
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoteName(m_table);
     if (m_master)
         sql += QStringLiteral(" WHERE ") + quoteName(unquoteName(m_detailField)) + QStringLiteral(" = ?");
+    else if (filtered)
+        sql += QStringLiteral(" WHERE ") + quoteName(unquoteName(m_filterColumn)) + QStringLiteral(" = ?");
     sql += QStringLiteral(" ORDER BY ") + (m_sort.isEmpty() ? QString() : m_sort + QStringLiteral(", ")) +
         QStringLiteral("rowid");
     SqlStatement st = m_db->prepareNative(sql);
     if (m_master)
         st.bind(0, masterKey);
+    else if (filtered)
+        st.bind(0, m_filterValue);
     while (st.step())
         m_keys.push_back(st.int64(0));
 }
@@ -506,6 +517,8 @@ void TDataSet::Delete()
     checkBrowse("Delete");
     if (m_pos < 0 || m_pos >= int(m_keys.size()))
         throw EDatabaseError(Tr("%1: cannot delete from an empty dataset").arg(m_name));
+    if (BeforeDelete)
+        BeforeDelete(*this);
     SqlStatement st =
         m_db->prepareNative(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(m_table)));
     st.bind(0, CurrentKey());

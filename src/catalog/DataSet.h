@@ -80,6 +80,9 @@ public:
     // This dataset shows the rows whose detailField equals masterField of the
     // master's current row, and follows the master as it moves.
     void SetMaster(TDataSet *master, const QString &masterField, const QString &detailField);
+    // This table dataset shows only the rows whose column equals the value
+    // (a null value: every row); takes effect at the next Open or Refresh.
+    void SetKeyFilter(const QString &column, const QVariant &value);
 
     void Open();
     void Close();
@@ -117,7 +120,7 @@ public:
     void SetStoredValue(int column, const QVariant &storedValue);
     qint64 CurrentKey() const; // rowid of the current row; 0 when none
 
-    Handler BeforePost, AfterPost, AfterDelete, AfterScroll;
+    Handler BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterScroll;
 
 private:
     void loadColumns();
@@ -145,6 +148,8 @@ private:
     std::vector<bool> m_modified;
     TDataSet *m_master = nullptr;
     QString m_masterField, m_detailField;
+    QString m_filterColumn;
+    QVariant m_filterValue;
     std::vector<TDataSet *> m_details;
 };
 

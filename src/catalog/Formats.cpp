@@ -71,23 +71,4 @@ QDate parseShortDate(const QString &text)
     return d;
 }
 
-double toOleDate(const QDateTime &value)
-{
-    if (!value.isValid())
-        return 0;
-    const double days = double(OleEpoch.daysTo(value.date()));
-    const double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
-    return days >= 0 ? days + frac : days - frac;
-}
-
-QDateTime fromOleDate(double days)
-{
-    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
-        return {};
-    const double whole = std::trunc(days);
-    const double frac = std::fabs(days - whole);
-    return QDateTime(OleEpoch.addDays(qint64(whole)),
-                     QTime::fromMSecsSinceStartOfDay(int(std::llround(frac * 86400000.0)) % 86400000));
-}
-
 } // namespace catalog

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/OleDate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -21,11 +23,8 @@ QString timeFormatOf(const QLocale &locale);
 QString formatShortDate(const QDate &date); // empty for an invalid date
 QDate parseShortDate(const QString &text); // also takes ISO dates; invalid when neither fits
 
-// Days since 30 December 1899, the fraction being the time of day: the one
-// conversion of the program (scripts' TDateTime, the old engine's dates).
-inline const QDate OleEpoch { 1899, 12, 30 };
-double toOleDate(const QDateTime &value);
-QDateTime fromOleDate(double days);
+// Day numbers since 30 December 1899: settings/OleDate.h (toOleDate,
+// fromOleDate, OleEpoch).
 // The date and time of a text shown in the short date (and long time) of the
 // desktop, or in ISO form; invalid when neither fits.
 QDateTime parseShortDateTime(const QString &text);

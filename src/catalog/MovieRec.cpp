@@ -9,17 +9,14 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
-#include <QThread>
 #include <QVariantList>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
-#include <latch>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace catalog {
 
@@ -327,110 +324,21 @@ std::vector<TMovieRec> LoadMovieRecs(SqlConnection &db, const QString &sql, cons
     static const QRegularExpression selectAll(
         QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+ARCHIVE\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    qint64 count = 0, low = 0, high = 0;
+    qint64 count = 0;
     {
-        SqlStatement st =
-            db.prepareNative(QStringLiteral("SELECT COUNT(*), MIN(ARCHIVEID), MAX(ARCHIVEID) FROM ARCHIVE"));
-        if (st.step()) {
+        SqlStatement st = db.prepareNative(QStringLiteral("SELECT COUNT(*) FROM ARCHIVE"));
+        if (st.step())
             count = st.int64(0);
-            low = st.int64(1);
-            high = st.int64(2);
-        }
     }
     std::vector<TMovieRec> recs;
     if (!selectAll.match(sql).hasMatch()) {
         readRecs(db, sql, {}, size_t(count), recs, cancel);
         return recs;
     }
-    // The whole table: only the record's columns, and on a big catalog in
-    // slices read side by side on connections of their own (readers do not
-    // block one another). Inside an open transaction other connections would
-    // not see its rows, so then one slice.
-    const QString columns = QStringLiteral("SELECT ") + recordColumns() + QStringLiteral(" FROM ARCHIVE");
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
-    if (count < 20000 || threads < 2 || db.inTransaction() || db.path().isEmpty()) {
-        readRecs(db, columns, {}, size_t(count), recs, cancel);
-        return recs;
-    }
-    // Each slice counts its rows and reads them in one read transaction (one
-    // snapshot of the file), so the counts place every slice in the result
-    // before a record is read, and each reader fills its own range of it in
-    // place: no slice is ever held beside the result.
-    const QString range = QStringLiteral(" WHERE ARCHIVEID >= :LOW AND ARCHIVEID < :HIGH");
-    const QString slice = columns + range + QStringLiteral(" ORDER BY ARCHIVEID");
-    const QString sliceCount = QStringLiteral("SELECT COUNT(*) FROM ARCHIVE") + range;
-    const size_t n = size_t(threads);
-    std::vector<size_t> counts(n, 0), filled(n, 0), offsets(n, 0);
-    std::vector<std::exception_ptr> errors(n);
-    std::latch counted(threads), placed(1);
-    std::atomic<bool> abandon { false };
-    std::vector<std::thread> workers;
-    const qint64 step = (high - low) / threads + 1;
-    for (size_t s = 0; s < n; ++s) {
-        const qint64 from = low + qint64(s) * step;
-        const qint64 to = s == n - 1 ? high + 1 : from + step;
-        workers.emplace_back([&, s, from, to] {
-            bool countedDown = false;
-            try {
-                SqlConnection reader;
-                reader.open(db.path());
-                // Pages mapped instead of copied by read calls: the slice reads most of the table.
-                reader.executeNative(QStringLiteral("PRAGMA mmap_size=1073741824"));
-                reader.executeNative(QStringLiteral("BEGIN"));
-                {
-                    SqlStatement st = reader.prepare(sliceCount);
-                    st.bindAll({ from, to });
-                    if (st.step())
-                        counts[s] = size_t(std::max<qint64>(0, st.int64(0)));
-                }
-                counted.count_down();
-                countedDown = true;
-                placed.wait();
-                if (!abandon.load()) {
-                    TMovieRec *out = recs.data() + offsets[s];
-                    readRows(
-                        reader, slice, { from, to },
-                        [&, out](qint32) { return filled[s] < counts[s] ? &out[filled[s]++] : nullptr; },
-                        cancel);
-                }
-                reader.executeNative(QStringLiteral("COMMIT"));
-            } catch (...) {
-                errors[s] = std::current_exception();
-                if (!countedDown)
-                    counted.count_down();
-            }
-        });
-    }
-    auto joinAll = [&] {
-        for (std::thread &w : workers)
-            w.join();
-    };
-    counted.wait();
-    try {
-        size_t total = 0;
-        for (size_t s = 0; s < n; ++s) {
-            offsets[s] = total;
-            total += counts[s];
-        }
-        recs.resize(total);
-    } catch (...) {
-        abandon.store(true);
-        placed.count_down();
-        joinAll();
-        throw;
-    }
-    placed.count_down();
-    joinAll();
-    for (const std::exception_ptr &e : errors)
-        if (e)
-            std::rethrow_exception(e);
-    // Cancelled: the records read so far, closed up.
-    size_t kept = 0;
-    for (size_t s = 0; s < n; ++s)
-        for (size_t k = 0; k < filled[s]; ++k, ++kept)
-            if (kept != offsets[s] + k)
-                recs[kept] = std::move(recs[offsets[s] + k]);
-    recs.resize(kept);
+    // The whole table: only the record's columns. (The list reads it with
+    // TMovieRecLoader, in slices side by side.)
+    readRecs(db, QStringLiteral("SELECT ") + recordColumns() + QStringLiteral(" FROM ARCHIVE"), {},
+             size_t(count), recs, cancel);
     return recs;
 }
 
@@ -507,97 +415,7 @@ inline char16_t foldChar(char16_t c)
     return char16_t(foldCase(char32_t(c)));
 }
 
-// The text with every character folded (the same folding as LIKE and quick find).
-QString foldedKey(const QString &text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    auto *d = reinterpret_cast<char16_t *>(out.data());
-    const QChar *t = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = foldChar(t[i].unicode());
-    return out;
-}
-
 } // namespace
-
-void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascending)
-{
-    if (textColumnOf(fieldId) || memoColumnOf(fieldId)) {
-        // Case-folded keys once, then plain comparisons of those keys: much
-        // cheaper than folding inside every comparison. Equal keys keep their
-        // order (the index decides).
-        std::vector<QString> keys;
-        keys.reserve(recs.size());
-        const TextColumn *text = textColumnOf(fieldId);
-        for (const TMovieRec *r : recs)
-            keys.push_back(text ? foldedKey(r->*(text->member)) : foldedKey(MovieRecText(*r, fieldId)));
-        // The first twelve folded characters, packed, decide most comparisons
-        // without touching the strings.
-        constexpr int Words = 3;
-        struct Entry
-        {
-            quint64 prefix[Words];
-            quint32 index;
-        };
-        std::vector<Entry> order(recs.size());
-        for (quint32 i = 0; i < order.size(); ++i) {
-            const QString &k = keys[i];
-            Entry &e = order[i];
-            for (int half = 0; half < Words; ++half) {
-                quint64 p = 0;
-                for (int c = half * 4; c < half * 4 + 4; ++c)
-                    p = (p << 16) | (c < k.size() ? k[c].unicode() : 0);
-                e.prefix[half] = p;
-            }
-            e.index = i;
-        }
-        std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
-            int c = 0;
-            for (int w = 0; w < Words && c == 0; ++w)
-                c = a.prefix[w] < b.prefix[w] ? -1 : (a.prefix[w] > b.prefix[w] ? 1 : 0);
-            if (c == 0) {
-                // Same first twelve characters: compare the rest.
-                const QString &ka = keys[a.index], &kb = keys[b.index];
-                if (ka.size() > Words * 4 || kb.size() > Words * 4) {
-                    const std::u16string_view x(reinterpret_cast<const char16_t *>(ka.constData()),
-                                                size_t(ka.size()));
-                    const std::u16string_view y(reinterpret_cast<const char16_t *>(kb.constData()),
-                                                size_t(kb.size()));
-                    c = x.substr(std::min<size_t>(Words * 4, x.size()))
-                            .compare(y.substr(std::min<size_t>(Words * 4, y.size())));
-                }
-            }
-            if (c != 0)
-                return ascending ? c < 0 : c > 0;
-            return a.index < b.index;
-        });
-        const std::vector<const TMovieRec *> before = recs;
-        for (size_t i = 0; i < recs.size(); ++i)
-            recs[i] = before[order[i].index];
-        return;
-    }
-    auto key = [fieldId](const TMovieRec *r) -> double {
-        switch (fieldId) {
-        case fYear:
-            return r->YEAR;
-        case fRunning_Time:
-            return r->RUNNING_TIME;
-        case fRating:
-            return double(r->RATING);
-        case fVotes:
-            return r->VOTES;
-        case fPersonel_Rating:
-            return double(r->PERSONEL_RATING);
-        case fEntry_Date:
-            return r->ENTRY_DATE;
-        default:
-            return r->ARCHIVEID;
-        }
-    };
-    std::stable_sort(recs.begin(), recs.end(), [&](const TMovieRec *a, const TMovieRec *b) {
-        return ascending ? key(a) < key(b) : key(b) < key(a);
-    });
-}
 
 namespace {
 

@@ -83,9 +83,6 @@ void FillMovieRec(TDataSet &archive, TMovieRec &rec);
 // The text of a field id of a record (numbers in decimal); empty for ids the record lacks.
 QString MovieRecText(const TMovieRec &rec, int fieldId);
 
-// Orders record pointers by a field, letters compared without regard to case.
-void SortMovieRecs(std::vector<const TMovieRec *> &recs, int fieldId, bool ascending = true);
-
 // Indexes of the records whose field contains the text, without regard to case.
 std::vector<int> QuickFindMovieRecs(const std::vector<TMovieRec> &recs, int fieldId, const QString &text);
 

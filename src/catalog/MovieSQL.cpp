@@ -8,18 +8,26 @@
 namespace catalog {
 
 TMovieSQL::TMovieSQL(TMM &mm)
+    : TMovieSQL(mm, mm.movieDatasets())
+{
+}
+
+TMovieSQL::TMovieSQL(TMM &mm, const MovieDatasets &rows)
     : m_mm(mm)
+    , m_archive(rows.archive)
+    , m_discs(rows.discs)
+    , m_thumbnails(rows.thumbnails)
 {
 }
 
 TDataSet *TMovieSQL::datasetOf(int id) const
 {
     if (MOVIE_FIELDS.contains(id) || id == fArchiveID)
-        return &m_mm.QArchive;
+        return &m_archive;
     if (DISC_FIELDS.contains(id))
-        return &m_mm.QDiscs;
+        return &m_discs;
     if (THUMB_FIELDS.contains(id))
-        return &m_mm.QThumbnails;
+        return &m_thumbnails;
     return nullptr;
 }
 
@@ -90,7 +98,7 @@ QString TMovieSQL::FormatColumnValue(TDataSet &dataset, const QString &column) c
 
 int TMovieSQL::discCount() const
 {
-    return m_mm.QDiscs.Active() ? m_mm.QDiscs.RecordCount() : 0;
+    return m_discs.Active() ? m_discs.RecordCount() : 0;
 }
 
 QVariant TMovieSQL::FieldValue(int id)
@@ -119,20 +127,20 @@ qint64 TMovieSQL::FieldIntegerValue(int id)
 QString TMovieSQL::FieldText(int id)
 {
     if (MOVIE_FIELDS.contains(id)) {
-        const QString text = FormatColumnValue(m_mm.QArchive, FieldColumn(id));
+        const QString text = FormatColumnValue(m_archive, FieldColumn(id));
         return id == fPicture ? m_mm.PicturesFolder() + text : text;
     }
     if (DISC_FIELDS.contains(id)) {
         if (id == fVideo_Filesize) {
-            const TField f = m_mm.QDiscs.FieldByName(FieldColumn(id));
+            const TField f = m_discs.FieldByName(FieldColumn(id));
             bool ok = false;
             const qint64 mb = f.AsString().toLongLong(&ok);
             return FormatFileSizeMB(ok ? mb : 0, m_locale);
         }
-        return FormatColumnValue(m_mm.QDiscs, FieldColumn(id));
+        return FormatColumnValue(m_discs, FieldColumn(id));
     }
     if (THUMB_FIELDS.contains(id)) {
-        const QString text = FormatColumnValue(m_mm.QThumbnails, FieldColumn(id));
+        const QString text = FormatColumnValue(m_thumbnails, FieldColumn(id));
         return id == fPath ? m_mm.ThumbnailsFolder() + text : text;
     }
     if (COMPUTED_FIELDS.contains(id))
@@ -165,7 +173,7 @@ QString TMovieSQL::computedFieldText(int id)
         return CastCharacter;
     case fRating_star5:
     case fRating_star10: {
-        const TField rating = m_mm.QArchive.FieldByName(QStringLiteral("RATING"));
+        const TField rating = m_archive.FieldByName(QStringLiteral("RATING"));
         return RatingStars(rating.IsNull() ? 0.0 : rating.AsFloat(), id == fRating_star5 ? 5 : 10);
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "catalog/DataSet.h"
 #include "catalog/FieldCatalogue.h"
+#include "catalog/MovieCursor.h"
 
 #include <QDate>
 #include <QList>
@@ -35,13 +36,15 @@ struct ListRowCounts
     int total = 0, selected = 0, checked = 0, visible = 0;
 };
 
-// Field values of the movie on which the data module's ARCHIVE, DISCS and
-// THUMBNAILS datasets stand, by field id: captions, columns, types, values and
-// display texts. Callers position the datasets first.
+// Field values of the movie on which an ARCHIVE cursor and its DISCS and
+// THUMBNAILS cursors stand (the data module's shared ones, or a window's own),
+// by field id: captions, columns, types, values and display texts. Callers
+// position the cursors first.
 class TMovieSQL
 {
 public:
     explicit TMovieSQL(TMM &mm);
+    TMovieSQL(TMM &mm, const MovieDatasets &rows);
 
     // Values of the computed fields that live outside the catalog.
     void SetAppFolder(const QString &folder) { m_appFolder = folder; }
@@ -79,6 +82,7 @@ private:
     int discCount() const;
 
     TMM &m_mm;
+    TDataSet &m_archive, &m_discs, &m_thumbnails;
     const MovieListRows *m_list = nullptr;
     QString m_appFolder;
     QStringList m_userNames;

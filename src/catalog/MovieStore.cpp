@@ -1,6 +1,7 @@
 #include "catalog/MovieStore.h"
 
 #include "catalog/AutoNumber.h"
+#include "catalog/FieldCatalogue.h"
 #include "catalog/Formats.h"
 
 #include <QDate>
@@ -13,17 +14,21 @@ namespace catalog {
 
 namespace {
 
-// Columns written on every save, by field id.
-const int alwaysWritten[] = {
-    fMedia_Label,    fMedia_format, fMedia,          fOriginal_Title,  fTranslated_Title,
-    fFormattedTitle, fDirector,     fProducer,       fWriter,          fRelease_Date,
-    fYear,           fGenre,        fOriginal_Music, fCinematography,  fSubtitles,
-    fRunning_Time,   fRating,       fVotes,          fPersonel_Rating, fRelease_Group,
-    fRelease_Type,   fDub,          fCovers,         fCountry,         fLanguage,
-    fSource,         fTag,          fEntry_Date,     fUserLookUp1,     fUserLookUp2,
-    fUserText1,      fUserText2,    fUser1_Seen,     fUser2_Seen,      fUser3_Seen,
-    fUser4_Seen,     fUser5_Seen,   fWebsite
-};
+// The movie columns written on every save: every ARCHIVE column of the field
+// catalogue but those written only when their editor page changed (picture,
+// cast, plots and comments) and the modification date (set by the save).
+const std::vector<int> &alwaysWritten()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> out;
+        for (int id : MOVIE_FIELDS.ids())
+            if (id != fPicture && id != fCast && id != fPlot_Original && id != fPlot_Translated &&
+                id != fComments && id != fModified_Date)
+                out.push_back(id);
+        return out;
+    }();
+    return ids;
+}
 
 void setColumn(TDataSet &ds, int id, const QString &text)
 {
@@ -32,7 +37,7 @@ void setColumn(TDataSet &ds, int id, const QString &text)
 
 void writeArchiveRow(TDataSet &a, const TMovie &m, const MovieSaveParts &parts)
 {
-    for (int id : alwaysWritten)
+    for (int id : alwaysWritten())
         setColumn(a, id, m.Field(id));
     a.FieldByName(QStringLiteral("MODIFIED_DATE")).SetValue(QDate::currentDate());
     if (parts.Picture)
@@ -48,11 +53,11 @@ void writeArchiveRow(TDataSet &a, const TMovie &m, const MovieSaveParts &parts)
         setColumn(a, fLinks, m.Field(fLinks));
 }
 
-void saveThumbRows(TMM &mm, TMovie &movie)
+void saveThumbRows(const MovieDatasets &rows, TMovie &movie)
 {
-    mm.Connection().execute(QStringLiteral("DELETE * FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID"),
-                            { mm.QArchive.CurrentKey() });
-    TDataSet &t = mm.QThumbnails;
+    rows.archive.Connection().execute(QStringLiteral("DELETE * FROM THUMBNAILS WHERE ARCHIVEID=:ARCHIVEID"),
+                                      { rows.archive.CurrentKey() });
+    TDataSet &t = rows.thumbnails;
     t.Refresh();
     for (int i = 0; i < movie.ThumbCount(); ++i) {
         TThumb *thumb = movie.Thumb(i);
@@ -79,8 +84,13 @@ QString fileInside(const QString &folder, const QString &name)
 
 void LoadMovieFromArchive(TMM &mm, TMovie &movie)
 {
+    LoadMovie(mm.movieDatasets(), movie);
+}
+
+void LoadMovie(const MovieDatasets &rows, TMovie &movie)
+{
     movie.Clear();
-    TDataSet &a = mm.QArchive;
+    TDataSet &a = rows.archive;
     for (int id = 0; id <= LastMovieFieldId; ++id) {
         const TField f = a.FieldByName(MovieColumnOfField(id));
         QString text;
@@ -121,7 +131,7 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
         }
         movie.SetField(id, text);
     }
-    TDataSet &d = mm.QDiscs;
+    TDataSet &d = rows.discs;
     for (d.First(); !d.Eof(); d.Next()) {
         TDisc *disc = movie.AddDisc();
         auto s = [&](const char *col) {
@@ -145,7 +155,7 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
         disc->AUDIO_AVGBITRATE = s("AUDIO_AVGBITRATE");
         disc->AUDIO_SAMPLERATE = s("AUDIO_SAMPLERATE");
         disc->AUDIO_CHANNELS = s("AUDIO_CHANNELS");
-        TDataSet &e = mm.QEpisodes;
+        TDataSet &e = rows.episodes;
         for (e.First(); !e.Eof(); e.Next()) {
             TEpisode *ep = disc->AddEpisode();
             ep->TITLE = e.FieldByName(QStringLiteral("TITLE")).AsString();
@@ -153,7 +163,7 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
         }
     }
     d.First();
-    TDataSet &t = mm.QThumbnails;
+    TDataSet &t = rows.thumbnails;
     for (t.First(); !t.Eof(); t.Next()) {
         TThumb *thumb = movie.AddThumb();
         thumb->INFOTEXT = t.FieldByName(QStringLiteral("INFOTEXT")).AsString();
@@ -165,10 +175,15 @@ void LoadMovieFromArchive(TMM &mm, TMovie &movie)
 
 void SaveMovieDiscs(TMM &mm, TMovie &movie)
 {
-    SqlTransaction tx(mm.Connection());
-    mm.Connection().execute(QStringLiteral("DELETE FROM DISCS WHERE ARCHIVEID=:ARCHIVEID"),
-                            { mm.QArchive.CurrentKey() });
-    TDataSet &d = mm.QDiscs;
+    SaveMovieDiscs(mm.movieDatasets(), movie);
+}
+
+void SaveMovieDiscs(const MovieDatasets &rows, TMovie &movie)
+{
+    SqlConnection &db = rows.archive.Connection();
+    SqlTransaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM DISCS WHERE ARCHIVEID=:ARCHIVEID"), { rows.archive.CurrentKey() });
+    TDataSet &d = rows.discs;
     d.Refresh();
     for (int i = 0; i < movie.DiscCount(); ++i) {
         const TDisc *disc = movie.Disc(i);
@@ -191,7 +206,7 @@ void SaveMovieDiscs(TMM &mm, TMovie &movie)
         s("AUDIO_SAMPLERATE", disc->AUDIO_SAMPLERATE);
         s("AUDIO_CHANNELS", disc->AUDIO_CHANNELS);
         d.Post();
-        TDataSet &e = mm.QEpisodes;
+        TDataSet &e = rows.episodes;
         for (int k = 0; k < disc->EpisodeCount(); ++k) {
             e.Append();
             e.FieldByName(QStringLiteral("TITLE")).SetValue(disc->Episode(k)->TITLE);
@@ -204,24 +219,29 @@ void SaveMovieDiscs(TMM &mm, TMovie &movie)
 
 void SaveMovie(TMM &mm, TMovie &movie, const MovieSaveParts &parts)
 {
-    TDataSet &a = mm.QArchive;
+    SaveMovie(mm.movieDatasets(), movie, parts);
+}
+
+void SaveMovie(const MovieDatasets &rows, TMovie &movie, const MovieSaveParts &parts)
+{
+    TDataSet &a = rows.archive;
     const bool isNew = a.GetState() == TDataSet::State::Insert;
     const int readyBefore = AutoNumberState.ReadyNumber;
     try {
-        SqlTransaction tx(mm.Connection());
+        SqlTransaction tx(a.Connection());
         if (!isNew)
             a.Edit();
         writeArchiveRow(a, movie, parts);
         a.Post();
-        SaveMovieDiscs(mm, movie);
+        SaveMovieDiscs(rows, movie);
         if (parts.Thumbs)
-            saveThumbRows(mm, movie);
+            saveThumbRows(rows, movie);
         tx.commit();
     } catch (...) {
         // The transaction has rolled back: put the datasets back on the rows
         // that exist, and a new movie back into its unsaved state.
         AutoNumberState.ReadyNumber = readyBefore;
-        for (TDataSet *ds : { &mm.QEpisodes, &mm.QDiscs, &mm.QThumbnails, &a })
+        for (TDataSet *ds : { &rows.episodes, &rows.discs, &rows.thumbnails, &a })
             ds->Cancel();
         a.Refresh();
         if (isNew)
@@ -260,15 +280,11 @@ int DeleteMoviesById(TMM &mm, const QList<qint64> &ids, const DeleteOptions &opt
         }
         tx.commit();
     }
-    if (deleted > 0)
-        CatalogChanged = true;
-    if (mm.QArchive.Active()) {
-        mm.QArchive.Cancel();
-        mm.QArchive.Refresh();
-    }
-    if (mm.List_Q.Active()) {
-        mm.List_Q.Close();
-        mm.List_Q.Open();
+    if (deleted > 0) {
+        if (mm.QArchive.GetState() == TDataSet::State::Insert ||
+            mm.QArchive.GetState() == TDataSet::State::Edit)
+            mm.QArchive.Cancel();
+        mm.MarkSharedStale();
     }
     // The rows are gone for good; now their files. A file that cannot be
     // removed is skipped.

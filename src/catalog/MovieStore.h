@@ -21,16 +21,23 @@ struct MovieSaveParts
     static MovieSaveParts all() { return { true, true, true, true, true, true }; }
 };
 
-// Fills the movie from QArchive's current row with its discs, episodes and thumbs.
+// Fills the movie from the ARCHIVE cursor's current row with its discs,
+// episodes and thumbs.
+void LoadMovie(const MovieDatasets &rows, TMovie &movie);
+// The same from the data module's shared datasets.
 void LoadMovieFromArchive(TMM &mm, TMovie &movie);
 
-// Writes the movie to QArchive's current row (appended beforehand for a new
-// movie), then its discs and episodes, then (when changed) its thumbnail rows,
-// all in one transaction: a failure leaves every previous row as it was.
-// A new movie's ARCHIVEID is stored back into the movie.
+// Writes the movie to the ARCHIVE cursor's current row (appended beforehand
+// for a new movie), then its discs and episodes, then (when changed) its
+// thumbnail rows, all in one transaction: a failure leaves every previous row
+// as it was and raises the error. A new movie's ARCHIVEID is stored back into
+// the movie.
+void SaveMovie(const MovieDatasets &rows, TMovie &movie, const MovieSaveParts &parts);
+// The same on the data module's shared datasets.
 void SaveMovie(TMM &mm, TMovie &movie, const MovieSaveParts &parts);
 
 // Rewrites the movie's DISCS and EPISODES rows (new keys every time).
+void SaveMovieDiscs(const MovieDatasets &rows, TMovie &movie);
 void SaveMovieDiscs(TMM &mm, TMovie &movie);
 
 // Deletes the movies with these ids: their rows (discs, episodes and thumbnail

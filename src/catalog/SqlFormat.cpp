@@ -153,7 +153,7 @@ QString namedDateFormat(const QString &name, const QDateTime &dt)
         return formatDate(dt, QStringLiteral("hh:nn:ss"));
     if (n == QLatin1String("general date")) {
         QStringList parts;
-        if (dt.date() != QDate(1899, 12, 30))
+        if (dt.date() != OleEpoch)
             parts << formatDate(dt, QStringLiteral("dd.mm.yyyy"));
         if (dt.time() != QTime(0, 0) || parts.isEmpty())
             parts << formatDate(dt, QStringLiteral("hh:nn:ss"));
@@ -372,7 +372,7 @@ QDateTime parseJetDate(const QString &text)
     for (const char *f : { "H:mm:ss", "H:mm" }) {
         const QTime time = QTime::fromString(t, QLatin1String(f));
         if (time.isValid())
-            return QDateTime(QDate(1899, 12, 30), time);
+            return QDateTime(OleEpoch, time);
     }
     return {};
 }
@@ -451,7 +451,7 @@ qint64 jetDateDiff(const QString &interval, const QDateTime &from, const QDateTi
     const QDate a = from.date(), b = to.date();
     const qint64 days = a.daysTo(b);
     auto seconds = [](const QDateTime &dt) {
-        return QDate(1899, 12, 30).daysTo(dt.date()) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+        return OleEpoch.daysTo(dt.date()) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
     };
     auto floorDiv = [](qint64 x, qint64 y) {
         return x >= 0 ? x / y : -((-x + y - 1) / y);

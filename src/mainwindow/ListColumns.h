@@ -17,7 +17,41 @@ struct ListColumn
     int width;
 };
 
-constexpr int kListColumnCount = 29;
+// The list's columns by position (settings store sort and search columns by
+// this number).
+enum ListColumnId : int {
+    colCheck = 0,
+    colMediaLabel,
+    colMediaFormat,
+    colMedia,
+    colOriginalTitle,
+    colTranslatedTitle,
+    colYear,
+    colDirector,
+    colWriter,
+    colReleaseDate,
+    colGenre,
+    colCast,
+    colRunningTime,
+    colCountry,
+    colLanguage,
+    colOriginalMusic,
+    colCinematography,
+    colRating,
+    colVotes,
+    colWebsite,
+    colPicture,
+    colPersonelRating,
+    colEntryDate,
+    colReleaseGroup,
+    colReleaseType,
+    colSubtitles,
+    colDub,
+    colSource,
+    colTag,
+};
+
+constexpr int kListColumnCount = colTag + 1;
 constexpr int kDefaultColumnWidth = 100;
 
 const ListColumn &listColumn(int column);

@@ -1,5 +1,7 @@
 #include "mainwindow/MediaIconLookup.h"
 
+#include "catalog/TextCollation.h"
+
 namespace mainwindow {
 
 void MediaIconLookup::setEntries(const QStringList &entries)
@@ -13,7 +15,7 @@ void MediaIconLookup::setEntries(const QStringList &entries)
         int icon = entry.mid(tab + 1).trimmed().toInt(&ok);
         if (!ok)
             icon = -1;
-        const QString key = entry.left(tab).toCaseFolded();
+        const QString key = catalog::foldCase(entry.left(tab));
         if (!m_icons.contains(key)) // the first entry of a text wins
             m_icons.insert(key, icon);
     }
@@ -23,7 +25,7 @@ int MediaIconLookup::iconFor(const QString &value) const
 {
     if (m_icons.isEmpty() || value.isEmpty())
         return -1;
-    return m_icons.value(value.toCaseFolded(), -1);
+    return m_icons.value(catalog::foldCase(value), -1);
 }
 
 } // namespace mainwindow

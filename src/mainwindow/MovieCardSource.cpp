@@ -1,6 +1,5 @@
 #include "mainwindow/MovieCardSource.h"
 
-#include "catalog/DataModule.h"
 #include "catalog/FieldIds.h"
 #include "catalog/MovieSQL.h"
 
@@ -19,25 +18,25 @@ QString MovieCardSource::fieldText(int fieldId)
 
 void MovieCardSource::discsFirst()
 {
-    if (m_mm.QDiscs.Active())
-        m_mm.QDiscs.First();
+    if (m_rows.discs.Active())
+        m_rows.discs.First();
 }
 
 bool MovieCardSource::discsEof()
 {
-    return !m_mm.QDiscs.Active() || m_mm.QDiscs.Eof();
+    return !m_rows.discs.Active() || m_rows.discs.Eof();
 }
 
 void MovieCardSource::discsNext()
 {
-    m_mm.QDiscs.Next();
+    m_rows.discs.Next();
 }
 
 QString MovieCardSource::castText()
 {
-    if (!m_mm.QArchive.Active() || m_mm.QArchive.IsEmpty())
+    if (!m_rows.archive.Active() || m_rows.archive.IsEmpty())
         return {};
-    return m_mm.QArchive.FieldByName(QStringLiteral("CAST")).AsString();
+    return m_rows.archive.FieldByName(QStringLiteral("CAST")).AsString();
 }
 
 void MovieCardSource::setCastCursor(const QString &actor, const QString &character)

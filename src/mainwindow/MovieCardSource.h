@@ -1,22 +1,22 @@
 #pragma once
 
+#include "catalog/MovieCursor.h"
 #include "mainwindow/CardTemplate.h"
 
 namespace catalog {
-class TMM;
 class TMovieSQL;
 } // namespace catalog
 
-// The card's data: the data module's current ARCHIVE row and its DISCS rows,
-// with field texts from the field helper.
+// The card's data: the ARCHIVE row of a movie cursor and its DISCS rows, with
+// field texts from a field helper over the same cursor.
 
 namespace mainwindow {
 
 class MovieCardSource : public card::CardDataSource
 {
 public:
-    MovieCardSource(catalog::TMM &mm, catalog::TMovieSQL &sql)
-        : m_mm(mm)
+    MovieCardSource(const catalog::MovieDatasets &rows, catalog::TMovieSQL &sql)
+        : m_rows(rows)
         , m_sql(sql)
     {
     }
@@ -30,7 +30,7 @@ public:
     bool fileExists(const QString &path) override;
 
 private:
-    catalog::TMM &m_mm;
+    catalog::MovieDatasets m_rows;
     catalog::TMovieSQL &m_sql;
 };
 

@@ -2,6 +2,7 @@
 
 #include "catalog/FieldCatalogue.h"
 #include "mainwindow/ListColumns.h"
+#include "settings/OleDate.h"
 
 #include <QDate>
 #include <QLoggingCategory>
@@ -580,7 +581,7 @@ QString MovieListModel::cellText(int viewRow, int column) const
     case fEntry_Date: {
         if (rec->ENTRY_DATE == 0)
             return {};
-        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(rec->ENTRY_DATE)));
+        const QDate date = fromOleDayNumber(qint64(std::floor(rec->ENTRY_DATE)));
         return m_locale.toString(date, QLocale::ShortFormat);
     }
     default:

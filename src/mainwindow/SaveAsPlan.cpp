@@ -27,6 +27,7 @@ std::vector<CopyPair> saveAsCopyList(catalog::TMM &mm, const QString &targetFile
             pairs.emplace_back(appFolder + name, target + name);
     if (!options.pictures && !options.thumbnails)
         return pairs;
+    mm.RefreshSharedIfStale();
     catalog::TDataSet &archive = mm.QArchive;
     const qint64 keep = archive.CurrentKey();
     for (archive.First(); !archive.Eof(); archive.Next()) {

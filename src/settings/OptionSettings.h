@@ -104,7 +104,8 @@ protected:
     X(INT, Port, 8080)                                                                                       \
     X(TEXT, UserName, "")                                                                                    \
     X(INT, AutoUpdates, 1)                                                                                   \
-    X(INT, LastUpdate, 0)
+    X(INT, LastUpdate, 0)                                                                                    \
+    X(TEXT, UpdateServer, "")
 
 class TSettingsConnection : public TSettingsBase
 {

@@ -1,10 +1,11 @@
 #include "update/UpdateSchedule.h"
 
+#include "settings/OleDate.h"
 #include "update/UpdateText.h"
 
 int DayNumber(const QDate &date)
 {
-    return int(QDate(1899, 12, 30).daysTo(date));
+    return int(oleDayNumber(date));
 }
 
 int CheckIntervalDays(int autoUpdates)

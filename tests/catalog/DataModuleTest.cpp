@@ -54,11 +54,20 @@ TEST(OpenDatabaseTest, FailuresAreReportedClearly)
 {
     CatalogFiles files;
     TMM mm;
-    EXPECT_FALSE(mm.OpenDatabase(files.dir.file(QStringLiteral("missing.ovk"))));
+    const auto openError = [&mm](const QString &path) {
+        try {
+            mm.OpenCatalog(path);
+        } catch (const EDatabaseError &e) {
+            EXPECT_FALSE(mm.IsOpen());
+            return e.message();
+        }
+        return QStringLiteral("opened");
+    };
+    EXPECT_FALSE(openError(files.dir.file(QStringLiteral("missing.ovk"))).isEmpty());
     const QString junk = files.dir.write(QStringLiteral("junk.ovk"),
                                          QByteArray("Standard Jet DB but not really", 30).repeated(200));
-    EXPECT_FALSE(mm.OpenDatabase(junk));
-    EXPECT_TRUE(mm.LastError().contains(QStringLiteral("not a catalog"))) << mm.LastError().toStdString();
+    const QString junkError = openError(junk);
+    EXPECT_TRUE(junkError.contains(QStringLiteral("not a catalog"))) << junkError.toStdString();
     // An SQLite file without the catalog's tables is no catalog either.
     const QString other = files.dir.file(QStringLiteral("other.ovk"));
     {
@@ -119,11 +128,27 @@ TEST(DataSetTest, DetailsFollowTheirMaster)
     EXPECT_EQ(mm.QDiscs.FieldByName(QStringLiteral("ARCHIVEID")).AsInteger(), mm.QArchive.CurrentKey());
     mm.QArchive.Next();
     EXPECT_TRUE(mm.QArchive.Eof());
-    EXPECT_TRUE(CatalogChanged);
-    CatalogChanged = false;
+    // Every write of the shared ARCHIVE dataset is told, with the movie's id.
+    QList<qint64> posted, deleted;
+    mm.MoviePosted = [&](qint64 id, bool added) {
+        posted << (added ? id : -id);
+    };
+    mm.MovieDeleted = [&](qint64 id) {
+        deleted << id;
+    };
+    mm.QArchive.First();
+    const qint64 first = mm.QArchive.CurrentKey();
+    mm.QArchive.Edit();
+    mm.QArchive.FieldByName(QStringLiteral("TAG")).SetValue(QStringLiteral("x"));
+    mm.QArchive.Post();
+    mm.QArchive.Append();
+    mm.QArchive.Post();
+    const qint64 added = mm.QArchive.CurrentKey();
+    EXPECT_EQ(posted, (QList<qint64> { -first, added }));
+    mm.QArchive.Delete();
     mm.QArchive.First();
     mm.QArchive.Delete();
-    EXPECT_TRUE(CatalogChanged);
+    EXPECT_EQ(deleted, (QList<qint64> { added, first }));
     EXPECT_EQ(mm.QArchive.RecordCount(), 1);
     EXPECT_EQ(c.count(QStringLiteral("SELECT COUNT(*) FROM EPISODES")), 1);
 }
@@ -263,7 +288,7 @@ TEST(OpenDatabaseTest, FailingUpgradeReportsAndLeavesTheStampForTheNextTry)
         db.execute(QStringLiteral("CREATE INDEX IX_OLD ON ARCHIVE(OLD_NOTES)"));
     }
     TMM mm;
-    EXPECT_THROW(mm.OpenDatabase(path), EDatabaseError);
+    EXPECT_THROW(mm.OpenCatalog(path), EDatabaseError);
     EXPECT_FALSE(mm.IsOpen());
     SqlConnection db;
     db.open(path);
@@ -273,7 +298,7 @@ TEST(OpenDatabaseTest, FailingUpgradeReportsAndLeavesTheStampForTheNextTry)
     st = SqlStatement();
     db.execute(QStringLiteral("DROP INDEX IX_OLD"));
     db.close();
-    EXPECT_TRUE(mm.OpenDatabase(path));
+    mm.OpenCatalog(path);
     EXPECT_EQ(mm.SchemaStamp(), QStringLiteral("1.0.3"));
     EXPECT_GE(mm.QArchive.FieldIndex(QStringLiteral("TAG")), 0);
     EXPECT_LT(mm.QArchive.FieldIndex(QStringLiteral("OLD_NOTES")), 0);

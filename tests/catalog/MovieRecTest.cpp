@@ -2,6 +2,7 @@
 
 #include "CatalogFixture.h"
 #include "catalog/CatalogGenerator.h"
+#include "catalog/MovieRecLoader.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,7 +38,7 @@ TEST(MovieRecTest, FastPathMatchesTheDatasetPath)
     EXPECT_EQ(recs[2].IconIndex, -1);
 }
 
-TEST(MovieRecTest, SortAndQuickFind)
+TEST(MovieRecTest, QuickFindIgnoresCase)
 {
     std::vector<TMovieRec> recs(4);
     const char *titles[] = { "beta", "Alpha", "Ärger", "alpha 2" };
@@ -46,27 +47,20 @@ TEST(MovieRecTest, SortAndQuickFind)
         recs[size_t(i)].ORIGINAL_TITLE = QString::fromUtf8(titles[i]);
         recs[size_t(i)].YEAR = 2000 - i;
     }
-    std::vector<const TMovieRec *> order;
-    for (const TMovieRec &r : recs)
-        order.push_back(&r);
-    SortMovieRecs(order, fOriginal_Title);
-    EXPECT_EQ(order[0]->ARCHIVEID, 2);
-    EXPECT_EQ(order[1]->ARCHIVEID, 4);
-    EXPECT_EQ(order[2]->ARCHIVEID, 1);
-    SortMovieRecs(order, fYear, false);
-    EXPECT_EQ(order[0]->ARCHIVEID, 1);
     EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ALPHA")),
               (std::vector<int> { 1, 3 }));
     EXPECT_EQ(QuickFindMovieRecs(recs, fOriginal_Title, QStringLiteral("ärg")), (std::vector<int> { 2 }));
 }
 
-TEST(MovieRecTest, ParallelSlicesGiveTheSameRecordsInTableOrder)
+TEST(MovieRecTest, TheListLoaderGivesTheSameRecordsInTableOrder)
 {
     OpenedCatalog c;
     generateMovies(c.mm.Connection(), 20500, 3);
     c.mm.Connection().execute(
         QStringLiteral("DELETE FROM ARCHIVE WHERE ARCHIVEID % 7 = 0 OR ARCHIVEID > 20400"));
-    const std::vector<TMovieRec> sliced = LoadMovieRecs(c.mm.Connection());
+    // The list's loader reads slices side by side.
+    TMovieRecLoader loader(c.path);
+    const std::vector<TMovieRec> sliced = loader.take();
     // A query that is not the plain table read goes through one statement.
     const std::vector<TMovieRec> single =
         LoadMovieRecs(c.mm.Connection(), QStringLiteral("SELECT * FROM ARCHIVE ORDER BY ARCHIVEID"));

@@ -215,5 +215,6 @@ TEST(MovieStoreTest, DeleteRemovesRowsThenFilesInsideTheFolders)
               (QStringList { QStringLiteral("M0.jpg"), QStringLiteral("M5.jpg") }));
     EXPECT_EQ(QDir(c.mm.ThumbnailsFolder()).entryList(QDir::Files),
               QStringList { QStringLiteral("shot5.jpg") });
-    EXPECT_EQ(c.mm.QArchive.RecordCount(), 1);
+    // The shared datasets read their rows again before they are next handed out.
+    EXPECT_EQ(c.mm.DatasetByScriptName(QStringLiteral("ARCHIVE"))->RecordCount(), 1);
 }

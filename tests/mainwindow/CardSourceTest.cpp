@@ -60,7 +60,7 @@ protected:
     QString path;
     TMM mm;
     TMovieSQL sql { mm };
-    MovieCardSource source { mm, sql };
+    MovieCardSource source { mm.movieDatasets(), sql };
 };
 
 const QString kTemplate = QStringLiteral("T=[$ORIGINAL_TITLE]\r\n"

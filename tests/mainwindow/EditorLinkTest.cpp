@@ -17,6 +17,7 @@
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
@@ -72,14 +73,12 @@ protected:
     bool runEditor(QAction *action, std::function<bool(TMovieInfoFrm &)> inEditor)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(QApplication::activeModalWidget());
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(&dialog);
             ASSERT_NE(editorWindow, nullptr);
             ran = true;
             if (inEditor(*editorWindow))
                 editorWindow->Ok();
-            else
-                editorWindow->reject();
         });
         action->trigger();
         return ran;

@@ -1,6 +1,6 @@
 // The toolbar icon strip (drawn strip, named sets and their fallback) and the
 // shipped drop-down value file giving row icons to the sample catalog.
-#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ui/MainActions.h"

@@ -6,10 +6,10 @@
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ToolbarLook.h"
 #include "mainwindow/ui/CardView.h"
-#include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainActions.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/MessageBox.h"
@@ -440,3 +440,42 @@ TEST_F(MainWindowCardTest, CardOfARowWrittenElsewhereOrGone)
 }
 
 } // namespace
+
+// Another window walks and reads movies, and a script moves the shared
+// datasets, while the card shows one movie: the card stays on its movie;
+// a change to that movie made elsewhere reaches the row and the card.
+TEST_F(MainWindowCardTest, ReadsElsewhereLeaveTheCardOnItsMovie)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    const qint64 shown = model->idAt(2);
+    window.list()->selectMovie(shown);
+    const QString title = model->recordAt(2)->ORIGINAL_TITLE;
+    ASSERT_TRUE(waitFor([&] { return window.card()->toPlainText().contains(title); }));
+
+    catalog::CatalogSession &session = window.session();
+    QList<qint64> all;
+    for (int row = 0; row < model->rowCount(); ++row)
+        all << model->idAt(row);
+    int walked = 0;
+    session.forEachMovie(all, [&](catalog::MovieDatasets &) { return ++walked > 0; });
+    EXPECT_EQ(walked, all.size());
+    catalog::TMovie other;
+    ASSERT_TRUE(session.loadMovie(model->idAt(5), other));
+    catalog::TDataSet *archive = session.dataModule().DatasetByScriptName(QStringLiteral("ARCHIVE"));
+    archive->Last();
+    window.RenderMovieCard();
+    EXPECT_TRUE(window.card()->toPlainText().contains(title));
+    EXPECT_EQ(window.list()->selectedId(), shown);
+
+    // Another window stores the shown movie: the row and the card follow.
+    catalog::TMovie movie;
+    ASSERT_TRUE(session.loadMovie(shown, movie));
+    movie.SetField(catalog::fOriginal_Title, QStringLiteral("Renamed Elsewhere"));
+    session.saveMovie(movie, catalog::MovieSaveParts::all());
+    EXPECT_EQ(model->recordAt(model->viewRowOfId(shown))->ORIGINAL_TITLE,
+              QStringLiteral("Renamed Elsewhere"));
+    ASSERT_TRUE(
+        waitFor([&] { return window.card()->toPlainText().contains(QStringLiteral("Renamed Elsewhere")); }));
+}

@@ -11,6 +11,7 @@
 #include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ TEST_F(MainWindowFileTest, NewRunsTheCreateDatabaseWindow)
     QDir().mkpath(folder);
     settings->Folders().SetPath(FolderId::DatabaseOpen, dir.path() + QStringLiteral("/data/"));
     {
-        CreateDatabaseWindow create(window.dataModule(), *settings, &window);
+        CreateDatabaseWindow create(window.session(), *settings, &window);
         EXPECT_EQ(create.windowTitle(), QStringLiteral("Create New Database"));
         EXPECT_TRUE(create.rbCreate->isChecked());
         FileDialog::clearRequests();
@@ -97,7 +98,7 @@ TEST_F(MainWindowFileTest, NewRunsTheCreateDatabaseWindow)
     EXPECT_TRUE(window.catalogOpen());
     // "Open Database" opens one that exists.
     {
-        CreateDatabaseWindow open(window.dataModule(), *settings, &window);
+        CreateDatabaseWindow open(window.session(), *settings, &window);
         open.rbOpen->setChecked(true);
         EXPECT_FALSE(open.bGenerate->isEnabled());
         FileDialog::setNextResult(catalogPath);
@@ -155,17 +156,19 @@ TEST_F(MainWindowFileTest, SaveAsCopiesThisRunsChanges)
         return true;
     });
     bool answered = false;
-    QTimer::singleShot(0, [&] {
-        auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(saveAs, nullptr);
-        for (QCheckBox *box : saveAs->findChildren<QCheckBox *>())
-            box->setChecked(box->text() == QStringLiteral("Save Config Files"));
-        for (QPushButton *button : saveAs->findChildren<QPushButton *>())
-            if (button->text() == QStringLiteral("Save"))
-                button->click();
-        answered = true;
-    });
-    window.actions().fileSaveAs->trigger();
+    {
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto *saveAs = qobject_cast<SaveAsWindow *>(&dialog);
+            ASSERT_NE(saveAs, nullptr);
+            for (QCheckBox *box : saveAs->findChildren<QCheckBox *>())
+                box->setChecked(box->text() == QStringLiteral("Save Config Files"));
+            for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Save"))
+                    button->click();
+            answered = true;
+        });
+        window.actions().fileSaveAs->trigger();
+    }
     SetShellInterceptor({});
     ASSERT_TRUE(answered);
     EXPECT_EQ(opened.size(), 1);
@@ -219,16 +222,17 @@ TEST_F(MainWindowFileTest, SaveAsAsksBeforeReplacingAFileNamedWithoutExtension)
         FileDialog::setNextResult(dir.path() + QStringLiteral("/backup/Movies"));
         MessageBox::setNextAnswer(replace ? QMessageBox::Yes : QMessageBox::No);
         bool stillOpen = false;
-        QTimer::singleShot(0, [&] {
-            auto *saveAs = qobject_cast<SaveAsWindow *>(QApplication::activeModalWidget());
-            ASSERT_NE(saveAs, nullptr);
-            for (QPushButton *button : saveAs->findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("Save"))
-                    button->click();
-            stillOpen = saveAs->isVisible();
-            saveAs->reject();
-        });
-        window.actions().fileSaveAs->trigger();
+        {
+            ScopedDialogRunner runner([&](QDialog &dialog) {
+                auto *saveAs = qobject_cast<SaveAsWindow *>(&dialog);
+                ASSERT_NE(saveAs, nullptr);
+                for (QPushButton *button : saveAs->findChildren<QPushButton *>())
+                    if (button->text() == QStringLiteral("Save"))
+                        button->click();
+                stillOpen = saveAs->isVisible();
+            });
+            window.actions().fileSaveAs->trigger();
+        }
         ASSERT_EQ(MessageBox::shownTexts().size(), 1);
         EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("exists")));
         EXPECT_EQ(stillOpen, !replace);

@@ -9,13 +9,14 @@
 #include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/CardView.h"
-#include "mainwindow/ui/ColumnChooser.h"
-#include "mainwindow/ui/FieldsFrame.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MovieEditorLink.h"
+#include "mainwindow/ui/widgets/ColumnChooser.h"
+#include "mainwindow/ui/widgets/FieldsFrame.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
@@ -76,9 +77,9 @@ TEST_F(MainWindowTest, StartsOnTheCatalogShowsTheCardAndWritesSettings)
             waitFor([&] { return window.windowTitle().contains(QStringLiteral("Le Voyage dans la Lune")); }));
         EXPECT_TRUE(window.card()->toPlainText().contains(QStringLiteral("Georges Melies")));
 
-        window.QuickFind(QStringLiteral("keaton"), 0); // no title has it
+        window.QuickFind(QStringLiteral("keaton"), QuickFindMode::Text); // no title has it
         EXPECT_EQ(model->visibleCount(), 0);
-        window.QuickFind(QString(), 0);
+        window.QuickFind(QString(), QuickFindMode::Text);
         EXPECT_EQ(model->visibleCount(), 13);
 
         if (const QByteArray shot = qgetenv("ORVIK_SCREENSHOT"); !shot.isEmpty()) {
@@ -299,8 +300,8 @@ TEST_F(MainWindowTest, LaterWindowsStayDisabled)
     for (QAction *a : window.actions().later)
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(window.actions().add->isEnabled()); // no movie editor yet
-    window.movieEditor = [](int) {
-        return false;
+    window.movieEditor = [](EditorMode, qint64) -> qint64 {
+        return 0;
     };
     window.updateActions();
     EXPECT_TRUE(window.actions().add->isEnabled());
@@ -364,11 +365,11 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheEditorAtMost150)
     ASSERT_TRUE(window.startUp());
     int editorRuns = 0;
     QStringList handed;
-    window.movieEditor = [&](int mode) {
-        EXPECT_EQ(mode, 0);
+    window.movieEditor = [&](EditorMode mode, qint64) -> qint64 {
+        EXPECT_EQ(mode, EditorMode::Add);
         ++editorRuns;
         handed = window.droppedFiles();
-        return false;
+        return 0;
     };
     window.updateActions();
     QStringList files;
@@ -426,13 +427,12 @@ TEST_F(MainWindowTest, AddAndEditGoThroughTheMovieEditor)
     ASSERT_TRUE(window.actions().add->isEnabled());
 
     auto answerEditor = [](bool ok) {
-        QTimer::singleShot(0, [ok] {
-            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(QApplication::activeModalWidget());
+        SetDialogRunner([ok](QDialog &dialog) {
+            SetDialogRunner({}); // this showing only
+            auto *editorWindow = qobject_cast<TMovieInfoFrm *>(&dialog);
             ASSERT_NE(editorWindow, nullptr);
             if (ok)
                 editorWindow->Ok();
-            else
-                editorWindow->reject();
         });
     };
 
@@ -456,23 +456,19 @@ TEST_F(MainWindowTest, AddAndEditGoThroughTheMovieEditor)
 
 namespace {
 
-// A movie editor stand-in: sets the current ARCHIVE row's title (a new row
-// for Add) and answers OK, or answers Cancel.
-std::function<bool(int)> titleEditor(TOrvikMainFrm &window, const QString &title, bool ok = true)
+// A movie editor stand-in: stores the movie (a new one for Add) with this
+// title through the session and answers OK, or answers Cancel.
+std::function<qint64(EditorMode, qint64)> titleEditor(TOrvikMainFrm &window, const QString &title,
+                                                      bool ok = true)
 {
-    return [&window, title, ok](int mode) {
-        catalog::TDataSet &archive = window.dataModule().QArchive;
-        if (mode == 0)
-            archive.Append();
-        if (!ok) {
-            archive.Cancel();
-            return false;
-        }
-        if (mode == 1)
-            archive.Edit();
-        archive.FieldByName(QStringLiteral("ORIGINAL_TITLE")).SetValue(title);
-        archive.Post();
-        return true;
+    return [&window, title, ok](EditorMode mode, qint64 id) -> qint64 {
+        if (!ok)
+            return 0;
+        catalog::TMovie movie;
+        if (mode == EditorMode::Edit && !window.session().loadMovie(id, movie))
+            return 0;
+        movie.SetField(catalog::fOriginal_Title, title);
+        return window.session().saveMovie(movie, catalog::MovieSaveParts::all());
     };
 }
 
@@ -534,9 +530,9 @@ TEST_F(MainWindowTest, ListKeysCheckEditAndDelete)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     MovieListModel *model = window.list()->model();
     QList<int> editorModes;
-    window.movieEditor = [&](int mode) {
-        editorModes << mode;
-        return false;
+    window.movieEditor = [&](EditorMode mode, qint64) -> qint64 {
+        editorModes << int(mode);
+        return 0;
     };
     window.updateActions();
     MovieTableView *view = window.list()->view();
@@ -592,7 +588,7 @@ TEST_F(MainWindowTest, MenusFollowTheOpenCatalogAndTheSelection)
     EXPECT_EQ(items(a.cardTemplatesMenu), items(a.templatesMenu));
     EXPECT_EQ(items(a.templatesMenu).size(), 2); // Default and "Open Template Path..."
 
-    window.QuickFind(QStringLiteral("no title has this"), 0);
+    window.QuickFind(QStringLiteral("no title has this"), QuickFindMode::Text);
     waitFor([] { return false; }, 100);
     window.updateActions();
     EXPECT_FALSE(a.cardTemplatesMenu->menuAction()->isEnabled());

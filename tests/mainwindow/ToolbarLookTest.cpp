@@ -2,8 +2,8 @@
 // values), the themes, and how toolbar buttons and menus show them.
 #include "mainwindow/ToolbarLook.h"
 
-#include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/MainActions.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,9 +1,14 @@
+#include "editor/ui/CustomWin.h"
 #include "scripts/download/LoopbackServer.h"
+#include "settings/AppInfo.h"
+#include "settings/OptionSettings.h"
+#include "settings/ProgramSettings.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
 #include "update/Signature.h"
 #include "update/UpdateCheck.h"
 #include "update/ui/UpdateCheckUi.h"
+#include "update/ui/UpdateCommand.h"
 #include "update/ui/UpdaterFrm.h"
 
 #include <QDeadlineTimer>
@@ -160,3 +165,50 @@ TEST(UpdaterWindow, CloseDuringADownloadCancelsAndCloses)
 }
 
 } // namespace
+
+// "Check For Updates..." of the main window: the notice shows while the
+// check waits and its Cancel ends the check; what the check found is said
+// once the notice is gone.
+TEST(UpdateCommandTest, ManualCheckShowsTheNoticeAndItsCancelEndsTheCheck)
+{
+    testsupport::TempDir dir;
+    TOrvikMcSettings settings(dir.file(QStringLiteral("OrvikMovieCatalog.xml")),
+                              dir.path() + QLatin1Char('/'));
+    LoopbackServer server(true);
+    Reply hanging(200, "OK");
+    hanging.hang = true;
+    server.route(QStringLiteral("/update-orvikmc.txt"), hanging);
+    settings.Options().Connection->SetUpdateServer(QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+    MessageBox::setNonInteractive(true);
+    MessageBox::clearShownTexts();
+
+    UpdateCommand command(nullptr, settings);
+    command.check().extraCaCertificates = LoopbackServer::certificate();
+    bool noticeSeen = false;
+    QTimer::singleShot(300, [&] {
+        ASSERT_NE(command.notice(), nullptr);
+        noticeSeen = command.notice()->isVisible() &&
+            command.notice()->windowTitle() == QStringLiteral("Software Update");
+        command.notice()->bCancel->click();
+    });
+    int quitWith = -1;
+    command.quit = [&](int code) {
+        quitWith = code;
+    };
+    command.checkNow(true);
+    EXPECT_TRUE(noticeSeen);
+    EXPECT_EQ(command.notice(), nullptr);
+    EXPECT_EQ(quitWith, -1);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts()[0].startsWith(QStringLiteral("Error encountered")))
+        << MessageBox::shownTexts()[0].toStdString();
+    EXPECT_NE(settings.Options().Connection->LastUpdate(), 0) << "the day of the check is kept";
+
+    // The same version on the server: said so, nothing started.
+    server.route(QStringLiteral("/update-orvikmc.txt"), Reply(200, "OK", ProgramVersion().toUtf8()));
+    MessageBox::clearShownTexts();
+    command.checkNow(true);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts()[0].startsWith(QStringLiteral("There are no new updates")));
+    EXPECT_EQ(quitWith, -1);
+}

@@ -1,5 +1,7 @@
 #include "catalog/jet/JetReader.h"
 
+#include "settings/OleDate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -50,20 +52,10 @@ JetReader::Kind kindOf(const MdbColumn *col)
     }
 }
 
-// Jet keeps a date as days since 1899-12-30 with the time as the fraction;
-// for days before that the fraction still counts forward from midnight.
+// Jet keeps a date as days since 1899-12-30 with the time as the fraction.
 QDateTime jetDateTime(double value)
 {
-    const double days = std::trunc(value);
-    double fraction = std::fabs(value - days);
-    qint64 ms = std::llround(fraction * 86400000.0);
-    qint64 dayCount = static_cast<qint64>(days);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        dayCount += value < 0 ? -1 : 1;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(dayCount);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return fromOleDate(value);
 }
 
 template<typename T> T readLe(const unsigned char *p)

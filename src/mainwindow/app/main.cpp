@@ -3,14 +3,16 @@
 #include "mainwindow/FileTypeRegistration.h"
 #include "mainwindow/ShutdownSignals.h"
 #include "mainwindow/StartupArgs.h"
-#include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
 #include "mainwindow/ui/SplashWindow.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
+#include "scripts/download/DownloadClient.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
+#include "update/ui/UpdateCommand.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -68,6 +70,7 @@ int main(int argc, char *argv[])
     TOrvikMcSettings settings(SettingsFilePath(AppFolder(), QCoreApplication::applicationFilePath()),
                               AppFolder());
     Translation::setLanguage(settings.Options().Display->Lang());
+    SetDownloadTranslator([](const char *text) { return Tr(text); });
     MessageBox::InstallSecretStoreWarning();
     int exitCode = kExitOk;
     {
@@ -77,6 +80,19 @@ int main(int argc, char *argv[])
         TOrvikMainFrm window(settings, args.catalog);
         MovieEditorLink movieEditor(window, settings);
         movieEditor.install();
+        // Windows of other subsystems register their commands with the window.
+        UpdateCommand updates(&window, settings);
+        updates.saveSettings = [&] {
+            window.storeSettingsOnce();
+            settings.Save();
+        };
+        updates.quit = [&](int code) {
+            window.close();
+            QCoreApplication::exit(code);
+        };
+        window.commands().add(
+            window.actions().checkUpdates, [](const CommandContext &) { return true; },
+            [&updates] { updates.checkNow(true); });
         QObject::connect(&instance, &SingleInstance::handoffReceived, &window,
                          &TOrvikMainFrm::receiveHandoff);
         ShutdownSignals signalsToExit;
@@ -96,8 +112,12 @@ int main(int argc, char *argv[])
         window.show();
         splash->finish(&window);
         splash.reset();
-        if (!stopRequested && window.startUp() && !stopRequested)
+        if (!stopRequested && window.startUp() && !stopRequested) {
+            // No automatic check on a first start with the sample catalog.
+            if (!window.startedWithSample())
+                updates.scheduleAutomatic();
             exitCode = app.exec();
+        }
         window.close();
         window.storeSettingsOnce();
     }

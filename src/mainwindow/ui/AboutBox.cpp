@@ -1,6 +1,6 @@
 #include "mainwindow/ui/AboutBox.h"
 
-#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 #include "settings/AppInfo.h"
 #include "settings/Translation.h"
 

@@ -15,6 +15,7 @@
 #include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 
@@ -57,7 +58,7 @@ bool TOrvikMainFrm::ConvertOldCatalog(const QString &path)
         return false;
     try {
         BusyCursor busy;
-        m_mm.CloseDatabase();
+        m_session.close();
         convertJetCatalogInPlace(path);
         return true;
     } catch (const std::exception &e) {
@@ -80,9 +81,9 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
         BusyCursor busy;
         bool opened = false;
         try {
-            opened = m_mm.OpenDatabase(path, selectFirst);
+            m_session.open(path, selectFirst);
+            opened = true;
         } catch (const std::exception &e) {
-            m_mm.LastError(); // the upgrade's own text is shown below
             if (!quiet)
                 MessageBox::Error(this, QString::fromUtf8(e.what()));
         }
@@ -95,8 +96,6 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
             if (selectFirst)
                 SelectMovie(-1);
             result = true;
-        } else if (!quiet && !m_mm.LastError().isEmpty()) {
-            MessageBox::Error(this, m_mm.LastError());
         }
     } else if (!quiet) {
         const QString question =
@@ -106,16 +105,17 @@ bool TOrvikMainFrm::OpenCatalog(const QString &path, bool selectFirst, bool quie
     }
     m_card->setEnabled(true);
     m_catalogOpen = result;
+    updateActions();
     return result;
 }
 
 bool TOrvikMainFrm::NewCatalog()
 {
-    CreateDatabaseWindow window(m_mm, m_settings, this);
+    CreateDatabaseWindow window(m_session, m_settings, this);
     if (window.run() == QDialog::Accepted)
         return OpenCatalog(window.chosenFile(), true, true);
     // A failed creation closed the connection: the catalog of before again.
-    if (!m_mm.IsOpen() && QFileInfo(m_catalogPath).isFile())
+    if (!m_session.isOpen() && QFileInfo(m_catalogPath).isFile())
         return OpenCatalog(m_catalogPath, true, true);
     return false;
 }
@@ -132,7 +132,7 @@ void TOrvikMainFrm::openCatalogDialog()
 
 void TOrvikMainFrm::ReloadMovieList()
 {
-    if (!m_mm.IsOpen()) {
+    if (!m_session.isOpen()) {
         m_list->model()->clear();
         return;
     }
@@ -146,19 +146,62 @@ void TOrvikMainFrm::ReloadMovieList()
 void TOrvikMainFrm::SelectMovie(qint64 id)
 {
     m_list->selectMovie(id);
+    // The commands follow the selection at once; the card follows when the
+    // list has settled.
+    updateActions();
 }
 
-void TOrvikMainFrm::RefreshMovieRow()
+void TOrvikMainFrm::connectSession()
 {
-    if (!m_mm.QArchive.Active() || m_mm.QArchive.IsEmpty())
-        return;
-    TMovieRec rec;
-    FillMovieRec(m_mm.QArchive, rec);
-    m_list->model()->updateRecord(rec);
-    // A sorted list puts the row at its new place: the selection follows it.
-    if (m_list->selectedId() != rec.ARCHIVEID)
-        SelectMovie(rec.ARCHIVEID);
-    ShowCurrentMovie();
+    connect(&m_session, &CatalogSession::moviesChanged, this, &TOrvikMainFrm::moviesChanged);
+    connect(&m_session, &CatalogSession::moviesAdded, this, &TOrvikMainFrm::moviesAdded);
+    connect(&m_session, &CatalogSession::moviesRemoved, this, &TOrvikMainFrm::moviesRemoved);
+    connect(&m_session, &CatalogSession::catalogClosed, this, [this] { m_cardCursor.close(); });
+}
+
+void TOrvikMainFrm::moviesChanged(const QList<qint64> &ids)
+{
+    const qint64 selected = m_list->selectedId();
+    for (const TMovieRec &rec : m_session.loadRecords(ids))
+        m_list->model()->updateRecord(rec);
+    if (selected >= 0 && ids.contains(selected)) {
+        // A sorted list puts the row at its new place: the selection follows it.
+        if (m_list->selectedId() != selected)
+            SelectMovie(selected);
+        ShowCurrentMovie();
+    } else {
+        updateActions();
+    }
+}
+
+void TOrvikMainFrm::moviesAdded(const QList<qint64> &ids)
+{
+    // New movies join the list at their sorted place (or last); check marks
+    // and the quick-find result stay as they were.
+    MovieListModel *model = m_list->model();
+    for (const TMovieRec &rec : m_session.loadRecords(ids))
+        if (model->viewRowOfId(rec.ARCHIVEID) < 0)
+            model->appendRecord(rec);
+    m_panels[4]->setText(QStringLiteral(" ") + Tr("Total %1").arg(model->totalCount()));
+    updateActions();
+}
+
+void TOrvikMainFrm::moviesRemoved(const QList<qint64> &ids)
+{
+    MovieListModel *model = m_list->model();
+    const qint64 selected = m_list->selectedId();
+    const int row = m_list->selectedRow();
+    model->removeIds(QSet<qint64>(ids.begin(), ids.end()));
+    if (selected >= 0 && ids.contains(selected)) {
+        // The row that took the removed one's place becomes current.
+        if (model->visibleCount() > 0)
+            m_list->selectMovie(model->idAt(qBound(0, row, model->visibleCount() - 1)));
+        ShowCurrentMovie();
+    } else {
+        if (selected >= 0 && m_list->selectedId() != selected)
+            SelectMovie(selected);
+        ShowCurrentMovie();
+    }
 }
 
 void TOrvikMainFrm::addMovie()
@@ -169,24 +212,18 @@ void TOrvikMainFrm::addMovie()
     // No movie is current while the new one is entered.
     m_list->view()->selectionModel()->clear();
     ShowCurrentMovie();
-    bool ok = false;
+    qint64 added = 0;
     try {
-        ok = movieEditor(0);
+        // The new movie joins the list through the session's announcement.
+        added = movieEditor(EditorMode::Add, 0);
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
     }
     m_droppedFiles.clear(); // handed to this movie only
-    if (ok && m_mm.QArchive.Active() && !m_mm.QArchive.IsEmpty()) {
-        // The new movie joins the list at its sorted place (or last); check
-        // marks and the quick-find result stay as they were.
-        TMovieRec rec;
-        FillMovieRec(m_mm.QArchive, rec);
-        if (m_list->model()->viewRowOfId(rec.ARCHIVEID) < 0)
-            m_list->model()->appendRecord(rec);
-        SelectMovie(rec.ARCHIVEID);
-    } else if (m_list->model()->visibleCount() > 0) {
+    if (added > 0)
+        SelectMovie(added);
+    else if (m_list->model()->visibleCount() > 0)
         SelectMovie(before);
-    }
 }
 
 void TOrvikMainFrm::editMovie()
@@ -195,8 +232,8 @@ void TOrvikMainFrm::editMovie()
     if (id < 0 || !movieEditor)
         return;
     try {
-        if (moveToMovie(id) && movieEditor(1))
-            RefreshMovieRow();
+        // The row and the card follow through the session's announcement.
+        movieEditor(EditorMode::Edit, id);
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
     }
@@ -220,10 +257,10 @@ void TOrvikMainFrm::deleteMovies()
         ids.append(m_list->selectedId());
     if (ids.isEmpty())
         return;
-    const int row = m_list->selectedRow();
     try {
         BusyCursor busy;
-        DeleteMoviesById(m_mm, ids);
+        // The rows leave the list through the session's announcement.
+        m_session.deleteMovies(ids);
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));
         // Some movies may be gone, others not: the list shows what the
@@ -231,12 +268,7 @@ void TOrvikMainFrm::deleteMovies()
         const qint64 selected = m_list->selectedId();
         ReloadMovieList();
         SelectMovie(selected);
-        return;
     }
-    model->removeIds(QSet<qint64>(ids.begin(), ids.end()));
-    if (model->visibleCount() > 0)
-        m_list->selectMovie(model->idAt(qBound(0, row, model->visibleCount() - 1)));
-    ShowCurrentMovie();
 }
 
 void TOrvikMainFrm::refreshList()
@@ -245,14 +277,9 @@ void TOrvikMainFrm::refreshList()
     m_list->model()->clear();
     if (QFileInfo(m_templatePath).isFile())
         LoadCardTemplate(m_templatePath);
-    // The card reads the movie rows afresh too: rows written by other
-    // windows or programs are found and shown as they are now.
-    try {
-        if (m_mm.QArchive.Active())
-            m_mm.QArchive.Refresh();
-    } catch (const std::exception &e) {
-        MessageBox::Error(this, QString::fromUtf8(e.what()));
-    }
+    // The card reads its movie afresh on every showing: rows written by
+    // other programs are shown as they are now.
+    m_mm.MarkSharedStale();
     ReloadMovieList();
     SelectMovie(id);
 }
@@ -261,7 +288,7 @@ void TOrvikMainFrm::compactAndRepair()
 {
     const QString path = m_catalogPath;
     m_list->model()->clear();
-    m_mm.CloseDatabase();
+    m_session.close();
     bool ok = false;
     {
         BusyCursor busy;
@@ -270,6 +297,7 @@ void TOrvikMainFrm::compactAndRepair()
     OpenCatalog(path, true, false);
     if (ok)
         m_compactDone = true;
+    updateActions();
 }
 
 void TOrvikMainFrm::saveAs()
@@ -281,7 +309,7 @@ void TOrvikMainFrm::saveAs()
         // A read-only program folder: the file as it is gets copied.
     }
     SaveAsWindow window(m_mm, m_settings, this);
-    window.exec();
+    RunDialog(window);
 }
 
 } // namespace mainwindow

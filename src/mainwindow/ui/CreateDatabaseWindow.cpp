@@ -1,6 +1,6 @@
 #include "mainwindow/ui/CreateDatabaseWindow.h"
 
-#include "catalog/DataModule.h"
+#include "catalog/CatalogSession.h"
 #include "catalog/Schema.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
@@ -26,9 +26,10 @@ namespace {
 constexpr int kSteps = 10;
 } // namespace
 
-CreateDatabaseWindow::CreateDatabaseWindow(catalog::TMM &mm, TOrvikMcSettings &settings, QWidget *parent)
+CreateDatabaseWindow::CreateDatabaseWindow(catalog::CatalogSession &session, TOrvikMcSettings &settings,
+                                           QWidget *parent)
     : QDialog(parent)
-    , m_mm(mm)
+    , m_session(session)
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("TCreateDatabasef"));
@@ -134,7 +135,7 @@ bool CreateDatabaseWindow::generate()
     bool made = false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_mm.CloseDatabase();
+        m_session.close();
         catalog::createCatalogFile(file, [this](const QString &step) { say(step); });
         say(Tr("Database generate done."));
         made = true;

@@ -11,7 +11,7 @@ class QToolButton;
 class TOrvikMcSettings;
 
 namespace catalog {
-class TMM;
+class CatalogSession;
 }
 
 // The "Create New Database" window of New: "Create Database" (chosen at
@@ -25,7 +25,8 @@ class CreateDatabaseWindow : public QDialog
 {
     Q_OBJECT
 public:
-    CreateDatabaseWindow(catalog::TMM &mm, TOrvikMcSettings &settings, QWidget *parent = nullptr);
+    CreateDatabaseWindow(catalog::CatalogSession &session, TOrvikMcSettings &settings,
+                         QWidget *parent = nullptr);
     ~CreateDatabaseWindow() override;
 
     // The file created or chosen (after OK).
@@ -52,7 +53,7 @@ public:
 private:
     void say(const QString &text);
 
-    catalog::TMM &m_mm;
+    catalog::CatalogSession &m_session;
     TOrvikMcSettings &m_settings;
     QString m_file;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/LayoutSettings.h"
+#include "mainwindow/ListColumns.h"
 #include "mainwindow/MovieListModel.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ Q_SIGNALS:
     void searchText(const QString &text); // empty when type-ahead ends
 
 private:
-    int m_searchColumn = 4;
+    int m_searchColumn = colOriginalTitle;
     QString m_typed;
     QTimer m_searchEnd;
 };

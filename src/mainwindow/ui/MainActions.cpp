@@ -1,6 +1,6 @@
 #include "mainwindow/ui/MainActions.h"
 
-#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 #include "settings/Translation.h"
 
 #include <QAction>

@@ -7,14 +7,15 @@
 #include "mainwindow/MediaIconLookup.h"
 #include "mainwindow/ToolbarLook.h"
 #include "mainwindow/ui/CardView.h"
-#include "mainwindow/ui/ColumnChooser.h"
-#include "mainwindow/ui/IconStrips.h"
 #include "mainwindow/ui/ListController.h"
+#include "mainwindow/ui/widgets/ColumnChooser.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 #include "settings/AppInfo.h"
 #include "settings/DropFieldSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/FormPlacement.h"
 #include "settings/ui/MessageBox.h"
 #include "settings/ui/WorkWin.h"
@@ -85,8 +86,7 @@ TOrvikMainFrm::TOrvikMainFrm(TOrvikMcSettings &settings, const QString &commandL
     setWindowTitleFor(QString());
     LoadMainSettings();
     m_languageListener = Translation::addLanguageListener([this] { retranslate(); });
-    connect(&m_idle, &QTimer::timeout, this, &TOrvikMainFrm::updateActions);
-    m_idle.start(200);
+    connectSession();
     updateActions();
 }
 
@@ -108,7 +108,7 @@ QString TOrvikMainFrm::statusText(int panel) const
 void TOrvikMainFrm::setWindowTitleFor(const QString &movieTitle)
 {
     // A catalog that cannot be written says so in the title.
-    const QString readOnly = m_catalogOpen && m_mm.IsReadOnly() ? Tr(" (read-only)") : QString();
+    const QString readOnly = m_catalogOpen && m_session.isReadOnly() ? Tr(" (read-only)") : QString();
     setWindowTitle(Tr(kTitle) + readOnly + QStringLiteral("  -  [ ") + movieTitle + QStringLiteral(" ]"));
 }
 
@@ -163,19 +163,19 @@ void TOrvikMainFrm::connectActions()
     }
     connect(a.columns, &QAction::triggered, this, [this] {
         ColumnChooser chooser(m_list->columnStates(), m_settings.Forms().Form(FormId::CustomListCol), this);
-        if (chooser.exec() == QDialog::Accepted)
+        if (RunDialog(chooser) == QDialog::Accepted)
             m_list->applyColumns(chooser.result());
     });
 }
 
 void TOrvikMainFrm::runQuickFind()
 {
-    QuickFind(m_actions.searchText->text(), 0);
+    QuickFind(m_actions.searchText->text(), QuickFindMode::Text);
 }
 
-void TOrvikMainFrm::QuickFind(const QString &text, int mode)
+void TOrvikMainFrm::QuickFind(const QString &text, QuickFindMode mode)
 {
-    m_list->model()->quickFind(text, QuickFindMode(mode), m_quickFindField);
+    m_list->model()->quickFind(text, mode, m_quickFindField);
     SelectMovie(-1);
 }
 
@@ -213,8 +213,9 @@ void TOrvikMainFrm::retranslate()
         LoadCardTemplate(m_templatePath);
         RenderMovieCard();
     }
-    setWindowTitleFor(m_catalogOpen && m_list->selectedId() >= 0 ? m_sql.FieldText(fOriginal_Title)
-                                                                 : QString());
+    setWindowTitleFor(m_catalogOpen && m_list->selectedId() >= 0 && m_cardCursor.isOpen()
+                          ? m_sql.FieldText(fOriginal_Title)
+                          : QString());
 }
 
 void TOrvikMainFrm::fillLanguageMenu()
@@ -354,10 +355,10 @@ void TOrvikMainFrm::ApplyDisplayOptions()
     if (display.SelectTextColor() >= 0)
         pal.setColor(QPalette::HighlightedText, colorFromSetting(display.SelectTextColor()));
     m_list->view()->setPalette(pal);
-    m_list->view()->setSearchColumn(qBound(1, display.IncSearch(), kListColumnCount - 1));
+    m_list->view()->setSearchColumn(qBound(int(colMediaLabel), display.IncSearch(), kListColumnCount - 1));
     m_list->view()->horizontalHeader()->setStretchLastSection(false);
     m_list->view()->horizontalHeader()->setSectionResizeMode(
-        4, display.ResizeColsFiles() ? QHeaderView::Stretch : QHeaderView::Interactive);
+        colOriginalTitle, display.ResizeColsFiles() ? QHeaderView::Stretch : QHeaderView::Interactive);
     m_sql.SetUserNames({ m_settings.Options().Users->User1(), m_settings.Options().Users->User2(),
                          m_settings.Options().Users->User3(), m_settings.Options().Users->User4(),
                          m_settings.Options().Users->User5() });
@@ -373,9 +374,10 @@ void TOrvikMainFrm::updateActions()
             action->setEnabled(on);
     };
     for (QAction *x : a.later)
-        set(x, false);
+        if (!m_commands.contains(x))
+            set(x, false);
     // A read-only catalog can be viewed: the commands that write are off.
-    const bool writable = open && !m_mm.IsReadOnly();
+    const bool writable = open && !m_session.isReadOnly();
     set(a.add, writable && bool(movieEditor));
     set(a.edit, selected && writable && bool(movieEditor));
     set(a.del, selected && writable);
@@ -397,6 +399,13 @@ void TOrvikMainFrm::updateActions()
     // Without a catalog the View, Option and Tools menus have nothing to act on.
     for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         set(menu->menuAction(), open);
+    CommandContext context;
+    context.catalogOpen = open;
+    context.writable = writable;
+    context.selectedId = selected ? m_list->selectedId() : -1;
+    if (open)
+        context.checkedIds = m_list->model()->checkedIds();
+    m_commands.updateEnabled(context);
 }
 
 void TOrvikMainFrm::storeSettingsOnce()

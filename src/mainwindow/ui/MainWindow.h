@@ -1,8 +1,10 @@
 #pragma once
 
-#include "catalog/DataModule.h"
+#include "catalog/CatalogSession.h"
 #include "catalog/MovieSQL.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MovieCardSource.h"
+#include "mainwindow/MovieListModel.h"
 #include "mainwindow/ReopenList.h"
 #include "mainwindow/ui/MainActions.h"
 
@@ -29,6 +31,9 @@ class ListController;
 
 constexpr int kMainHelpContext = 1002;
 
+// What the movie editor is opened for.
+enum class EditorMode { Add, Edit };
+
 // A file or folder name as a menu item's text.
 QString menuText(const QString &text);
 
@@ -52,7 +57,6 @@ public:
     void ReloadMovieList();
     void ShowCurrentMovie();
     void SelectMovie(qint64 id);
-    void RefreshMovieRow();
     void LoadCardTemplate(const QString &path);
     void RenderMovieCard();
     void LoadMainSettings();
@@ -61,7 +65,7 @@ public:
     // SaveMainSettings at most once per run (closing, or ending without
     // having shown the window); a failure is shown as a warning.
     void storeSettingsOnce();
-    void QuickFind(const QString &text, int mode);
+    void QuickFind(const QString &text, QuickFindMode mode);
 
     // A catalog handed over by a second start.
     void receiveHandoff(const QString &path);
@@ -75,8 +79,9 @@ public:
     std::function<void(const QString &folder)> driveScan;
 
     // The movie editor comes with its own window; until it is set, Add and
-    // Edit stay disabled. mode 0 adds, 1 edits; true when it closed with OK.
-    std::function<bool(int mode)> movieEditor;
+    // Edit stay disabled. It is given the movie to edit (0 to add one) and
+    // gives the id of the movie stored with OK, 0 when nothing was stored.
+    std::function<qint64(EditorMode mode, qint64 id)> movieEditor;
 
     // The picture preview window comes with its own window; a left click on
     // the movie's cover picture on the card hands it the picture file and the
@@ -88,7 +93,12 @@ public:
     const QString &currentCatalogPath() const { return m_catalogPath; }
     const QString &cardTemplatePath() const { return m_templatePath; }
     bool catalogOpen() const { return m_catalogOpen; }
+    // A first start, on the sample catalog.
+    bool startedWithSample() const { return m_firstRun; }
+    catalog::CatalogSession &session() { return m_session; }
     catalog::TMM &dataModule() { return m_mm; }
+    // The commands other windows register (see CommandRegistry).
+    CommandRegistry &commands() { return m_commands; }
     TDropFieldSettings &dropFields() { return *m_dropFields; }
     catalog::TMovieSQL &movieSql() { return m_sql; }
     ListController *list() const { return m_list; }
@@ -130,17 +140,27 @@ private:
     bool coverPictureClicked(const QString &source);
     void retryHandoff();
     void openHandedCatalog(const QString &path);
-    // Puts the movie rows on this movie; false when the catalog has no such movie.
+    // Puts the card's cursor on this movie; false when the catalog has no such movie.
     bool moveToMovie(qint64 id);
+    void showMovieCard();
+    // The list and the card follow what the session announces.
+    void connectSession();
+    void moviesChanged(const QList<qint64> &ids);
+    void moviesAdded(const QList<qint64> &ids);
+    void moviesRemoved(const QList<qint64> &ids);
     void showHint(const QString &tip);
     // Keeps the card's docked size between 100 and what leaves the list room.
     void limitCardDock();
 
     TOrvikMcSettings &m_settings;
     std::unique_ptr<TDropFieldSettings> m_dropFields;
-    catalog::TMM m_mm;
-    catalog::TMovieSQL m_sql { m_mm };
-    MovieCardSource m_cardSource { m_mm, m_sql };
+    catalog::CatalogSession m_session;
+    catalog::TMM &m_mm = m_session.dataModule();
+    // The card reads its movie on cursors of its own.
+    catalog::MovieCursor m_cardCursor { m_mm.Connection() };
+    catalog::TMovieSQL m_sql { m_mm, m_cardCursor.datasets() };
+    MovieCardSource m_cardSource { m_cardCursor.datasets(), m_sql };
+    CommandRegistry m_commands;
     TWorkWin *m_workWin = nullptr;
 
     MainActions m_actions;
@@ -149,7 +169,6 @@ private:
     QDockWidget *m_dockFilter = nullptr, *m_dockList = nullptr, *m_dockCard = nullptr;
     QLabel *m_panels[5] = {};
     QProgressBar *m_cardProgress = nullptr;
-    QTimer m_idle;
     QTimer m_dockLimit;
     int m_cardDockSize = 0; // the card panel's docked size when it was last closed
     int m_cardDockRestore = 0; // rounds left to give it that size again
@@ -166,7 +185,7 @@ private:
     bool m_templatesListed = false;
     bool m_closing = false;
     bool m_typeAhead = false;
-    int m_quickFindField = 4;
+    int m_quickFindField = catalog::fOriginal_Title;
     int m_languageListener = -1;
 };
 

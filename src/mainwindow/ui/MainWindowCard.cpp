@@ -12,6 +12,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
+#include "settings/ui/DialogRunner.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QActionGroup>
@@ -29,6 +30,12 @@ namespace mainwindow {
 using namespace catalog;
 
 void TOrvikMainFrm::ShowCurrentMovie()
+{
+    showMovieCard();
+    updateActions();
+}
+
+void TOrvikMainFrm::showMovieCard()
 {
     m_panels[2]->clear();
     m_panels[4]->clear();
@@ -59,17 +66,14 @@ void TOrvikMainFrm::ShowCurrentMovie()
 
 bool TOrvikMainFrm::moveToMovie(qint64 id)
 {
-    TDataSet &archive = m_mm.QArchive;
-    if (archive.CurrentKey() == id && !archive.Eof())
-        return true;
+    if (!m_session.isOpen())
+        return false;
     try {
-        if (archive.Locate(QStringLiteral("ARCHIVEID"), id))
-            return true;
-        // Written since the rows were read (by another window or program).
-        archive.Refresh();
-        return archive.Locate(QStringLiteral("ARCHIVEID"), id);
+        // Read afresh every time: the movie may have been written since, by
+        // another window or program.
+        return m_cardCursor.moveTo(id);
     } catch (const std::exception &) {
-        return false; // the rows are being edited
+        return false;
     }
 }
 
@@ -204,5 +208,5 @@ void TOrvikMainFrm::openWebsite()
 void mainwindow::TOrvikMainFrm::showAbout()
 {
     AboutBox box(this);
-    box.exec();
+    RunDialog(box);
 }

@@ -4,11 +4,11 @@
 #include "editor/DropDownLists.h"
 #include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
-#include "mainwindow/ui/IconStrips.h"
-#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 #include "settings/AppInfo.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/DialogRunner.h"
 
 namespace mainwindow {
 
@@ -26,8 +26,8 @@ void MovieEditorLink::install()
     // back, so a label numbered here is kept even when the program ends
     // abnormally.
     LoadLabelNumbering(*m_settings.Options().General);
-    m_window.movieEditor = [this](int mode) {
-        return run(mode);
+    m_window.movieEditor = [this](EditorMode mode, qint64 id) {
+        return run(mode, id);
     };
     m_window.updateActions();
 }
@@ -45,9 +45,9 @@ TMovieInfoFrm *MovieEditorLink::editor()
     return m_editor;
 }
 
-bool MovieEditorLink::run(int mode)
+qint64 MovieEditorLink::run(EditorMode mode, qint64 id)
 {
-    catalog::TMM &mm = m_window.dataModule();
+    catalog::CatalogSession &session = m_window.session();
     TMovieInfoFrm *editorWindow = editor();
     TSettingsUsers &users = *m_settings.Options().Users;
     TMovieUserCaptions captions;
@@ -61,31 +61,23 @@ bool MovieEditorLink::run(int mode)
     captions.Text2 = users.UserText2();
     editorWindow->ApplyUserCaptions(captions);
 
-    const bool add = mode == 0;
-    if (add) {
-        mm.QArchive.Append();
-        m_movie.Clear();
-    } else {
-        catalog::LoadMovieFromArchive(mm, m_movie);
-    }
+    const bool add = mode == EditorMode::Add;
+    m_movie.Clear();
+    if (!add && !session.loadMovie(id, m_movie))
+        return 0; // deleted meanwhile: nothing to edit
     // Discs and screenshots are not edited yet: their rows stay as they are.
     catalog::MovieSaveParts parts = catalog::MovieSaveParts::all();
     parts.Thumbs = false;
+    qint64 saved = 0;
     editorWindow->SetSaveHandler(
-        [&mm, parts](catalog::TMovie &movie) { catalog::SaveMovie(mm, movie, parts); });
+        [&session, parts, &saved](catalog::TMovie &movie) { saved = session.saveMovie(movie, parts); });
     // Files dropped on the main window become the new movie's discs.
     if (add)
         editorWindow->SetDroppedFiles(m_window.droppedFiles());
     editorWindow->Load(m_movie, add ? TMovieInfoFrm::Mode::Add : TMovieInfoFrm::Mode::Edit);
-    bool ok = editorWindow->exec() == QDialog::Accepted;
-    if (add && mm.QArchive.GetState() == catalog::TDataSet::State::Insert) {
-        // Cancelled, or OK whose save failed (the editor has reported it):
-        // the new row was never stored, so there is nothing to show.
-        mm.QArchive.Cancel();
-        ok = false;
-    }
+    const bool ok = RunDialog(*editorWindow) == QDialog::Accepted;
     StoreLabelNumbering(*m_settings.Options().General);
-    return ok;
+    return ok ? saved : 0;
 }
 
 } // namespace mainwindow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/Movie.h"
+#include "mainwindow/ui/MainWindow.h"
 
 #include <memory>
 
@@ -12,21 +13,21 @@ class TDropDownLists;
 
 namespace mainwindow {
 
-class TOrvikMainFrm;
-
 // Connects the main window's Add and Edit to the movie editor: the editor
-// window is built on first use and kept; each showing loads the current movie
-// (a new one for Add, the ARCHIVE row the list stands on for Edit), and OK
-// stores it in the catalog. The editor shows the main window's media icons
-// and keeps the numbering of media labels in the settings.
+// window is built on first use and kept; each showing loads the movie by its
+// id (a new one for Add) through the catalog session, and OK stores it there
+// (the session announces it to the list and the card). The editor shows the
+// main window's media icons and keeps the numbering of media labels in the
+// settings.
 class MovieEditorLink
 {
 public:
     MovieEditorLink(TOrvikMainFrm &window, TOrvikMcSettings &settings);
     ~MovieEditorLink();
 
-    // mode 0 adds, 1 edits; true when the editor closed with OK.
-    bool run(int mode);
+    // The id of the movie stored with OK; 0 when cancelled, when the save
+    // failed (the editor has said why) or when the movie is gone.
+    qint64 run(EditorMode mode, qint64 id);
     // Sets the window's movieEditor seam to this link and takes the media
     // label numbering from the settings.
     void install();

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/IconStrips.h"
+#include "mainwindow/ui/widgets/IconStrips.h"
 
 #include "mainwindow/FlagStrip.h"
 

@@ -1,7 +1,7 @@
-#include "mainwindow/ui/ColumnChooser.h"
+#include "mainwindow/ui/widgets/ColumnChooser.h"
 
 #include "mainwindow/ListColumns.h"
-#include "mainwindow/ui/FieldsFrame.h"
+#include "mainwindow/ui/widgets/FieldsFrame.h"
 #include "settings/SettingsBase.h"
 #include "settings/Translation.h"
 #include "settings/ui/FormPlacement.h"
