@@ -1,6 +1,7 @@
 #include "scripts/ScriptHost.h"
 
 #include "scripts/HostText.h"
+#include "scripts/ScriptCursors.h"
 #include "scripts/ScriptDialogs.h"
 #include "scripts/ScriptHeader.h"
 #include "scripts/ScriptList.h"
@@ -116,6 +117,7 @@ Tclass_PScript::Tclass_PScript(TScriptDialogs *dialogs, int runKind, QObject *pa
 
 Tclass_PScript::~Tclass_PScript()
 {
+    m_cursors.reset();
     m_ticker.reset();
     m_waiter->Cancel();
     m_waiter->FreeCurrent();
@@ -195,9 +197,11 @@ bool Tclass_PScript::Run(bool showResults)
 
     m_running = true;
     m_runClock.start();
+    openCursors();
     m_ticker = std::make_unique<Ticker>(*m_engine);
     const bool ok = m_engine->execute();
     m_ticker.reset();
+    closeCursors();
     m_running = false;
     m_dialogs->RunEnded();
 

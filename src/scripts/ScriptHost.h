@@ -20,11 +20,16 @@ struct DownloadProxy;
 namespace orvik::pascal {
 class Engine;
 }
+namespace catalog {
+class TDataSet;
+class TMM;
+} // namespace catalog
 
 namespace scripts {
 
 class TScriptDialogs;
 class TScriptInfo;
+struct TScriptCursors;
 
 // The places a script may read: the Scripts folder and the open catalog's
 // file and picture folders.
@@ -56,6 +61,11 @@ public:
 
     void SetPlaces(const TScriptPlaces &places) { m_places = places; }
     const TScriptPlaces &Places() const { return m_places; }
+    // The open catalog (may be null) and the movie being edited: scripts read
+    // them through read-only cursors of their own (ARCHIVE on that movie).
+    void SetCatalog(catalog::TMM *catalog, qint64 movieId);
+    // TADOQuery.PreConnect of import scripts: attaches a query to the import source.
+    std::function<void(catalog::TDataSet *query)> PreConnect;
     void SetProxy(const DownloadProxy &proxy);
     void SetLimits(const DownloadLimits &limits);
     DownloadClient *Client() const { return m_client; }
@@ -111,6 +121,9 @@ private:
     void registerFields();
     void registerRequests();
     void registerDialogs();
+    void registerDatasets();
+    void openCursors();
+    void closeCursors();
     bool request(quint8 mode, const QString &address, const QString &postData, QByteArray &out, bool picture);
     void fail(const QString &text);
     void onTick();
@@ -134,6 +147,9 @@ private:
     bool m_cancelled = false;
     QPointer<QEventLoop> m_sleepLoop;
     QElapsedTimer m_runClock;
+    catalog::TMM *m_catalog = nullptr;
+    qint64 m_movieId = 0;
+    std::unique_ptr<TScriptCursors> m_cursors;
     struct Ticker;
     std::unique_ptr<Ticker> m_ticker;
 };

@@ -94,6 +94,7 @@ void Tclass_PScript::registerAll()
     registerFields();
     registerRequests();
     registerDialogs();
+    registerDatasets();
 }
 
 void Tclass_PScript::registerTexts()
