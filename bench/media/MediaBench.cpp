@@ -64,4 +64,15 @@ void BM_MediaRead(benchmark::State &state)
 }
 BENCHMARK(BM_MediaRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The committed fixtures: one second of video and sound in AVI and Matroska.
+void BM_MediaReadFixture(benchmark::State &state)
+{
+    const QString file = state.range(0) == 0 ? QStringLiteral("tiny.avi") : QStringLiteral("tiny.mkv");
+    const QString path = QStringLiteral(ORVIK_MEDIA_FIXTURES "/") + file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readMediaValues(path).fileSizeMB);
+    state.SetLabel(file.toStdString());
+}
+BENCHMARK(BM_MediaReadFixture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
 #include <fcntl.h>
@@ -204,4 +205,41 @@ TEST(FolderWalkerTest, NaturalOrderAndReadableNames)
     EXPECT_EQ(readableName(QByteArray("caf\xc3\xa9 \x80")), QStringLiteral("café €"));
     EXPECT_EQ(readableName(QByteArray("\xfd\xfe")),
               QStringLiteral("ýþ")); // CP1254 bytes shown as Windows-1252
+}
+
+// The committed fixtures (tools/make-media-fixtures.sh): each column gets
+// its kind of text, also PCM sound (no codec string in the library) and
+// files without video or without sound. Bitrates and running times are
+// measured by the library and checked by their form only.
+TEST(MediaReaderTest, FixturesGiveEveryColumnItsKindOfText)
+{
+    struct Case
+    {
+        const char *file;
+        // codec, resolution, aspect ratio, frame rate, audio codec, sample rate, channels
+        QStringList fixed;
+        bool videoBitrate, audioBitrate;
+    };
+    const Case cases[] = {
+        { "tiny.avi", { "MPEG-4 Visual", "160x120", "4:3", "10.000", "PCM", "8 000 Hz", "1" }, true, true },
+        { "tiny.mkv", { "AVC", "160x120", "4:3", "10.000", "Vorbis", "44.1 kHz", "2" }, false, true },
+        { "video-only.mp4", { "AVC", "160x120", "4:3", "10.000", "", "", "" }, true, false },
+        { "audio-only.m4a", { "", "x", "", "", "AAC LC", "44.1 kHz", "1" }, false, true },
+    };
+    const QRegularExpression bitrate(QStringLiteral("^[0-9][0-9 .]* [kM]b/s$"));
+    for (const Case &c : cases) {
+        const QString path =
+            testsupport::sourcePath(QStringLiteral("tests/media/data/") + QLatin1String(c.file));
+        const MediaValues v = readMediaValues(path);
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(v.fullPath, path);
+        EXPECT_EQ(v.fileName, QLatin1String(c.file));
+        EXPECT_EQ(v.fileSizeMB, 0);
+        EXPECT_TRUE(v.runningTime.startsWith(QLatin1String("1 s"))) << v.runningTime.toStdString();
+        EXPECT_EQ((QStringList { v.videoCodec, v.resolution, v.aspectRatio, v.frameRate, v.audioCodec,
+                                 v.sampleRate, v.channels }),
+                  c.fixed);
+        EXPECT_EQ(bitrate.match(v.videoBitrate).hasMatch(), c.videoBitrate) << v.videoBitrate.toStdString();
+        EXPECT_EQ(bitrate.match(v.audioBitrate).hasMatch(), c.audioBitrate) << v.audioBitrate.toStdString();
+    }
 }
