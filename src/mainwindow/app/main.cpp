@@ -5,6 +5,7 @@
 #include "mainwindow/StartupArgs.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
+#include "mainwindow/ui/OptionsLink.h"
 #include "mainwindow/ui/SplashWindow.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "scripts/download/DownloadClient.h"
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
         TOrvikMainFrm window(settings, args.catalog);
         MovieEditorLink movieEditor(window, settings);
         movieEditor.install();
+        OptionsLink options(window, settings, movieEditor);
+        options.install();
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {

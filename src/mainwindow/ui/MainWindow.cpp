@@ -300,8 +300,29 @@ void TOrvikMainFrm::LoadMainSettings()
     retranslate();
 }
 
+QString TOrvikMainFrm::currentMovieText(const QString &placeholder)
+{
+    if (!m_catalogOpen)
+        return {};
+    const int id = FieldIdByPlaceholder(placeholder);
+    // Values of the catalog and the program folder need no movie.
+    if (COMPUTED_FIELDS.contains(id) && id != fCdCount && id != fRating_star5 && id != fRating_star10)
+        return m_sql.FieldText(id);
+    // The card follows the list a moment later: the tool reads the movie
+    // the list stands on now.
+    const qint64 selected = m_list->selectedId();
+    if (selected < 0 || (m_cardCursor.id() != selected && !moveToMovie(selected)))
+        return {};
+    try {
+        return m_sql.FieldTextByPlaceholder(placeholder);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void TOrvikMainFrm::SaveMainSettings()
 {
+    Q_EMIT settingsStoring();
     TSettingsMainOptions &main = *m_settings.Forms().Main;
     StorePlacement(this, m_settings.Forms().Form(FormId::Main));
     main.SetFilesSortOrder(m_list->model()->sortOrder() == Qt::AscendingOrder);

@@ -108,6 +108,15 @@ public:
     const QStringList &reopenItems() const { return m_reopen.items(); }
     void updateActions();
 
+    // The display text of a placeholder ("$ORIGINAL_TITLE", "$DATABASEPATH",
+    // ...) for the movie the card shows; empty without one.
+    QString currentMovieText(const QString &placeholder);
+
+Q_SIGNALS:
+    // SaveMainSettings is writing the window's settings: windows that keep
+    // settings of their own in the same file write them now.
+    void settingsStoring();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

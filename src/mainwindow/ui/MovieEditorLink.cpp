@@ -41,8 +41,17 @@ TMovieInfoFrm *MovieEditorLink::editor()
         m_editor->SetMediaIcons([icons = mediaIcons(AppFolder())] { return icons; });
         // Edited Format or Media lists change the icons of the list rows.
         m_editor->SetMediaListsChanged([this] { m_window.ApplyDisplayOptions(); });
+        m_editor->SetOptionsHandler([this](TMovieInfoFrm::OptionsPage page) {
+            if (m_options)
+                m_options(int(page));
+        });
     }
     return m_editor;
+}
+
+void MovieEditorLink::setOptionsOpener(std::function<void(int page)> opener)
+{
+    m_options = std::move(opener);
 }
 
 qint64 MovieEditorLink::run(EditorMode mode, qint64 id)

@@ -3,6 +3,7 @@
 #include "catalog/Movie.h"
 #include "mainwindow/ui/MainWindow.h"
 
+#include <functional>
 #include <memory>
 
 class TMovieInfoFrm;
@@ -33,6 +34,9 @@ public:
     void install();
     // The editor window, built on first use.
     TMovieInfoFrm *editor();
+    // Opens the options window on a page (0 General, 1 Picture, 2 Personel)
+    // for the editor's settings button.
+    void setOptionsOpener(std::function<void(int page)> opener);
 
 private:
     TOrvikMainFrm &m_window;
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<editor::TDropDownLists> m_lists;
     TMovieInfoFrm *m_editor = nullptr;
     catalog::TMovie m_movie;
+    std::function<void(int page)> m_options;
 };
 
 } // namespace mainwindow
