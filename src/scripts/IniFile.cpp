@@ -7,6 +7,8 @@ void TIniFile::Load(const QString &path)
 {
     m_path = path;
     m_sections.clear();
+    if (path.isEmpty())
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
