@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,6 +123,8 @@ TDiscTab::TDiscTab(QWidget *parent)
         }
     });
     connect(m_run, &media::MediaReadRun::FileRead, this, &TDiscTab::TakeRead);
+    auto *help = new QShortcut(QKeySequence::HelpContents, this, [] { ShowHelpTopic(kHelpContext); });
+    help->setContext(Qt::WidgetWithChildrenShortcut);
     connect(m_run, &media::MediaReadRun::Finished, this, &TDiscTab::ReadFinished);
     UpdateActions();
 }

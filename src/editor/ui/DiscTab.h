@@ -35,6 +35,8 @@ class TDiscTab : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1020;
+
     explicit TDiscTab(QWidget *parent = nullptr);
     ~TDiscTab() override;
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -121,6 +122,8 @@ TThumbTab::TThumbTab(QWidget *parent)
     layout->addWidget(ImageEnMView1, 1);
     layout->addWidget(status);
 
+    auto *help = new QShortcut(QKeySequence::HelpContents, this, [] { ShowHelpTopic(kHelpContext); });
+    help->setContext(Qt::WidgetWithChildrenShortcut);
     m_iconTimer->setInterval(0);
     connect(m_iconTimer, &QTimer::timeout, this, &TThumbTab::LoadSomeIcons);
     ApplyViewSettings();

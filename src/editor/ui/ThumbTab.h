@@ -29,6 +29,8 @@ class TThumbTab : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1021;
+
     explicit TThumbTab(QWidget *parent = nullptr);
     ~TThumbTab() override;
 

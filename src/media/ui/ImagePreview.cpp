@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -53,6 +54,7 @@ TImagePreviewf::TImagePreviewf(QWidget *owner, TOrvikMcSettings *settings)
     connect(actExecuteFile, &QAction::triggered, this, [this] { OpenDocument(m_path); });
     actClose = new QAction(Tr("Close"), this);
     connect(actClose, &QAction::triggered, this, &QDialog::reject);
+    new QShortcut(QKeySequence::HelpContents, this, [] { ShowHelpTopic(kHelpContext); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);

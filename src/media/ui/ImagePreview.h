@@ -16,6 +16,8 @@ class TImagePreviewf : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 1021;
+
     explicit TImagePreviewf(QWidget *owner, TOrvikMcSettings *settings = nullptr);
     ~TImagePreviewf() override;
 

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -76,6 +77,7 @@ TImageThumbf::TImageThumbf(QWidget *owner, TOrvikMcSettings *settings)
     connect(actAutoAdvance, &QAction::toggled, this, &TImageThumbf::SetAutoAdvance);
     actOptions = new QAction(Tr("Options..."), this);
     connect(actOptions, &QAction::triggered, this, &TImageThumbf::EditOptions);
+    new QShortcut(QKeySequence::HelpContents, this, [] { ShowHelpTopic(kHelpContext); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);

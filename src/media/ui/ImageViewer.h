@@ -32,6 +32,8 @@ public:
     // entry dialog; without one the options stay).
     using OptionsDialog = std::function<bool(QWidget *parent, int &seconds, bool &repeat)>;
 
+    static constexpr int kHelpContext = 1021;
+
     explicit TImageThumbf(QWidget *owner, TOrvikMcSettings *settings = nullptr);
     ~TImageThumbf() override;
 
