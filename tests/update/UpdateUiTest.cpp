@@ -189,6 +189,10 @@ TEST(UpdateCommandTest, ManualCheckShowsTheNoticeAndItsCancelEndsTheCheck)
         ASSERT_NE(command.notice(), nullptr);
         noticeSeen = command.notice()->isVisible() &&
             command.notice()->windowTitle() == QStringLiteral("Software Update");
+        // ORVIK_SCREENSHOT_DIR set: a picture of the notice for the documentation.
+        const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            command.notice()->grab().save(shots + QStringLiteral("/update-check-notice.png"));
         command.notice()->bCancel->click();
     });
     int quitWith = -1;
