@@ -240,6 +240,7 @@ void TDiscTab::BuildEpisodes(QVBoxLayout *layout)
 
 void TDiscTab::SetMovie(TMovie *movie)
 {
+    StopReading();
     m_movie = movie;
     m_changed = false;
     m_showing = true;
@@ -487,8 +488,19 @@ bool TDiscTab::IsReading() const
     return m_run->IsRunning();
 }
 
+void TDiscTab::StopReading()
+{
+    if (!IsReading())
+        return;
+    m_discardReads = true;
+    m_run->Cancel();
+    if (m_progress)
+        m_progress->hide();
+}
+
 void TDiscTab::StartRead(const QStringList &paths, ReadKind kind, const QString &name)
 {
+    m_discardReads = false;
     m_readKind = kind;
     m_readName = name;
     m_readAdded = 0;
@@ -512,7 +524,7 @@ void TDiscTab::StartRead(const QStringList &paths, ReadKind kind, const QString 
 
 void TDiscTab::TakeRead(int, const media::MediaValues &values)
 {
-    if (!m_movie)
+    if (!m_movie || m_discardReads)
         return;
     if (m_readKind == ReadKind::Reread) {
         // The disc keeps its name and episodes; every technical value is replaced.
@@ -536,6 +548,10 @@ void TDiscTab::TakeRead(int, const media::MediaValues &values)
 
 void TDiscTab::ReadFinished()
 {
+    if (std::exchange(m_discardReads, false)) {
+        m_readTarget = nullptr;
+        return;
+    }
     if (m_progress) {
         m_progress->reset();
         m_progress->hide();

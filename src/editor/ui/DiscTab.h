@@ -80,6 +80,9 @@ public:
     bool IsChanged() const { return m_changed; }
     void ClearChanged() { m_changed = false; }
     bool IsReading() const;
+    // Cancels a read and drops the results still to come (the editor
+    // closes or shows another movie).
+    void StopReading();
     media::MediaReadRun &ReadRun() { return *m_run; }
     QProgressDialog *Progress() const { return m_progress; }
     // The text of a value label by its name ("lbVCodec", ...).
@@ -144,6 +147,7 @@ private:
     int m_readAdded = 0;
     bool m_changed = false;
     bool m_showing = false;
+    bool m_discardReads = false;
     QHash<QString, QLabel *> m_values;
     TRecordList m_players;
 };

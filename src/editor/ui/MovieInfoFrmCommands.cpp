@@ -178,7 +178,7 @@ void TMovieInfoFrm::done(int result)
 {
     StoreOnClose();
     m_thumbTab->RemoveTemporary();
-    m_discTab->ReadRun().Cancel();
+    m_discTab->StopReading();
     m_discTab->StoreTools();
     QDialog::done(result);
 }

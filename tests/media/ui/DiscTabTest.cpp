@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QTabBar>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -296,4 +297,23 @@ TEST_F(DiscTabTest, PlayerToolsGetTheVideoPathAsOneArgument)
     TDiscTab other;
     other.SetSettings(&settings);
     EXPECT_EQ(other.PlayerTools(), tab.PlayerTools());
+}
+
+TEST_F(DiscTabTest, AReadStoppedForAnotherMovieLeavesBothMoviesAlone)
+{
+    tab.ReadRun().SetReader([](const QString &path) {
+        QThread::msleep(30);
+        return FakeRead(path);
+    });
+    tab.AddFiles({ QStringLiteral("/v/1.avi"), QStringLiteral("/v/2.avi"), QStringLiteral("/v/3.avi") });
+    TMovie next;
+    tab.SetMovie(&next);
+    WaitForReads(tab);
+    EXPECT_EQ(movie.DiscCount(), 0);
+    EXPECT_EQ(next.DiscCount(), 0);
+    EXPECT_FALSE(tab.Progress()->isVisible());
+    // The next read is taken again.
+    tab.AddFiles({ QStringLiteral("/v/4.avi") });
+    WaitForReads(tab);
+    EXPECT_EQ(next.DiscCount(), 1);
 }
