@@ -49,6 +49,16 @@ bool TScriptPlaces::MayRead(const QString &path) const
         isInside(real, ThumbnailsFolder);
 }
 
+bool TScriptPlaces::MayWrite(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (ScriptsFolder.isEmpty() || !info.fileName().endsWith(u".txt", Qt::CaseInsensitive) ||
+        info.isSymLink() || (info.exists() && !info.isFile()))
+        return false;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && folder == QFileInfo(ScriptsFolder).canonicalFilePath();
+}
+
 QString TScriptPlaces::IncludePath(const QString &name) const
 {
     if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(u'\\'))

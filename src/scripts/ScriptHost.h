@@ -45,6 +45,9 @@ struct TScriptPlaces
     // An include file's full path inside the Scripts folder; empty when the
     // name is absolute, climbs out or resolves outside.
     QString IncludePath(const QString &name) const;
+    // Whether a script may write the path: a ".txt" file directly in the
+    // Scripts folder (not a symbolic link).
+    bool MayWrite(const QString &path) const;
 };
 
 // The script host: compiles an information script, registers the functions

@@ -8,7 +8,9 @@
 #include "scripts/pascal/Engine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 using orvik::pascal::HostCall;
 
@@ -125,6 +127,30 @@ void Tclass_PScript::registerTexts()
         const QString path = qs(c, 0);
         c.returnBool(m_places.MayRead(path) && QFileInfo(path).isFile());
     });
+    e.extendClass("TStringList")
+        .method("procedure LoadFromFile(const FileName: string);",
+                [this](HostCall &c) {
+                    const QString path = qs(c, 1);
+                    QFile file(path);
+                    if (!m_places.MayRead(path) || !QFileInfo(path).isFile())
+                        c.raise("Scripts read files only in the Scripts folder and the catalog's folders: " +
+                                path.toStdString());
+                    if (!file.open(QIODevice::ReadOnly) || file.size() > 32 * 1024 * 1024)
+                        c.raise("Cannot read " + path.toStdString());
+                    const QByteArray bytes = file.readAll();
+                    orvik::pascal::setStringListText(
+                        c, ToUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))));
+                })
+        .method("procedure SaveToFile(const FileName: string);", [this](HostCall &c) {
+            const QString path = qs(c, 1);
+            if (!m_places.MayWrite(path))
+                c.raise("Scripts write only .txt files in the Scripts folder: " + path.toStdString());
+            QSaveFile file(path);
+            const std::string text = orvik::pascal::stringListText(c);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+                c.raise("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        });
     e.addFunction("function GetVirtualValue(Index:Integer): string;", [this](HostCall &c) {
         switch (c.getInt(0)) {
         case 0:

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -227,6 +228,48 @@ end.)")
     dir.write("Outside.inc", "procedure X; begin end;");
     EXPECT_FALSE(host.Load(&script, "{$I ../Outside.inc}\nbegin end."));
     EXPECT_FALSE(host.Load(&script, "{$I " + dir.path() + "/Outside.inc}\nbegin end."));
+}
+
+struct ConfinementCase
+{
+    const char *operation;
+    const char *path; // relative to the temporary folder
+    bool allowed;
+};
+
+TEST_F(HostTest, StringListFilesStayInTheirPlaces)
+{
+    dir.write("Scripts/list.txt", "one\ntwo\n");
+    dir.write("Scripts/Lib.inc", "x");
+    QFile::link(dir.file("secret.txt"), dir.file("Scripts/link.txt"));
+    const ConfinementCase cases[] = {
+        { "LoadFromFile", "Scripts/list.txt", true },
+        { "LoadFromFile", "Pictures/a.jpg", true },
+        { "LoadFromFile", "movies.ovk", true },
+        { "LoadFromFile", "secret.txt", false },
+        { "LoadFromFile", "Scripts/../secret.txt", false },
+        { "LoadFromFile", "Scripts/link.txt", false },
+        { "LoadFromFile", "Scripts/none.txt", false },
+        { "SaveToFile", "Scripts/out.txt", true },
+        { "SaveToFile", "Scripts/list.txt", true },
+        { "SaveToFile", "Scripts/Evil.rops", false },
+        { "SaveToFile", "Scripts/Lib.inc", false },
+        { "SaveToFile", "Scripts/link.txt", false },
+        { "SaveToFile", "Pictures/out.txt", false },
+        { "SaveToFile", "out.txt", false },
+    };
+    for (const auto &c : cases) {
+        const QString src =
+            QStringLiteral("var L: TStringList; begin L := TStringList.Create; L.Add('saved'); "
+                           "try L.%1('%2'); SetField(fComments, 'yes' + L.Text); except "
+                           "SetField(fComments, 'no'); end; L.Free; end.")
+                .arg(c.operation, dir.path() + "/" + c.path);
+        ASSERT_TRUE(run(src, false)) << c.path;
+        EXPECT_EQ(newValue(catalog::fComments).startsWith("yes"), c.allowed) << c.operation << " " << c.path;
+    }
+    EXPECT_EQ(testsupport::readAll(dir.file("Scripts/out.txt")), "saved\r\n");
+    EXPECT_EQ(testsupport::readAll(dir.file("secret.txt")), "x");
+    EXPECT_FALSE(QFile::exists(dir.file("Scripts/Evil.rops")));
 }
 
 TEST_F(HostTest, PicturesAreClassifiedByContent)

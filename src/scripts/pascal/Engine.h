@@ -160,6 +160,11 @@ private:
 
 class Debugger;
 
+// For hosts that extend TStringList (file access): the lines of the list in
+// argument 0 of a method call as text (CR LF after each line), and back.
+std::string stringListText(HostCall &c);
+void setStringListText(HostCall &c, std::string_view text);
+
 class Engine
 {
 public:

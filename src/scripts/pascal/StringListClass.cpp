@@ -283,6 +283,16 @@ ClassInfo *addExceptionClass(Registry &r, const std::string &name, const ClassIn
     return cls;
 }
 
+std::string stringListText(HostCall &c)
+{
+    return text(self(c));
+}
+
+void setStringListText(HostCall &c, std::string_view value)
+{
+    setText(self(c), value);
+}
+
 void registerStringListClass(Registry &r)
 {
     ClassInfo *obj = r.classes.front().get();
