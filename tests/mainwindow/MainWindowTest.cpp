@@ -4,6 +4,7 @@
 
 #include "SampleAppFixture.h"
 #include "catalog/DataModule.h"
+#include "catalog/FullText.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
 #include "editor/ui/MovieInfoFrm.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -810,3 +812,38 @@ TEST_F(MainWindowTest, CardDockLeavesTheListRoom)
 }
 
 } // namespace
+
+// "Full text" in the quick-find bar: the words are looked up in titles,
+// people and plots; the list shows those movies, or none; the choice is kept.
+TEST_F(MainWindowTest, FullTextQuickFindShowsTheMoviesWithTheWords)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    const QString title = model->recordAt(0)->ORIGINAL_TITLE;
+    const QString word = title.split(QLatin1Char(' '), Qt::SkipEmptyParts).first();
+    const std::vector<qint64> expected = catalog::fullTextSearch(window.dataModule().Connection(), word);
+    ASSERT_FALSE(expected.empty());
+
+    QComboBox *field = window.actions().searchField;
+    const int fullText = field->findData(kFullTextQuickFind);
+    ASSERT_GE(fullText, 0);
+    EXPECT_EQ(fullText, field->count() - 1) << "the last entry";
+    field->setCurrentIndex(fullText);
+    Q_EMIT field->activated(fullText);
+    window.actions().searchText->setText(word);
+    window.actions().findNow->trigger();
+    EXPECT_EQ(model->visibleCount(), int(expected.size()));
+    for (int row = 0; row < model->visibleCount(); ++row)
+        EXPECT_NE(std::find(expected.begin(), expected.end(), model->idAt(row)), expected.end());
+
+    window.actions().searchText->setText(QStringLiteral("zzqxnotaword"));
+    window.actions().findNow->trigger();
+    EXPECT_EQ(model->visibleCount(), 0);
+    window.actions().searchText->clear();
+    window.actions().findNow->trigger();
+    EXPECT_EQ(model->visibleCount(), model->totalCount());
+
+    window.SaveMainSettings();
+    EXPECT_EQ(settings->Forms().Main->QuickFindField(), kFullTextQuickFind);
+}

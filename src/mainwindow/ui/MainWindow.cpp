@@ -1,6 +1,8 @@
 #include "mainwindow/ui/MainWindow.h"
 
 #include "catalog/FieldCatalogue.h"
+#include "catalog/FullText.h"
+#include "catalog/IntegerList.h"
 #include "mainwindow/LayoutSettings.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/LocalFiles.h"
@@ -144,7 +146,7 @@ void TOrvikMainFrm::connectActions()
     connect(a.findNow, &QAction::triggered, this, &TOrvikMainFrm::runQuickFind);
     connect(a.searchField, &QComboBox::activated, this, [this](int index) {
         const int id = m_actions.searchField->itemData(index).toInt();
-        if (isValidField(id))
+        if (isValidField(id) || id == kFullTextQuickFind)
             m_quickFindField = id;
         runQuickFind();
     });
@@ -170,12 +172,44 @@ void TOrvikMainFrm::connectActions()
 
 void TOrvikMainFrm::runQuickFind()
 {
-    QuickFind(m_actions.searchText->text(), QuickFindMode::Text);
+    const QString text = m_actions.searchText->text();
+    if (m_quickFindField != kFullTextQuickFind) {
+        QuickFind(text, QuickFindMode::Text);
+        return;
+    }
+    // Words searched in titles, people and plots: the ids go to the shared
+    // list, which the list then shows.
+    TIntegerList &ids = sharedIdList();
+    ids.Clear();
+    if (m_session.isOpen() && !text.trimmed().isEmpty()) {
+        struct Busy
+        {
+            Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~Busy() { QApplication::restoreOverrideCursor(); }
+        };
+        try {
+            Busy busy;
+            for (qint64 id : fullTextSearch(m_mm.Connection(), text))
+                ids.Add(qint32(id));
+        } catch (const std::exception &e) {
+            MessageBox::Error(this, QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    QuickFind(text, ids.Count() > 0 ? QuickFindMode::Ids : QuickFindMode::None);
 }
 
 void TOrvikMainFrm::QuickFind(const QString &text, QuickFindMode mode)
 {
-    m_list->model()->quickFind(text, mode, m_quickFindField);
+    QSet<qint64> ids;
+    if (mode == QuickFindMode::Ids) {
+        // A copy: a later search or export may fill the shared list anew.
+        const std::vector<qint32> &items = sharedIdList().Items();
+        ids.reserve(qsizetype(items.size()));
+        for (qint32 id : items)
+            ids.insert(id);
+    }
+    m_list->model()->quickFind(text, mode, m_quickFindField, ids);
     SelectMovie(-1);
 }
 
@@ -185,6 +219,7 @@ void TOrvikMainFrm::fillQuickFindFields()
     box->clear();
     for (int id : QUICKFIND_FIELDS.ids())
         box->addItem(FieldCaption(id), id);
+    box->addItem(Tr("Full text"), kFullTextQuickFind);
     int index = box->findData(m_quickFindField);
     if (index < 0)
         index = box->findData(int(fOriginal_Title));

@@ -31,6 +31,10 @@ class ListController;
 
 constexpr int kMainHelpContext = 1002;
 
+// The quick-find entry that searches words in titles, people and plots (kept
+// as QuickFindField; older versions read it as Original Title).
+constexpr int kFullTextQuickFind = 100;
+
 // What the movie editor is opened for.
 enum class EditorMode { Add, Edit };
 
@@ -65,6 +69,8 @@ public:
     // SaveMainSettings at most once per run (closing, or ending without
     // having shown the window); a failure is shown as a warning.
     void storeSettingsOnce();
+    // Narrows the list: to the rows whose quick-find field holds the text,
+    // to the ids of the shared id list (Ids), or to none.
     void QuickFind(const QString &text, QuickFindMode mode);
 
     // A catalog handed over by a second start.
