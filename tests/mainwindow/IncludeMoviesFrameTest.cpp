@@ -1,6 +1,7 @@
 // The "Sort by" / "Movies to include" frame of export and reports.
-#include "catalog/FieldIds.h"
 #include "mainwindow/ui/widgets/IncludeMoviesFrame.h"
+
+#include "catalog/FieldIds.h"
 
 #include <QComboBox>
 #include <QRadioButton>
