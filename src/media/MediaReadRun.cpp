@@ -22,17 +22,17 @@ void MediaReadRun::Join()
         m_thread.join();
 }
 
-bool MediaReadRun::Start(const QStringList &paths)
+bool MediaReadRun::Start(const QStringList &paths, const QList<QByteArray> &nativePaths)
 {
     if (m_running)
         return false;
     Join();
     m_cancel = false;
     m_running = true;
-    const Reader reader = m_reader ? m_reader : Reader([](const QString &p) { return readMediaValues(p); });
+    const Reader reader = m_reader;
     // Results are posted to this object: when it is gone, they are dropped
     // (the destructor waits for the thread, so `this` outlives it).
-    m_thread = std::thread([this, paths, reader] {
+    m_thread = std::thread([this, paths, nativePaths, reader] {
         const int count = int(paths.size());
         bool cancelled = false;
         for (int i = 0; i < count; ++i) {
@@ -42,7 +42,8 @@ bool MediaReadRun::Start(const QStringList &paths)
             }
             QMetaObject::invokeMethod(
                 this, [this, i, count] { Q_EMIT Reading(i, count); }, Qt::QueuedConnection);
-            MediaValues values = reader(paths.at(i));
+            MediaValues values =
+                reader ? reader(paths.at(i)) : readMediaValues(paths.at(i), {}, nativePaths.value(i));
             QMetaObject::invokeMethod(
                 this, [this, i, values = std::move(values)] { Q_EMIT FileRead(i, values); },
                 Qt::QueuedConnection);

@@ -7,6 +7,8 @@
 
 #include "media/MediaReader.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <atomic>
@@ -27,8 +29,10 @@ public:
 
     // The reader (a seam for tests); readMediaValues by default.
     void SetReader(Reader reader) { m_reader = std::move(reader); }
-    // Starts reading; false while a run is going.
-    bool Start(const QStringList &paths);
+    // Starts reading; false while a run is going. `nativePaths`, when given,
+    // holds the bytes each file is known by (names that are not UTF-8, from
+    // the folder walker).
+    bool Start(const QStringList &paths, const QList<QByteArray> &nativePaths = {});
     void Cancel() { m_cancel = true; }
     bool IsRunning() const { return m_running; }
 

@@ -459,28 +459,35 @@ void TDiscTab::MultiDiscAdd()
     if (m_settings)
         m_settings->Folders().SetPath(FolderId::Media, folder);
     QStringList files;
+    QList<QByteArray> natives;
     media::WalkOptions options;
     options.accept = [](const QString &name) {
         return media::isVideoFile(name);
     };
-    options.found = [&files](const std::vector<media::FoundFile> &batch) {
-        for (const media::FoundFile &f : batch)
+    options.found = [&](const std::vector<media::FoundFile> &batch) {
+        for (const media::FoundFile &f : batch) {
             files << f.path;
+            natives << f.nativePath;
+        }
     };
     media::walkFolder(folder, options);
-    AddFiles(files);
+    AddFiles(files, natives);
 }
 
-void TDiscTab::AddFiles(const QStringList &paths)
+void TDiscTab::AddFiles(const QStringList &paths, const QList<QByteArray> &nativePaths)
 {
     QStringList videos;
-    for (const QString &p : paths)
-        if (media::isVideoFile(p))
-            videos << p;
+    QList<QByteArray> natives;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (media::isVideoFile(paths.at(i))) {
+            videos << paths.at(i);
+            natives << nativePaths.value(i);
+        }
+    }
     if (!m_movie || videos.isEmpty() || IsReading())
         return;
     Q_EMIT WantsFront();
-    StartRead(videos, ReadKind::Run);
+    StartRead(videos, ReadKind::Run, QString(), natives);
 }
 
 bool TDiscTab::IsReading() const
@@ -498,7 +505,8 @@ void TDiscTab::StopReading()
         m_progress->hide();
 }
 
-void TDiscTab::StartRead(const QStringList &paths, ReadKind kind, const QString &name)
+void TDiscTab::StartRead(const QStringList &paths, ReadKind kind, const QString &name,
+                         const QList<QByteArray> &nativePaths)
 {
     m_discardReads = false;
     m_readKind = kind;
@@ -519,7 +527,7 @@ void TDiscTab::StartRead(const QStringList &paths, ReadKind kind, const QString 
     m_progress->setValue(0);
     m_progress->setLabelText(WithNumbers(Tr("Media processing %d / %d"), { 1, int(paths.size()) }));
     m_progress->show();
-    m_run->Start(paths);
+    m_run->Start(paths, nativePaths);
 }
 
 void TDiscTab::TakeRead(int, const media::MediaValues &values)

@@ -70,7 +70,8 @@ public:
     // "Multi Disc Add": every video file under a chosen folder.
     void MultiDiscAdd();
     // The disc-adding run: one disc per video file (any letter case).
-    void AddFiles(const QStringList &paths);
+    // `nativePaths` (optional) are the names' bytes (see media::FoundFile).
+    void AddFiles(const QStringList &paths, const QList<QByteArray> &nativePaths = {});
 
     void AddEpisode();
     void EditEpisode();
@@ -131,7 +132,8 @@ private:
     QString NextDiscName() const;
     QString ChooseVideo();
     void StoreMediaFolder(const QString &file);
-    void StartRead(const QStringList &paths, ReadKind kind, const QString &name = {});
+    void StartRead(const QStringList &paths, ReadKind kind, const QString &name = {},
+                   const QList<QByteArray> &nativePaths = {});
     void TakeRead(int index, const media::MediaValues &values);
     void ReadFinished();
     void Renumber();

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -32,7 +33,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace catalog;
 
@@ -316,4 +319,24 @@ TEST_F(DiscTabTest, AReadStoppedForAnotherMovieLeavesBothMoviesAlone)
     tab.AddFiles({ QStringLiteral("/v/4.avi") });
     WaitForReads(tab);
     EXPECT_EQ(next.DiscCount(), 1);
+}
+
+TEST_F(DiscTabTest, MultiDiscAddReadsFilesWhoseNamesAreNotUtf8)
+{
+    tab.ReadRun().SetReader({}); // the library itself
+    const QString folder = dir.file(QStringLiteral("latin1"));
+    QDir().mkpath(folder);
+    const QByteArray name = QFile::encodeName(folder) + QByteArray("/caf\xe9.avi");
+    const QByteArray bytes =
+        testsupport::readAll(testsupport::sourcePath(QStringLiteral("tests/media/data/tiny.avi")));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    FileDialog::setNextResult(folder);
+    tab.MultiDiscAdd();
+    WaitForReads(tab);
+    ASSERT_EQ(movie.DiscCount(), 1);
+    EXPECT_EQ(movie.Disc(0)->VIDEO_CODEC, QStringLiteral("MPEG-4 Visual"));
+    EXPECT_EQ(movie.Disc(0)->VIDEO_FILENAME, QStringLiteral("café.avi"));
 }
