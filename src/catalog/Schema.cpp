@@ -98,7 +98,9 @@ void ensureCatalogIndexes(SqlConnection &db)
     static const char *const indexes[][3] = { { "IX_DISCS_ARCHIVEID", "DISCS", "ARCHIVEID" },
                                               { "IX_EPISODES_DISCID", "EPISODES", "DISCID" },
                                               { "IX_THUMBNAILS_ARCHIVEID", "THUMBNAILS", "ARCHIVEID" },
-                                              { "IX_LOANS_BORROWID", "LOANS", "BORROWID" } };
+                                              { "IX_LOANS_BORROWID", "LOANS", "BORROWID" },
+                                              // The lend check and the count of lent media.
+                                              { "IX_LOANS_STATUS_MOVIEID", "LOANS", "STATUS,MOVIEID" } };
     const QStringList tables = db.tableNames();
     for (const auto &ix : indexes) {
         const QString table = QString::fromLatin1(ix[1]);
@@ -107,8 +109,12 @@ void ensureCatalogIndexes(SqlConnection &db)
             hasTable = hasTable || t.compare(table, Qt::CaseInsensitive) == 0;
         if (!hasTable)
             continue;
+        const QStringList wanted = QString::fromLatin1(ix[2]).split(u',');
+        int found = 0;
         for (const ColumnInfo &c : db.columns(table))
-            hasColumn = hasColumn || c.name.compare(QLatin1String(ix[2]), Qt::CaseInsensitive) == 0;
+            for (const QString &w : wanted)
+                found += c.name.compare(w, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        hasColumn = found == int(wanted.size());
         if (hasColumn)
             db.executeNative(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
                                  .arg(QLatin1String(ix[0]), table, QLatin1String(ix[2])));

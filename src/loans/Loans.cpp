@@ -13,9 +13,32 @@ QString dateText(const QDate &d)
     return d.isValid() ? d.toString(Qt::ISODate) + QStringLiteral("T00:00:00") : QString();
 }
 
+int digits(QStringView text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored "yyyy-MM-dd..." read straight (a list of thousands of loans
+// reads it for every row); anything else as the catalog reads dates.
 QDate dateOf(SqlStatement &st, int column)
 {
-    return catalog::dateTimeFromStorage(st.value(column)).date();
+    const QVariant value = st.value(column);
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+            const QDate d(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+            if (d.isValid())
+                return d;
+        }
+    }
+    return catalog::dateTimeFromStorage(value).date();
 }
 
 } // namespace
