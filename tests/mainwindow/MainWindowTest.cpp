@@ -727,16 +727,16 @@ TEST_F(MainWindowTest, CardPanelShownAgainKeepsItsWidth)
     EXPECT_NEAR(card->width(), before, 8);
 }
 
-// Small things of the window: the filter panel stays closed until there is a
-// filter tree, message boxes carry the program's title, panel 2 shows its
-// whole text for big lists, and the catalog filter names its pattern once.
+// Small things of the window: the filter panel can be shown, message boxes
+// carry the program's title, panel 2 shows its whole text for big lists, and
+// the catalog filter names its pattern once.
 TEST_F(MainWindowTest, FilterPanelTitlesAndPanelTwo)
 {
     TOrvikMainFrm window(*settings, catalogPath);
     window.show();
     ASSERT_TRUE(window.startUp());
     window.updateActions();
-    EXPECT_FALSE(window.actions().viewFilter->isEnabled());
+    EXPECT_TRUE(window.actions().viewFilter->isEnabled());
 
     MessageBox::clearShownTexts();
     MessageBox::Warning(&window, QStringLiteral("x"));

@@ -3,6 +3,7 @@
 #include "mainwindow/FileTypeRegistration.h"
 #include "mainwindow/ShutdownSignals.h"
 #include "mainwindow/StartupArgs.h"
+#include "mainwindow/ui/FilterPanel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
 #include "mainwindow/ui/OptionsLink.h"
@@ -83,6 +84,8 @@ int main(int argc, char *argv[])
         movieEditor.install();
         OptionsLink options(window, settings, movieEditor);
         options.install();
+        FilterPanel filters(window, AppFolder() + QStringLiteral("UserFilter.xml"));
+        filters.install();
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {

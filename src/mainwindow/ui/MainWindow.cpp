@@ -450,8 +450,7 @@ void TOrvikMainFrm::updateActions()
     set(a.cardTemplatesMenu->menuAction(), selected);
     set(a.sortedMenu->menuAction(), open);
     set(a.findNow, open);
-    // The filter tree is not built yet: its panel stays closed.
-    set(a.viewFilter, false);
+    set(a.viewFilter, true);
     // Without a catalog the View, Option and Tools menus have nothing to act on.
     for (QMenu *menu : { a.viewMenu, a.optionMenu, a.toolsMenu })
         set(menu->menuAction(), open);

@@ -103,6 +103,8 @@ public:
     bool startedWithSample() const { return m_firstRun; }
     catalog::CatalogSession &session() { return m_session; }
     catalog::TMM &dataModule() { return m_mm; }
+    // The dock that holds the filter panel.
+    QDockWidget *filterDock() const { return m_dockFilter; }
     // The commands other windows register (see CommandRegistry).
     CommandRegistry &commands() { return m_commands; }
     TDropFieldSettings &dropFields() { return *m_dropFields; }
