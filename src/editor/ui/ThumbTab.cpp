@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -482,7 +483,15 @@ void TThumbTab::SaveAll()
         !MessageBox::Confirm(this, Tr("Some of the pictures exist in this folder already. Replace them?")))
         return;
     QStringList failed;
+    QProgressDialog progress(Tr("Please wait..."), QString(), 0, Count(), this);
+    progress.setWindowTitle(Tr("Thumbnails saving"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
     for (int i = 0; i < Count(); ++i) {
+        progress.setLabelText(
+            Tr("Thumbnails saving (%d/%d)")
+                .replace(QLatin1String("%d/%d"), QStringLiteral("%1/%2").arg(i + 1).arg(Count())));
+        progress.setValue(i);
         if (!media::IsPictureFile(ItemPath(i)))
             continue;
         const QImage image = ItemImage(i);

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QMimeData>
@@ -279,4 +280,32 @@ TEST(ImageWindowsTest, ViewerStepsAndSlideshowWithAndWithoutRepeat)
     EXPECT_EQ(single.windowTitle(), Tr("Image Viewer"));
     EXPECT_FALSE(single.actNext->isEnabled());
     EXPECT_FALSE(single.actPrior->isEnabled());
+}
+
+TEST_F(PictureEditorTest, SaveAllWritesJpegsAndAsksOnceBeforeReplacing)
+{
+    frm->Load(movie, TMovieInfoFrm::Mode::Edit);
+    TThumbTab *tab = frm->ThumbTab();
+    tab->EnsureLoaded();
+    tab->AddFiles({ WritePicture(dir.file(QStringLiteral("in/shot.png")), QSize(12, 8), "png") });
+    const QString out = dir.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    dir.write(QStringLiteral("out/kept.jpg"), "old");
+    FileDialog::setNextResult(out);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    tab->SaveAll();
+    EXPECT_EQ(testsupport::readAll(out + QStringLiteral("/kept.jpg")), QByteArray("old"));
+    EXPECT_EQ(FilesIn(out), QStringList { "kept.jpg" }) << "No writes nothing";
+
+    MessageBox::clearShownTexts();
+    FileDialog::setNextResult(out);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    tab->SaveAll();
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(FilesIn(out), (QStringList { "gone.jpg", "kept.jpg", "shot.jpg" }));
+    QImageReader reader(out + QStringLiteral("/shot.jpg"));
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(QUrl(opened.last()).toLocalFile(), out);
 }
