@@ -42,8 +42,8 @@ TScriptResultsWin::TScriptResultsWin(QWidget *parent)
         item->setData(0, Qt::UserRole, id);
         item->setCheckState(0, Qt::Unchecked);
     }
-    List->header()->resizeSection(0, 130);
-    List->header()->resizeSection(1, 180);
+    List->header()->resizeSection(0, 120);
+    List->header()->resizeSection(1, 130);
     aCheckAll = new QAction(Tr("Check &All"), this);
     aCheckNone = new QAction(Tr("Check No&ne"), this);
     List->addAction(aCheckAll);
@@ -55,7 +55,8 @@ TScriptResultsWin::TScriptResultsWin(QWidget *parent)
 
     PictureView = new QLabel(this);
     PictureView->setAlignment(Qt::AlignCenter);
-    PictureView->setMinimumSize(140, 180);
+    PictureView->setMinimumSize(120, 160);
+    PictureView->setMaximumWidth(170);
     PictureView->setFrameShape(QFrame::StyledPanel);
     auto *tools = new QToolBar(this);
     aFromFile = new QAction(Tr("..from File"), this);
@@ -120,8 +121,8 @@ TScriptResultsWin::TScriptResultsWin(QWidget *parent)
     side->addWidget(tools);
     side->addWidget(PictureView, 1);
     auto *top = new QHBoxLayout;
-    top->addWidget(List, 1);
-    top->addLayout(side);
+    top->addWidget(List, 3);
+    top->addLayout(side, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cbSaveSelection);
     bottom->addStretch();

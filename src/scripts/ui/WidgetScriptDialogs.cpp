@@ -112,15 +112,23 @@ void TWidgetScriptDialogs::RequestStarted(const QString &title, const QString &s
                                           std::function<void()> cancel)
 {
     if (!m_work) {
-        m_ownWork = std::make_unique<TWorkWin>(m_owner);
+        m_ownWork = std::make_unique<TWorkWin>();
         m_work = m_ownWork.get();
     }
+    // The owner waits disabled; a progress window inside it would be
+    // disabled with it, so that one blocks the other windows instead.
+    bool inside = false;
+    for (QWidget *w = m_work; w && !inside; w = w->parentWidget())
+        inside = w == m_owner;
+    m_disabledOwner = m_owner && !inside;
+    if (!m_disabledOwner)
+        m_work->setWindowModality(Qt::ApplicationModal);
     m_work->Start(m_owner, 0);
     m_work->SetTitle(title);
     m_work->SetStatus(status);
     m_work->SetPositionText(QString());
     m_work->SetCancelHandler([cancel](TWorkWin *) { cancel(); });
-    if (m_owner)
+    if (m_disabledOwner)
         m_owner->setEnabled(false);
 }
 
@@ -132,11 +140,13 @@ void TWidgetScriptDialogs::RequestStatus(const QString &text)
 
 void TWidgetScriptDialogs::RequestEnded()
 {
-    if (m_owner)
+    if (m_owner && m_disabledOwner)
         m_owner->setEnabled(true);
+    m_disabledOwner = false;
     if (m_work) {
         m_work->SetCancelHandler({});
         m_work->Close();
+        m_work->setWindowModality(Qt::NonModal);
     }
 }
 

@@ -48,4 +48,5 @@ private:
     std::unique_ptr<TPickListWin> m_pickList;
     std::unique_ptr<TScriptResultsWin> m_results;
     std::unique_ptr<QDialog> m_runningWin;
+    bool m_disabledOwner = false;
 };
