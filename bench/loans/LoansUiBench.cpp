@@ -1,5 +1,7 @@
 // The loans window opened on a generated catalog of 100,000 movies
-// (offscreen): created, shown, its movie list filled and sorted by title.
+// (offscreen), its movie list sorted by title: /0 until the window is shown
+// with its rows (in id order while the records load in the background), /1
+// until the rows have taken the sorted order.
 #include "catalog/CatalogGenerator.h"
 #include "catalog/CatalogSession.h"
 #include "loans/ui/LoansFrm.h"
@@ -31,13 +33,14 @@ void BM_LoansWindowOpen100k(benchmark::State &state)
     for (auto _ : state) {
         loans::ui::TLoansFrm window(nullptr, session, settings);
         window.show();
-        window.movies()->waitForRecords();
+        if (state.range(0) == 1)
+            window.movies()->waitForRecords();
         QCoreApplication::processEvents();
         rows = window.movies()->rowCount();
         window.close();
     }
     state.counters["movies"] = rows;
 }
-BENCHMARK(BM_LoansWindowOpen100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoansWindowOpen100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace loans::ui {
@@ -82,6 +83,8 @@ TLoansFrm::TLoansFrm(QWidget *owner, catalog::CatalogSession &session, TOrvikMcS
     setSizeGripEnabled(true);
     m_main = new QMainWindow(this, Qt::Widget);
     m_main->setObjectName(QStringLiteral("LoansMain"));
+    // A main window makes itself a top-level window: this one lives inside.
+    m_main->setWindowFlags(Qt::Widget);
     m_main->setDockOptions(QMainWindow::AnimatedDocks);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +156,7 @@ QWidget *TLoansFrm::buildLoanPanel()
     QHeaderView *loanHeader = LWLoan->horizontalHeader();
     loanHeader->setSectionsClickable(true);
     loanHeader->setSortIndicatorShown(false);
-    const int widths[] = { 50, 80, 180, 80, 80, 100 };
+    const int widths[] = { 50, 80, 170, 95, 95, 100 };
     for (int c = 0; c < LoanListModel::ColumnCount; ++c)
         loanHeader->resizeSection(c, widths[c]);
     connect(loanHeader, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -174,6 +177,10 @@ QWidget *TLoansFrm::buildLoanPanel()
     acAddBorrower = tbBorrower->addAction(cells.cell(2), Tr("Add Borrower"));
     acEditBorrower = tbBorrower->addAction(cells.cell(3), Tr("Edit"));
     acDeleteBorrower = tbBorrower->addAction(cells.cell(4), Tr("Delete"));
+    // The borrower panel is narrow: Edit and Delete show their pictures only.
+    for (QAction *a : { acEditBorrower, acDeleteBorrower })
+        if (auto *button = qobject_cast<QToolButton *>(tbBorrower->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     borrowerLayout->addWidget(tbBorrower);
     m_borrowers = new BorrowerListModel(this);
     m_borrowers->setIcon(borrowerIcon());

@@ -38,6 +38,8 @@ TTaskManagerfrm::TTaskManagerfrm(QWidget *owner, catalog::CatalogSession &sessio
     setSizeGripEnabled(true);
     m_main = new QMainWindow(this, Qt::Widget);
     m_main->setObjectName(QStringLiteral("TaskManagerMain"));
+    // A main window makes itself a top-level window: this one lives inside.
+    m_main->setWindowFlags(Qt::Widget);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_main);

@@ -81,6 +81,9 @@ TEST_F(LoansFrmTest, LendingReturningAndTheRefusals)
     QObject::connect(&session, &catalog::CatalogSession::loansChanged, [&] { ++announced; });
 
     run([&](TLoansFrm &w) {
+        // The panels are inside the window.
+        EXPECT_EQ(w.LWLoan->window(), &w);
+        EXPECT_TRUE(w.VS->isVisible());
         // Sorted by title, the first row focused.
         EXPECT_EQ(w.stRecord->text(), QStringLiteral(" Record 1 / 2"));
         EXPECT_EQ(w.stMovie->text(), QStringLiteral("  Alien (1979)"));

@@ -67,6 +67,8 @@ TEST_F(TaskManagerTest, EnablingFromAnEmptyListToOneTask)
     };
     run(
         [&](TTaskManagerfrm &w) {
+            EXPECT_EQ(w.LWTasks->window(), &w);
+            EXPECT_TRUE(w.LWTasks->isVisible());
             EXPECT_EQ(w.model()->rowCount(), 0);
             EXPECT_TRUE(w.acAdd->isEnabled());
             EXPECT_TRUE(w.acExit->isEnabled());
