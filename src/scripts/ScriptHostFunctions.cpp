@@ -6,6 +6,7 @@
 #include "scripts/ScriptHost.h"
 #include "scripts/ScriptList.h"
 #include "scripts/pascal/Engine.h"
+#include "scripts/pascal/Registry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +30,26 @@ QString qs(const HostCall &c, int i)
 void ret(const HostCall &c, const QString &s)
 {
     c.returnString(s.toStdString());
+}
+
+// Registers a host function as one more overload of a routine the engine has.
+void addOverload(orvik::pascal::Engine &e, const std::string &decl, orvik::pascal::HostFn fn)
+{
+    using namespace orvik::pascal;
+    Registry &r = e.registry();
+    Signature sig;
+    if (!r.parseSignature(decl, sig, nullptr))
+        return;
+    const Symbol *old = r.scope.findLocal(toLower(sig.name));
+    if (!old || old->kind != SymKind::Native) {
+        e.addFunction(decl, std::move(fn));
+        return;
+    }
+    const int idx = r.addNative(sig, nullptr, std::move(fn));
+    int last = old->index;
+    while (r.natives[size_t(last)].nextOverload >= 0)
+        last = r.natives[size_t(last)].nextOverload;
+    r.natives[size_t(last)].nextOverload = idx;
 }
 
 } // namespace
@@ -111,10 +132,11 @@ void Tclass_PScript::registerTexts()
                   [](HostCall &c) { c.returnInt(SetNumberFormat(c.getString(0))); });
     e.addFunction("function SetRatingFormat(Value: string): Double;",
                   [](HostCall &c) { c.returnFloat(SetRatingFormat(c.getString(0))); });
-    e.addFunction("function StringReplace(const S, OldPattern, NewPattern: string): string;",
-                  [](HostCall &c) {
-                      c.returnString(StringReplaceNoCase(c.getString(0), c.getString(1), c.getString(2)));
-                  });
+    // An overload beside the engine's StringReplace(S, Old, New, Flags), which scripts keep.
+    addOverload(e, "function StringReplace(const S, OldPattern, NewPattern: string): string;",
+                [](HostCall &c) {
+                    c.returnString(StringReplaceNoCase(c.getString(0), c.getString(1), c.getString(2)));
+                });
     e.addFunction("procedure HTMLDecode(var Value: string);",
                   [](HostCall &c) { c.setString(0, HtmlDecode(c.getString(0))); });
     e.addFunction("procedure HTMLRemoveTags(var Value: string);",

@@ -151,7 +151,8 @@ begin
   PickListClear;
   PickListAdd('only one');
   if PickListExec('Choose', S) then SetField(fComments, S);
-  SetField(fCountry, StringReplace('aXbx', 'x', '-') + Utf8ToAnsi('Caf' + Chr(233)));
+  SetField(fCountry, StringReplace('aXbx', 'x', '-') + StringReplace('aXbx', 'x', '+', [rfReplaceAll])
+    + Utf8ToAnsi('Caf' + Chr(233)));
   S := 'keep';
   LinkAct(fLinkGet, S, 'home');
   SetField(fWebsite, S);
@@ -163,7 +164,7 @@ end.)";
     EXPECT_EQ(newValue(catalog::fWriter), "Old title//2/-1");
     EXPECT_EQ(newValue(catalog::fGenre), "rules");
     EXPECT_EQ(newValue(catalog::fComments), "only one");
-    EXPECT_EQ(newValue(catalog::fCountry), "a-b-Caf\xC3\xA9");
+    EXPECT_EQ(newValue(catalog::fCountry), "a-b-aXb+Caf\xC3\xA9");
     EXPECT_EQ(newValue(catalog::fWebsite), "http://b/");
     EXPECT_EQ(newValue(catalog::fYear), "1999");
     EXPECT_EQ(host.Results().Chosen.count(), 0);
@@ -199,6 +200,38 @@ TEST_F(HostTest, FailedRequestsGiveEmptyPagesAndNameTheSiteAndReason)
         EXPECT_TRUE(dialogs.Messages.first().contains(c.reason)) << dialogs.Messages.first().toStdString();
         EXPECT_EQ(host.Results().Changed.count(), 1) << c.name; // results still shown for what was set
     }
+}
+
+TEST_F(HostTest, BatchModeKeepsFailuresForTheCallersReport)
+{
+    server.route("/gone", Reply(404, "Not Found", "gone"));
+    Tclass_PScript batch(&dialogs, 4);
+    batch.SetPlaces(places);
+    ASSERT_TRUE(batch.Load(&script,
+                           QStringLiteral("var A: string; begin GetPage('%1'); if not PickTreeExec(A) then "
+                                          "SetField(fGenre, 'none'); end.")
+                               .arg(url("/gone"))));
+    dialogs.Messages.clear();
+    ASSERT_TRUE(batch.Run(false));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join('|').toStdString();
+    EXPECT_TRUE(batch.LastFailure().contains("404")) << batch.LastFailure().toStdString();
+    EXPECT_EQ(batch.Results().NewValues.Field(catalog::fGenre), "none");
+}
+
+TEST_F(HostTest, PagesArriveAsUtf8WhateverTheirCharset)
+{
+    server.route(
+        "/latin",
+        Reply(200, "OK", "Caf\xE9 \x93q\x94").header("Content-Type", "text/html; charset=ISO-8859-1"));
+    server.route("/meta", Reply(200, "OK", "<meta charset=\"windows-1252\">\x80"));
+    server.route("/lines", Reply(200, "OK", "a\nb\rc"));
+    ASSERT_TRUE(
+        run(QStringLiteral("begin SetField(fComments, GetPage('%1')); SetField(fGenre, GetPage('%2')); "
+                           "SetField(fCountry, IntToStr(Length(GetPage('%3')))); end.")
+                .arg(url("/latin"), url("/meta"), url("/lines"))));
+    EXPECT_EQ(newValue(catalog::fComments), "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D");
+    EXPECT_EQ(newValue(catalog::fGenre), "<meta charset=\"windows-1252\">\xE2\x82\xAC");
+    EXPECT_EQ(newValue(catalog::fCountry), "7"); // CR LF line ends
 }
 
 TEST_F(HostTest, OnlyWebAddressesAreRequestedAndFilesStayConfined)
