@@ -194,6 +194,18 @@ QWidget *TLoansFrm::buildLoanPanel()
     spLoans->setStretchFactor(0, 1);
     spLoans->setStretchFactor(1, 0);
 
+    // Keys: each Delete acts on the list that has the focus.
+    acLoanMovie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    acReturnMovie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    acAddBorrower->setShortcut(QKeySequence(Qt::Key_Insert));
+    acEditBorrower->setShortcut(QKeySequence(Qt::Key_F2));
+    const auto listKey = [](QAction *action, QWidget *list, const QKeySequence &key) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        list->addAction(action);
+    };
+    listKey(acDeleteLoan, LWLoan, QKeySequence::Delete);
+    listKey(acDeleteBorrower, LWBorrower, QKeySequence::Delete);
     connect(acLoanMovie, &QAction::triggered, this, &TLoansFrm::loanMovie);
     connect(acReturnMovie, &QAction::triggered, this, &TLoansFrm::returnMovie);
     connect(acDeleteLoan, &QAction::triggered, this, &TLoansFrm::deleteLoan);
