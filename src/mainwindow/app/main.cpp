@@ -7,6 +7,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
 #include "mainwindow/ui/OptionsLink.h"
+#include "mainwindow/ui/SearchLink.h"
 #include "mainwindow/ui/SplashWindow.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "scripts/download/DownloadClient.h"
@@ -86,6 +87,8 @@ int main(int argc, char *argv[])
         options.install();
         FilterPanel filters(window, AppFolder() + QStringLiteral("UserFilter.xml"));
         filters.install();
+        SearchLink search(window, settings, filters);
+        search.install();
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {

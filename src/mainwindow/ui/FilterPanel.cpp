@@ -133,6 +133,15 @@ void FilterPanel::newGroup()
     m_view->edit(added);
 }
 
+void FilterPanel::treeChanged(catalog::FilterNode *select)
+{
+    m_model->reload();
+    m_view->expandAll();
+    if (select)
+        m_view->setCurrentIndex(m_model->indexOf(select));
+    save();
+}
+
 void FilterPanel::renameCurrent()
 {
     const QModelIndex index = m_view->currentIndex();
@@ -159,6 +168,15 @@ void FilterPanel::contextMenu(const QPoint &pos)
     const catalog::FilterNode *n = m_model->node(m_view->currentIndex());
     const bool plain = n && !n->isRoot();
     QMenu menu(m_view);
+    catalog::FilterNode *current = m_model->node(m_view->currentIndex());
+    if (onFilterAdd)
+        connect(menu.addAction(Tr("Filter Add")), &QAction::triggered, this,
+                [this, current] { onFilterAdd(current); });
+    if (onFilterEdit) {
+        QAction *edit = menu.addAction(Tr("Filter Edit"));
+        edit->setEnabled(plain);
+        connect(edit, &QAction::triggered, this, [this, current] { onFilterEdit(current); });
+    }
     connect(menu.addAction(Tr("New Group")), &QAction::triggered, this, &FilterPanel::newGroup);
     QAction *rename = menu.addAction(Tr("Rename"));
     rename->setEnabled(plain);

@@ -3,6 +3,7 @@
 #include "catalog/FilterTree.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QTreeView;
@@ -33,6 +34,12 @@ public:
     // or a failure (the message is shown, the list stays as it was).
     bool run(const catalog::FilterNode *node);
     void newGroup();
+    // The tree was changed outside the panel: shown anew, written, the node chosen.
+    void treeChanged(catalog::FilterNode *select);
+
+    // The search window for a new filter (into the chosen node's group) and
+    // for the chosen filter; set by whoever brings the search window.
+    std::function<void(catalog::FilterNode *selected)> onFilterAdd, onFilterEdit;
     void renameCurrent();
     void deleteCurrent();
 

@@ -5,6 +5,7 @@
 #include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
+#include "media/ui/ImagePreview.h"
 #include "settings/AppInfo.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
@@ -22,6 +23,10 @@ MovieEditorLink::~MovieEditorLink() = default;
 
 void MovieEditorLink::install()
 {
+    // The card's cover picture opens in the preview.
+    m_window.picturePreview = [this](const QString &path, const QString &caption) {
+        ShowPicturePreview(&m_window, &m_settings, path, QImage(), caption);
+    };
     // The running numbering starts from the settings; each showing writes it
     // back, so a label numbered here is kept even when the program ends
     // abnormally.
@@ -74,12 +79,21 @@ qint64 MovieEditorLink::run(EditorMode mode, qint64 id)
     m_movie.Clear();
     if (!add && !session.loadMovie(id, m_movie))
         return 0; // deleted meanwhile: nothing to edit
-    // Discs and screenshots are not edited yet: their rows stay as they are.
-    catalog::MovieSaveParts parts = catalog::MovieSaveParts::all();
-    parts.Thumbs = false;
+    // Picture and screenshot files go to the catalog's folders; new names
+    // carry the number the next movie gets. The screenshot rows are written
+    // only when the screenshots changed.
+    catalog::TMM &mm = session.dataModule();
+    editorWindow->SetPictureFolders(mm.PicturesFolder(), mm.ThumbnailsFolder(), [&mm]() -> qint64 {
+        catalog::SqlStatement st =
+            mm.Connection().prepare(QStringLiteral("SELECT MAX(ARCHIVEID) FROM ARCHIVE"));
+        return st.step() && !st.isNull(0) ? st.int64(0) + 1 : 0;
+    });
     qint64 saved = 0;
-    editorWindow->SetSaveHandler(
-        [&session, parts, &saved](catalog::TMovie &movie) { saved = session.saveMovie(movie, parts); });
+    editorWindow->SetSaveHandler([&session, editorWindow, &saved](catalog::TMovie &movie) {
+        catalog::MovieSaveParts parts = catalog::MovieSaveParts::all();
+        parts.Thumbs = editorWindow->ThumbnailsChanged();
+        saved = session.saveMovie(movie, parts);
+    });
     // Files dropped on the main window become the new movie's discs.
     if (add)
         editorWindow->SetDroppedFiles(m_window.droppedFiles());
