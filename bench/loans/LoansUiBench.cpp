@@ -1,7 +1,8 @@
 // The loans window opened on a generated catalog of 100,000 movies
 // (offscreen), its movie list sorted by title: /0 until the window is shown
 // with its rows (in id order while the records load in the background), /1
-// until the rows have taken the sorted order.
+// until the rows have taken the sorted order, /2 with the records handed
+// over from a list that holds them (the main window's) and sorted.
 #include "catalog/CatalogGenerator.h"
 #include "catalog/CatalogSession.h"
 #include "loans/ui/LoansFrm.h"
@@ -29,9 +30,14 @@ void BM_LoansWindowOpen100k(benchmark::State &state)
     session.open(path);
     TOrvikMcSettings settings(dir.filePath(QStringLiteral("Orvik.xml")), dir.path() + QLatin1Char('/'));
     settings.Forms().LoansFrmOption->SetFilesSortColumn(mainwindow::colOriginalTitle);
+    std::vector<catalog::TMovieRec> held;
+    if (state.range(0) == 2)
+        held = catalog::LoadMovieRecs(session.dataModule().Connection());
     int rows = 0;
     for (auto _ : state) {
         loans::ui::TLoansFrm window(nullptr, session, settings);
+        if (state.range(0) == 2)
+            window.setMovieSource([&held] { return held; });
         window.show();
         if (state.range(0) == 1)
             window.movies()->waitForRecords();
@@ -41,6 +47,6 @@ void BM_LoansWindowOpen100k(benchmark::State &state)
     }
     state.counters["movies"] = rows;
 }
-BENCHMARK(BM_LoansWindowOpen100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoansWindowOpen100k)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

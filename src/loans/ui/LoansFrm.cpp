@@ -403,7 +403,10 @@ template<typename Fn> bool TLoansFrm::write(Fn fn)
 void TLoansFrm::loadLists()
 {
     write([this] {
-        m_movies->loadRecords(m_session.dataModule().Connection());
+        if (m_movieSource)
+            m_movies->setRecords(m_movieSource());
+        else
+            m_movies->loadRecords(m_session.dataModule().Connection());
         m_borrowers->setBorrowers(m_store.borrowers());
     });
     VS->horizontalHeader()->setSortIndicator(m_movies->sortColumn() > 0 ? m_movies->sortColumn() : -1,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "catalog/MovieRec.h"
 #include "loans/LoanModels.h"
 #include "loans/Loans.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -40,6 +43,13 @@ public:
     ~TLoansFrm() override;
 
     void done(int result) override;
+
+    // Where the movie list takes its records when shown: by default they are
+    // read from the catalog; a caller that holds them already (the main
+    // window's list) hands over a copy instead, which is much faster on a
+    // large catalog. Set before the window is shown.
+    using MovieSource = std::function<std::vector<catalog::TMovieRec>()>;
+    void setMovieSource(MovieSource source) { m_movieSource = std::move(source); }
 
     // The commands (also for tests).
     void addBorrower();
@@ -103,6 +113,7 @@ private:
     BorrowerListModel *m_borrowers;
     LoanListModel *m_loans;
     mainwindow::MovieListModel *m_movies;
+    MovieSource m_movieSource;
     int m_quickFindField = 4;
     bool m_loaded = false, m_stored = false;
 };

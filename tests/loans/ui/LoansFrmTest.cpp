@@ -269,7 +269,14 @@ TEST_F(LoansFrmTest, TheCommandsWaitForACatalog)
 {
     mainwindow::CommandRegistry commands;
     QAction loans, tasks;
-    loans::ui::LoansCommands::install(commands, &loans, &tasks, session, *settings, nullptr);
+    // The movie list takes the records it is handed instead of reading them.
+    catalog::TMovieRec held;
+    held.ARCHIVEID = 77;
+    held.ORIGINAL_TITLE = QStringLiteral("Handed Over");
+    held.YEAR = 2001;
+    addMovie(QStringLiteral("X"), QStringLiteral("Read From The Catalog"), 1999);
+    loans::ui::LoansCommands::install(commands, &loans, &tasks, session, *settings, nullptr,
+                                      [&] { return std::vector<catalog::TMovieRec> { held }; });
     commands.updateEnabled({});
     EXPECT_FALSE(loans.isEnabled());
     EXPECT_FALSE(tasks.isEnabled());
@@ -279,7 +286,12 @@ TEST_F(LoansFrmTest, TheCommandsWaitForACatalog)
     EXPECT_TRUE(loans.isEnabled());
     EXPECT_TRUE(tasks.isEnabled());
     QStringList opened;
-    ScopedDialogRunner runner([&](QDialog &d) { opened << d.windowTitle(); });
+    ScopedDialogRunner runner([&](QDialog &d) {
+        opened << d.windowTitle();
+        if (auto *w = qobject_cast<TLoansFrm *>(&d)) {
+            EXPECT_EQ(w->stMovie->text(), QStringLiteral("  Handed Over (2001)"));
+        }
+    });
     loans.trigger();
     tasks.trigger();
     EXPECT_EQ(opened, QStringList({ QStringLiteral("Loans Manager"), QStringLiteral("Task Manager") }));
