@@ -15,6 +15,7 @@
 #include "settings/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -123,4 +124,39 @@ TEST_F(SearchWindowTest, AFilterNeedsAName)
     filters->onFilterAdd(nullptr);
     EXPECT_EQ(MessageBox::shownTexts(), QStringList { QStringLiteral("Please Enter the Filter Name") });
     EXPECT_TRUE(filters->tree().Root()->children.empty());
+}
+
+// With ORVIK_SCREENSHOT_DIR set: the search window, and the filter dock with a
+// group and filters beside the list one of them filtered.
+TEST_F(SearchWindowTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    window->resize(1100, 700);
+    window->show();
+    window->filterDock()->show();
+    MovieListModel *list = window->list()->model();
+    const QString head = list->recordAt(0)->ORIGINAL_TITLE.left(4);
+    {
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto *frm = qobject_cast<TSearchf *>(&dialog);
+            ASSERT_NE(frm, nullptr);
+            frm->field("Original Title")->setText(head);
+            frm->field("Genre")->setText(QStringLiteral("Drama"));
+            frm->eName->setText(QStringLiteral("Dramas"));
+            frm->showFilterGroup(true);
+            frm->adjustSize();
+            testsupport::settle(200);
+            frm->grab().save(folder + QStringLiteral("/search-window.png"));
+            frm->field("Genre")->clear();
+            frm->eName->setText(head + QStringLiteral("..."));
+            frm->bFilter->click();
+        });
+        filters->onFilterAdd(nullptr);
+    }
+    filters->tree().AddFilterNode(nullptr, false, QStringLiteral("Favourites"), {}, {}, -1, -1);
+    filters->treeChanged(filters->tree().Root()->children.front().get());
+    testsupport::settle(300);
+    window->grab().save(folder + QStringLiteral("/filter-dock.png"));
 }
