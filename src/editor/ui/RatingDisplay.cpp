@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
@@ -67,8 +68,12 @@ TRatingDisplay::TRatingDisplay(QLineEdit *rating, QLineEdit *votes, QWidget *par
     auto *shown = new QHBoxLayout(display);
     shown->setContentsMargins(0, 0, 0, 0);
     shown->addWidget(imgRating);
-    shown->addWidget(lbRatingInteger);
-    shown->addWidget(lbRatingDecimal);
+    // The two parts of the number stand together ("8,1", not "8 ,1").
+    auto *number = new QHBoxLayout;
+    number->setSpacing(0);
+    number->addWidget(lbRatingInteger);
+    number->addWidget(lbRatingDecimal);
+    shown->addLayout(number);
     shown->addSpacing(12);
     shown->addWidget(lbVotes, 1);
     for (QWidget *w :
@@ -102,7 +107,12 @@ void TRatingDisplay::Refresh()
 {
     const TRatingParts parts = SplitRating(m_rating->text());
     lbRatingInteger->setText(parts.Integer);
-    lbRatingDecimal->setText(parts.Decimal);
+    // The decimal part with the desktop's separator, also when the rating
+    // has none ("8" shows "8,0" or "8.0", never "8 0").
+    QString decimal = parts.Decimal;
+    if (decimal.startsWith(u','))
+        decimal.remove(0, 1);
+    lbRatingDecimal->setText(QLocale().decimalPoint() + decimal);
     lbVotes->setText(m_votes->text() + u' ' + Tr("votes"));
     const double value = QString(parts.Integer + parts.Decimal).replace(u',', u'.').toDouble();
     const int size = lbRatingInteger->sizeHint().height();

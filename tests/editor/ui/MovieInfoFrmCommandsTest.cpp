@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,7 +298,8 @@ TEST_F(MovieInfoFrmCommandsTest, RatingDisplayShowsThePartsAndClickEditsThem)
     ASSERT_TRUE(rating);
     EXPECT_EQ(rating->title(), Tr("Rating"));
     EXPECT_EQ(rating->lbRatingInteger->text(), QStringLiteral("7"));
-    EXPECT_EQ(rating->lbRatingDecimal->text(), QStringLiteral(",3"));
+    const QString point = QLocale().decimalPoint();
+    EXPECT_EQ(rating->lbRatingDecimal->text(), point + u'3') << "the desktop's separator";
     EXPECT_EQ(rating->lbVotes->text(), QStringLiteral("1234 ") + Tr("votes"));
     EXPECT_FALSE(rating->imgRating->pixmap().isNull());
     EXPECT_FALSE(frm->Control(fRating)->isVisible());
@@ -310,8 +312,16 @@ TEST_F(MovieInfoFrmCommandsTest, RatingDisplayShowsThePartsAndClickEditsThem)
     rating->SpeedButton1->click();
     EXPECT_FALSE(rating->IsEditing());
     EXPECT_EQ(rating->lbRatingInteger->text(), QStringLiteral("8"));
-    EXPECT_EQ(rating->lbRatingDecimal->text(), QStringLiteral(",5"));
+    EXPECT_EQ(rating->lbRatingDecimal->text(), point + u'5');
     EXPECT_EQ(rating->lbVotes->text(), QStringLiteral("99 ") + Tr("votes"));
+    // A whole number shows its zero decimal with the separator, never "8 0".
+    rating->ShowEditor();
+    Field<QLineEdit>(fRating)->setText(QStringLiteral("8"));
+    rating->SpeedButton1->click();
+    EXPECT_EQ(rating->lbRatingInteger->text() + rating->lbRatingDecimal->text(), u'8' + point + u'0');
+    rating->ShowEditor();
+    Field<QLineEdit>(fRating)->setText(QStringLiteral("8.5"));
+    rating->SpeedButton1->click();
     frm->Ok();
     EXPECT_EQ(movie.Field(fVotes), QStringLiteral("99"));
 
