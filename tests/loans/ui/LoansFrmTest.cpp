@@ -216,6 +216,18 @@ TEST_F(LoansFrmTest, ALoanOfADeletedMovieIsListedAsStored)
         // No movie to pick: Loan Movie waits for one.
         EXPECT_FALSE(w.acLoanMovie->isEnabled());
         EXPECT_EQ(w.stRecord->text(), QStringLiteral(" Record 0 / 0"));
+        // A loan written elsewhere and announced counts at once.
+        loans::LoanStore other(session.dataModule().Connection(), [&] { session.announceLoansChanged(); });
+        gone.movieId = 4712;
+        other.lend(gone);
+        EXPECT_EQ(w.stTotal->text(), QStringLiteral("Total Lent 2"));
+        // Header clicks sort the loan list and show the mark; "#" does not sort.
+        w.loanMovie(); // nothing focused: nothing happens
+        Q_EMIT w.LWLoan->horizontalHeader()->sectionClicked(loans::LoanListModel::Number);
+        EXPECT_FALSE(w.LWLoan->horizontalHeader()->isSortIndicatorShown());
+        Q_EMIT w.LWLoan->horizontalHeader()->sectionClicked(loans::LoanListModel::MovieName);
+        EXPECT_TRUE(w.LWLoan->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(w.LWLoan->horizontalHeader()->sortIndicatorSection(), int(loans::LoanListModel::MovieName));
     });
 }
 

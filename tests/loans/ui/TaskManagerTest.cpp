@@ -7,14 +7,17 @@
 #include "loans/ui/LoansIcons.h"
 #include "loans/ui/TaskAddFrm.h"
 #include "loans/ui/TaskManagerFrm.h"
+#include "settings/FormSettings.h"
 #include "settings/ShellHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 
 using loans::Task;
@@ -180,6 +183,37 @@ TEST_F(TaskManagerTest, TheEntryDialogRefusesAnEmptyNameAndOpensOnlyAnAddress)
     dialog.eTaskName->setText(QStringLiteral("named"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TaskManagerTest, PlacementToolbarAndColumnsAreKept)
+{
+    TSettingsForm &form = settings->Forms().Form(FormId::TaskManager);
+    TSettingsTaskManagerOptions &options = *settings->Forms().TaskManagerOption;
+    form.SetLeft(-40);
+    form.SetTop(-1);
+    // A stale child of the column layout goes when the layout is written.
+    options.LWColumns->Element().append_child("Stale");
+    run([&](TTaskManagerfrm &w) {
+        EXPECT_EQ(form.Left(), -1);
+        EXPECT_EQ(w.width(), 637);
+        EXPECT_FALSE(w.tbTasks->isFloatable());
+        EXPECT_EQ(w.LWTasks->horizontalHeader()->sectionSize(loans::TaskListModel::Number), 50);
+        EXPECT_EQ(w.LWTasks->horizontalHeader()->sectionSize(loans::TaskListModel::Name), 250);
+        w.LWTasks->horizontalHeader()->resizeSection(loans::TaskListModel::Name, 321);
+        w.resize(700, 500);
+    });
+    EXPECT_EQ(form.Width(), 700);
+    EXPECT_FALSE(options.LWColumns->Element().child("Stale"));
+    EXPECT_FALSE(options.Toolbars->Element().first_child().empty());
+    run([&](TTaskManagerfrm &w) {
+        EXPECT_EQ(w.width(), 700);
+        EXPECT_EQ(w.LWTasks->horizontalHeader()->sectionSize(loans::TaskListModel::Name), 321);
+        EXPECT_EQ(w.LWTasks->horizontalHeader()->sectionSize(loans::TaskListModel::Number), 50);
+    });
 }
 
 } // namespace
