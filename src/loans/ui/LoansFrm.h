@@ -104,7 +104,7 @@ private:
     // Fills the loan page of the entry dialog; true on OK.
     bool runLoanDialog(const QString &caption, Loan &loan, LoanState state);
     // Runs a write; false after an engine error (shown).
-    template<typename Fn> bool write(Fn fn);
+    bool write(const std::function<void()> &fn);
 
     catalog::CatalogSession &m_session;
     TOrvikMcSettings &m_settings;
