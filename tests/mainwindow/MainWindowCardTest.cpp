@@ -28,6 +28,7 @@
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -478,4 +479,22 @@ TEST_F(MainWindowCardTest, ReadsElsewhereLeaveTheCardOnItsMovie)
               QStringLiteral("Renamed Elsewhere"));
     ASSERT_TRUE(
         waitFor([&] { return window.card()->toPlainText().contains(QStringLiteral("Renamed Elsewhere")); }));
+}
+
+// In a panel narrower than a page's minimum the card keeps whole lines and
+// scrolls sideways; wider, it follows the panel.
+TEST(CardViewWidthTest, ANarrowPanelKeepsThePageReadable)
+{
+    CardView card;
+    card.showPage(
+        QStringLiteral("<table width=\"100%\"><tr><td width=\"190\">picture</td><td>Director: Clyde "
+                       "Bruckman, Buster Keaton</td></tr></table>"));
+    card.resize(120, 300);
+    card.show();
+    QApplication::processEvents();
+    EXPECT_GE(card.document()->textWidth(), CardView::kMinimumPageWidth);
+    card.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(card.lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_GT(card.document()->textWidth(), CardView::kMinimumPageWidth);
 }

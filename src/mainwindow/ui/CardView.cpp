@@ -181,4 +181,24 @@ void CardView::linkClicked(const QUrl &url)
     }
 }
 
+void CardView::resizeEvent(QResizeEvent *event)
+{
+    fitPageWidth();
+    QTextBrowser::resizeEvent(event);
+}
+
+void CardView::fitPageWidth()
+{
+    // The viewport's width, but never less than the page's minimum.
+    const int width = qMax(viewport()->width(), kMinimumPageWidth);
+    if (width <= kMinimumPageWidth) {
+        if (lineWrapMode() != FixedPixelWidth || lineWrapColumnOrWidth() != kMinimumPageWidth) {
+            setLineWrapMode(FixedPixelWidth);
+            setLineWrapColumnOrWidth(kMinimumPageWidth);
+        }
+    } else if (lineWrapMode() != WidgetWidth) {
+        setLineWrapMode(WidgetWidth);
+    }
+}
+
 } // namespace mainwindow

@@ -27,6 +27,10 @@ public:
     const QString &templateFolder() const { return m_folder; }
     // Shows a rendered page; an empty page clears the view.
     void showPage(const QString &html);
+    // A page is never laid out narrower than this: in a narrower panel it
+    // keeps its lines and scrolls sideways instead of breaking into one word
+    // a line.
+    static constexpr int kMinimumPageWidth = 360;
 
     // Hooks of the main window: the context menu, and a left click on an
     // image that has been loaded (its source as the page names it). When the
@@ -53,10 +57,12 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void linkClicked(const QUrl &url);
     QString imageAt(const QPoint &pos) const;
+    void fitPageWidth();
 
     QString m_folder;
     bool m_linkTaken = false;
