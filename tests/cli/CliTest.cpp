@@ -1,6 +1,7 @@
 #include "catalog/CatalogGenerator.h"
 #include "catalog/DataModule.h"
 #include "catalog/Schema.h"
+#include "catalog/jet/JetIsolated.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -342,4 +343,38 @@ TEST(CliTest, SearchPrintsTheMoviesThatHoldEveryWord)
     r = cli({ QStringLiteral("search"), file, QStringLiteral("nothing") });
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// The window converts an old catalog in a child process with limits: the
+// conversion gives the backup's name; a child ended by its memory limit
+// leaves the original as it was and nothing beside it.
+TEST(CliTest, ConversionInAChildProcessUnderLimits)
+{
+    const QByteArray original = testsupport::readAll(
+        testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    const QString cli = testsupport::binPath(QStringLiteral("orvikmc-cli"));
+    const QString command = QStringLiteral("internal-convert-any");
+    {
+        testsupport::TempDir dir;
+        const QString jet = dir.write(QStringLiteral("Movies.ovk"), original);
+        const QString backup = catalog::convertJetCatalogInChild(jet, cli, {}, command);
+        EXPECT_EQ(backup, dir.file(QStringLiteral("Movies-jet4-backup.ovk")));
+        EXPECT_EQ(testsupport::readAll(backup), original);
+        EXPECT_TRUE(isConvertedSample(jet));
+    }
+    testsupport::TempDir dir;
+    const QString jet = dir.write(QStringLiteral("Movies.ovk"), original);
+    catalog::ChildLimits tight;
+    tight.memoryBytes = qint64(48) << 20;
+    EXPECT_THROW(catalog::convertJetCatalogInChild(jet, cli, tight, command), catalog::EDatabaseError);
+    EXPECT_EQ(testsupport::readAll(jet), original);
+    EXPECT_FALSE(QFile::exists(jet + QStringLiteral(".new")));
+    // The child's own refusal reaches the caller as its text.
+    try {
+        catalog::convertJetCatalogInChild(jet, cli, {});
+        FAIL() << "a Jet file that is no catalog is refused";
+    } catch (const catalog::EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("catalog"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(testsupport::readAll(jet), original);
 }

@@ -4,6 +4,7 @@
 #include "catalog/MovieStore.h"
 #include "catalog/Schema.h"
 #include "catalog/jet/JetConverter.h"
+#include "catalog/jet/JetIsolated.h"
 #include "catalog/jet/JetReader.h"
 #include "mainwindow/TemplateFolders.h"
 #include "mainwindow/ui/CardView.h"
@@ -59,7 +60,15 @@ bool TOrvikMainFrm::ConvertOldCatalog(const QString &path)
     try {
         BusyCursor busy;
         m_session.close();
-        convertJetCatalogInPlace(path);
+        // The old file is read by a child process with limits on memory and
+        // time: a damaged file ends the child, not this window.
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/orvikmc-cli");
+        if (QFileInfo(cli).isExecutable())
+            convertJetCatalogInChild(path, cli, {}, QStringLiteral("convert"), [] {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        else
+            convertJetCatalogInPlace(path);
         return true;
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));

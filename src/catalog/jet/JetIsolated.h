@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace catalog {
+
+// Limits of a conversion run in a child process. A damaged file can make the
+// Jet reader allocate without end or walk pages for a long time; the child
+// then ends, never the program that asked for the conversion.
+struct ChildLimits
+{
+    qint64 memoryBytes = qint64(4) << 30; // address space of the child
+    int cpuSeconds = 600;
+    int wallMilliseconds = 15 * 60 * 1000;
+};
+
+// Converts an older catalog in place as `orvikmc-cli convert` does, in a child
+// process running `program` with `command` (normally "convert") under the
+// limits. Returns the path the original is kept under. Raises
+// EDatabaseError with the child's message, or with a text naming the limit
+// when the child was ended by one; the file at `path` is then the original.
+// `wait` is called now and then while the child runs (keep the window
+// painting).
+QString convertJetCatalogInChild(const QString &path, const QString &program, const ChildLimits &limits = {},
+                                 const QString &command = QStringLiteral("convert"),
+                                 const std::function<void()> &wait = {});
+
+} // namespace catalog
