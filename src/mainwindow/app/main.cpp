@@ -1,4 +1,5 @@
 // The catalog program: command line, single instance, settings, main window.
+#include "loans/ui/LoansCommands.h"
 #include "mainwindow/CatalogHandoff.h"
 #include "mainwindow/FileTypeRegistration.h"
 #include "mainwindow/ShutdownSignals.h"
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
         filters.install();
         SearchLink search(window, settings, filters);
         search.install();
+        loans::ui::LoansCommands::install(window.commands(), window.actions().loans, window.actions().tasks,
+                                          window.session(), settings, &window);
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {
