@@ -67,6 +67,12 @@ public:
     // Waits for the records still loading (nothing when all are in), and
     // puts the rows into the sort column's order.
     void waitForRecords();
+    // Every record of the catalog (hidden rows included), once all are in.
+    const std::vector<catalog::TMovieRec> &allRecords()
+    {
+        waitForRecords();
+        return m_records;
+    }
 
     int totalCount() const { return int(recordCount()); }
     int visibleCount() const { return int(m_visible.size()); }

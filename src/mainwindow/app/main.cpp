@@ -5,6 +5,7 @@
 #include "mainwindow/ShutdownSignals.h"
 #include "mainwindow/StartupArgs.h"
 #include "mainwindow/ui/FilterPanel.h"
+#include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MovieEditorLink.h"
 #include "mainwindow/ui/OptionsLink.h"
@@ -90,8 +91,11 @@ int main(int argc, char *argv[])
         filters.install();
         SearchLink search(window, settings, filters);
         search.install();
+        // The loans window takes its movie list from the main list, which
+        // holds every movie of the catalog.
         loans::ui::LoansCommands::install(window.commands(), window.actions().loans, window.actions().tasks,
-                                          window.session(), settings, &window);
+                                          window.session(), settings, &window,
+                                          [&window] { return window.list()->model()->allRecords(); });
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {
