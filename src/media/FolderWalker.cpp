@@ -35,6 +35,37 @@ struct Entry
     QByteArray native;
 };
 
+// The length of the valid UTF-8 character at p (at most n bytes), 0 if none.
+int utf8Length(const unsigned char *p, qsizetype n)
+{
+    const unsigned char b = p[0];
+    const int len = b < 0x80 ? 1
+        : (b & 0xE0) == 0xC0 ? 2
+        : (b & 0xF0) == 0xE0 ? 3
+        : (b & 0xF8) == 0xF0 ? 4
+                             : 0;
+    if (len == 0 || len > n)
+        return 0;
+    char32_t cp = len == 1 ? b : (len == 2 ? b & 0x1F : (len == 3 ? b & 0x0F : b & 0x07));
+    for (int k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    static const char32_t least[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (len > 1 && (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)))
+        return 0;
+    return len;
+}
+
+char32_t decodeUtf8(const unsigned char *p, int len)
+{
+    char32_t cp = len == 1 ? p[0] : (len == 2 ? p[0] & 0x1F : (len == 3 ? p[0] & 0x0F : p[0] & 0x07));
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (p[k] & 0x3F);
+    return cp;
+}
+
 } // namespace
 
 QString readableName(const QByteArray &bytes)
@@ -62,6 +93,43 @@ QString readableName(const QByteArray &bytes)
             ++i;
         }
     }
+    return out;
+}
+
+QString storedPathOf(const QByteArray &bytes)
+{
+    QString out;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const int len = utf8Length(p + i, n - i);
+        const char32_t cp = len > 0 ? decodeUtf8(p + i, len) : 0;
+        if (len > 0 && !(cp >= 0xEF80 && cp <= 0xEFFF)) {
+            out += QString::fromUcs4(&cp, 1);
+            i += len;
+        } else {
+            for (int k = 0; k < std::max(len, 1); ++k)
+                out += QChar(char16_t(0xEF00 + p[i + k]));
+            i += std::max(len, 1);
+        }
+    }
+    return out;
+}
+
+QByteArray nativePathOf(const QString &stored)
+{
+    QByteArray out;
+    out.reserve(stored.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const char16_t c = stored[i].unicode();
+        if (c >= 0xEF80 && c <= 0xEFFF) {
+            out += QStringView(stored).mid(start, i - start).toUtf8();
+            out += char(c - 0xEF00);
+            start = i + 1;
+        }
+    }
+    out += QStringView(stored).mid(start).toUtf8();
     return out;
 }
 
@@ -126,7 +194,7 @@ WalkReport walkFolder(const QString &root, const WalkOptions &options)
         struct statfs fs;
         if (::statfs(native.constData(), &fs) == 0 && (fs.f_type == ProcMagic || fs.f_type == SysfsMagic))
             continue;
-        DIR *dir = ::opendir(native.constData());
+        DIR *dir = options.listable && !options.listable(native) ? nullptr : ::opendir(native.constData());
         if (!dir) {
             report.unreadable << folder;
             continue;

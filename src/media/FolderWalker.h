@@ -18,6 +18,15 @@
 // Names that are not UTF-8: `path` shows each byte that is no part of a UTF-8
 // character as the Windows-1252 character of that byte (readable, and what
 // the title rules work on); `nativePath` keeps the bytes, which open the file.
+//
+// Where a path must travel as text and still open the file (the drive scan's
+// hand-off to the editor, a disc's stored full path, the command line's
+// output), `storedPathOf` gives a reversible form: each character of valid
+// UTF-8 stands as itself, and each byte that is no part of one as the
+// private-use character U+EF00 + byte (U+EF80 to U+EFFF). A name that really
+// holds characters of that range has their bytes written the same way, so
+// `nativePathOf` gives back exactly the bytes for every name; for names that
+// are UTF-8 (nearly all) both forms are the plain path.
 
 #include <QByteArray>
 #include <QString>
@@ -53,12 +62,18 @@ struct WalkOptions
     std::function<void(const std::vector<FoundFile> &batch)> found;
     // Set from another thread to stop after the current folder.
     const std::atomic_bool *cancel = nullptr;
+    // Whether a folder (its bytes) may be listed; a seam for tests, which run
+    // as root where permissions do not stop reading. False counts the folder
+    // as unreadable, as a failing opendir does.
+    std::function<bool(const QByteArray &nativeFolder)> listable;
 };
 
 WalkReport walkFolder(const QString &root, const WalkOptions &options);
 
 // The readable form of a name's bytes (see above), and the natural order of names.
 QString readableName(const QByteArray &bytes);
+QString storedPathOf(const QByteArray &bytes);
+QByteArray nativePathOf(const QString &stored);
 int compareNatural(const QString &a, const QString &b);
 
 } // namespace media

@@ -1,5 +1,6 @@
 #include "media/MediaReader.h"
 
+#include "media/FolderWalker.h"
 #include "media/MediaNames.h"
 
 #include <MediaInfo/MediaInfo.h>
@@ -76,10 +77,12 @@ MediaValues readMediaValues(const QString &path, const std::function<void()> &st
     };
     MediaValues v;
     v.fullPath = path;
-    v.fileName = QFileInfo(path).fileName();
     // Regular files only (also behind a link): a pipe or a device would block
-    // or never end. Opened by its bytes, so any name opens.
-    const QByteArray bytes = nativePath.isEmpty() ? QFile::encodeName(path) : nativePath;
+    // or never end. Opened by its bytes, so any name opens; the path may be
+    // the stored form of a name that is not UTF-8, whose file name shows
+    // readably.
+    const QByteArray bytes = nativePath.isEmpty() ? nativePathOf(path) : nativePath;
+    v.fileName = QFileInfo(nativePath.isEmpty() ? readableName(bytes) : path).fileName();
     struct stat st;
     if (::stat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return v;

@@ -194,6 +194,7 @@ TEST(FolderWalkerTest, FindsVideosInTheFileManagersOrderOnceEach)
     std::atomic_bool stop { true };
     options.cancel = &stop;
     EXPECT_TRUE(walkFolder(root, options).cancelled);
+    ::unlink(latin1.constData()); // Qt cannot see it to remove it with the folder
 }
 
 TEST(FolderWalkerTest, NaturalOrderAndReadableNames)
