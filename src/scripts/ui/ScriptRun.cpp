@@ -25,6 +25,7 @@ TScriptRunOutcome RunScriptForEditor(QWidget *owner, const QString &scriptPath, 
     scripts::Tclass_PScript host(&dialogs, 2);
     host.SetPlaces(setup.Places);
     host.SetProxy(setup.Proxy);
+    host.SetCatalog(setup.Catalog, setup.MovieId);
     host.MovieListAction = setup.MovieListAction;
     for (int id : scripts::ModifiableFields())
         if (id != catalog::fPicture)

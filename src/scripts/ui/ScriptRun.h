@@ -12,6 +12,9 @@
 class QMenu;
 class QWidget;
 class TWorkWin;
+namespace catalog {
+class TMM;
+}
 
 // What a script run from the movie editor needs of the program.
 struct TScriptRunSetup
@@ -19,6 +22,8 @@ struct TScriptRunSetup
     QString CataloguePath; // the program folder's Scripts.ini
     scripts::TScriptPlaces Places; // Scripts folder, open catalog and its folders
     DownloadProxy Proxy;
+    catalog::TMM *Catalog = nullptr; // the open catalog (scripts read it through cursors of their own)
+    qint64 MovieId = 0; // the edited movie's ARCHIVEID (0 for a new movie)
     TWorkWin *Work = nullptr; // the program's progress window (may be null)
     std::function<void(int index, int value)> MovieListAction; // MovieList() of scripts
 };
