@@ -2,6 +2,7 @@
 #include "scripts/IniFile.h"
 #include "scripts/ScriptHeader.h"
 #include "scripts/ScriptList.h"
+#include "scripts/WebScripts.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -235,6 +236,22 @@ TEST_F(ScriptListTest, DefaultMenuListsTheShippedScriptsByTitle)
     ASSERT_EQ(menu.size(), 2);
     EXPECT_EQ(menu[0].Title, "Beta");
     EXPECT_EQ(menu[1].Path, folder() + "/Z.rops");
+}
+
+TEST(WebScriptsTest, MenuListInTheSettings)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(
+        "<WebScripts><WebScript Title=\"B\" Path=\"/s/B.rops\"/><Other Title=\"x\"/>"
+        "<WebScript Path=\"/s/none.rops\"/><WebScript Title=\"A\" Path=\"/s/A.rops\"/></WebScripts>"));
+    pugi::xml_node node = doc.child("WebScripts");
+    const TWebScriptList list = LoadWebScripts(node);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0], (TWebScript { "B", "/s/B.rops" }));
+    EXPECT_EQ(list[1].Title, "A");
+    SaveWebScripts(node, { { "Wiki \"data\" & co", "/s/W.rops" } });
+    EXPECT_EQ(LoadWebScripts(node), (TWebScriptList { { "Wiki \"data\" & co", "/s/W.rops" } }));
+    EXPECT_FALSE(node.child("Other"));
 }
 
 } // namespace
