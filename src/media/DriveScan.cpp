@@ -4,6 +4,7 @@
 #include "settings/Translation.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QTextStream>
 #include <algorithm>
@@ -128,6 +129,26 @@ void sortScanMovies(QList<ScanMovie> &movies)
     std::stable_sort(movies.begin(), movies.end(), [](const ScanMovie &a, const ScanMovie &b) {
         return compareNatural(a.title, b.title) < 0;
     });
+}
+
+QString scanSizeText(qint64 bytes, const QLocale &locale)
+{
+    const auto number = [&locale](double value, int decimals) {
+        QString text = locale.toString(value, 'f', decimals);
+        const QString point = locale.decimalPoint();
+        if (text.contains(point)) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(point.size());
+        }
+        return text;
+    };
+    if (bytes >= 864026624)
+        return number(double(bytes) / (1024.0 * 1024 * 1024), 2) + QStringLiteral(" GB");
+    if (bytes >= 843776)
+        return number(double(bytes) / (1024.0 * 1024), 1) + QStringLiteral(" MB");
+    return number(double(bytes) / 1024.0, 1) + QStringLiteral(" KB");
 }
 
 QString scanFolderOf(const QString &path)

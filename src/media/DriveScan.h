@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QLocale;
 class QTextStream;
 
 namespace media {
@@ -75,6 +76,11 @@ private:
 // Movies in the window's order: by title as the file manager orders names;
 // movies of equal titles keep their walk order, and files stay in theirs.
 void sortScanMovies(QList<ScanMovie> &movies);
+
+// A file's size in the information box: from 864026624 bytes on gibibytes
+// ("1.5 GB", up to two decimals), from 843776 on mebibytes (one decimal),
+// below that kibibytes (one decimal), with the locale's separators.
+QString scanSizeText(qint64 bytes, const QLocale &locale);
 
 // The folder a dropped item stands for: a folder itself, otherwise the
 // folder that holds it. Always ends with "/".

@@ -8,6 +8,7 @@
 #include "editor/ui/CustomWin.h"
 #include "editor/ui/EntryDialogRunner.h"
 #include "editor/ui/MovieInfoFrm.h"
+#include "media/FolderWalker.h"
 #include "media/MediaReadRun.h"
 #include "media/MediaReader.h"
 #include "media/ui/InputBox.h"
@@ -339,4 +340,12 @@ TEST_F(DiscTabTest, MultiDiscAddReadsFilesWhoseNamesAreNotUtf8)
     ASSERT_EQ(movie.DiscCount(), 1);
     EXPECT_EQ(movie.Disc(0)->VIDEO_CODEC, QStringLiteral("MPEG-4 Visual"));
     EXPECT_EQ(movie.Disc(0)->VIDEO_FILENAME, QStringLiteral("café.avi"));
+    // The drive scan hands the stored form over; it opens the same file.
+    tab.AddFiles({ media::storedPathOf(name) });
+    WaitForReads(tab);
+    ASSERT_EQ(movie.DiscCount(), 2);
+    EXPECT_EQ(movie.Disc(1)->VIDEO_CODEC, QStringLiteral("MPEG-4 Visual"));
+    EXPECT_EQ(movie.Disc(1)->VIDEO_FULLPATH, media::storedPathOf(name));
+    EXPECT_EQ(movie.Disc(1)->VIDEO_FILENAME, QStringLiteral("café.avi"));
+    ::unlink(name.constData()); // Qt cannot see it to remove it with the folder
 }
