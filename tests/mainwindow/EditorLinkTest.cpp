@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -320,3 +321,34 @@ TEST_F(EditorLinkTest, ScreenshotsOfLanguageAndLayout)
 }
 
 } // namespace
+
+// The editor's search menu offers the shipped information scripts (none are
+// chosen yet), and what a script's results window merged reaches the controls.
+TEST_F(EditorLinkTest, SearchMenuOffersTheScriptsAndResultsReachTheControls)
+{
+    testsupport::copyTree(testsupport::binPath(QStringLiteral("Scripts")),
+                          appFolder + QStringLiteral("Scripts"));
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        auto *search = frm.findChild<QToolButton *>(QStringLiteral("btn_Search"));
+        EXPECT_NE(search, nullptr);
+        if (!search)
+            return false;
+        EXPECT_TRUE(search->isEnabled());
+        Q_EMIT search->menu()->aboutToShow();
+        QStringList titles;
+        for (QAction *a : search->menu()->actions())
+            titles << a->text();
+        EXPECT_TRUE(titles.join(u'|').contains(QStringLiteral("Wikidata")))
+            << titles.join(u'|').toStdString();
+
+        catalog::TMovie merged;
+        merged.SetField(catalog::fDirector, QStringLiteral("Jean Vigo"));
+        merged.SetField(catalog::fCast, QStringLiteral("Dita Parlo (Juliette)"));
+        frm.ApplyFields(merged, { catalog::fDirector, catalog::fCast });
+        EXPECT_EQ(frm.Values().value(catalog::fDirector), QStringLiteral("Jean Vigo"));
+        catalog::TMovie stored;
+        frm.Store(stored);
+        EXPECT_EQ(stored.Field(catalog::fCast), QStringLiteral("Dita Parlo (Juliette)"));
+        return false;
+    }));
+}

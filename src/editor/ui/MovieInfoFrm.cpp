@@ -21,8 +21,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -100,8 +102,24 @@ TMovieInfoFrm::TMovieInfoFrm(TDropDownLists *lists, QWidget *parent)
     Btn_MovieSetting->setEnabled(false);
     connect(Btn_MovieSetting, &QPushButton::clicked, this, &TMovieInfoFrm::OpenOptions);
 
+    // The information scripts: the menu is built by whoever runs them, each
+    // time it opens (the list may have been configured meanwhile).
+    btn_Search = new QToolButton(this);
+    btn_Search->setObjectName(QStringLiteral("btn_Search"));
+    btn_Search->setText(Tr("Search"));
+    btn_Search->setToolTip(Tr("Fetch the movie's data with an information script"));
+    btn_Search->setPopupMode(QToolButton::InstantPopup);
+    btn_Search->setMenu(new QMenu(btn_Search));
+    btn_Search->setEnabled(false);
+    connect(btn_Search->menu(), &QMenu::aboutToShow, this, [this] {
+        btn_Search->menu()->clear();
+        if (m_searchMenu)
+            m_searchMenu(btn_Search->menu());
+    });
+
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Btn_MovieSetting);
+    bottom->addWidget(btn_Search);
     bottom->addWidget(lb_LastModified, 1);
     bottom->addWidget(buttons);
     auto *layout = new QVBoxLayout(this);
@@ -332,6 +350,30 @@ void TMovieInfoFrm::Ok()
         }
     }
     accept();
+}
+
+void TMovieInfoFrm::SetSearchMenu(std::function<void(QMenu *menu)> fill)
+{
+    m_searchMenu = std::move(fill);
+    btn_Search->setEnabled(bool(m_searchMenu));
+}
+
+void TMovieInfoFrm::ApplyFields(const catalog::TMovie &movie, const QList<int> &ids)
+{
+    for (int id : ids) {
+        const QString value = movie.Field(id);
+        if (id == fCast)
+            m_cast->ReplaceText(value);
+        else if (id == fSoundTracks)
+            m_soundtracks->ReplaceText(value);
+        else if (id == fLinks)
+            m_links->ReplaceText(value);
+        else
+            for (TMovieFieldTab *tab : m_fieldTabs)
+                tab->SetValue(id, value);
+    }
+    if (m_rating)
+        m_rating->Refresh();
 }
 
 void TMovieInfoFrm::ShowField(int id)

@@ -14,6 +14,7 @@ class QTabWidget;
 class TCastTab;
 class TDiscTab;
 class TPictureArea;
+class QMenu;
 class TThumbTab;
 class TLinksTab;
 class TOrvikMcSettings;
@@ -108,6 +109,13 @@ public:
     // is no number) are given back.
     QList<int> Store(catalog::TMovie &movie) const;
 
+    // The search menu: `fill` puts the information scripts into the menu each
+    // time it opens; without it the button is disabled.
+    void SetSearchMenu(std::function<void(QMenu *menu)> fill);
+    // Puts the movie's values of these field ids into their controls (what
+    // a script's results window merged).
+    void ApplyFields(const catalog::TMovie &movie, const QList<int> &ids);
+
     // The OK button: Store, the save handler, accept.
     void Ok();
     // A click on the caption of the media label: holds the numbering (a new
@@ -200,6 +208,8 @@ private:
     TOrvikMcSettings *m_settings = nullptr;
     std::function<void()> m_mediaListsChanged;
     std::function<void(OptionsPage)> m_options;
+    std::function<void(QMenu *)> m_searchMenu;
+    class QToolButton *btn_Search = nullptr;
     DiscFilesHook m_discFiles;
     QStringList m_dropped;
     bool m_firstActivation = false;

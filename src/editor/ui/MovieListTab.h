@@ -32,6 +32,13 @@ public:
     virtual void SetText(const QString &text) = 0;
 
     bool IsChanged() const { return m_changed; }
+    // Replaces the rows as an edit does (a script's result): the list
+    // counts as changed.
+    void ReplaceText(const QString &text)
+    {
+        SetText(text);
+        MarkChanged();
+    }
     void ClearChanged() { m_changed = false; }
 
     virtual void Add() = 0;

@@ -4,12 +4,20 @@
 #include "editor/DropDownLists.h"
 #include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
+#include "editor/ui/PictureArea.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "media/ui/ImagePreview.h"
+#include "scripts/ScriptList.h"
+#include "scripts/WebScripts.h"
+#include "scripts/ui/ScriptRun.h"
 #include "settings/AppInfo.h"
+#include "settings/FormOptions.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/DialogRunner.h"
+#include "update/UpdateSettings.h"
+
+#include <QMenu>
 
 namespace mainwindow {
 
@@ -46,12 +54,47 @@ TMovieInfoFrm *MovieEditorLink::editor()
         m_editor->SetMediaIcons([icons = mediaIcons(AppFolder())] { return icons; });
         // Edited Format or Media lists change the icons of the list rows.
         m_editor->SetMediaListsChanged([this] { m_window.ApplyDisplayOptions(); });
+        m_editor->SetSearchMenu([this](QMenu *menu) { fillSearchMenu(menu); });
         m_editor->SetOptionsHandler([this](TMovieInfoFrm::OptionsPage page) {
             if (m_options)
                 m_options(int(page));
         });
     }
     return m_editor;
+}
+
+void MovieEditorLink::fillSearchMenu(QMenu *menu)
+{
+    // The scripts chosen in the settings; the shipped ones when none are.
+    const QString folder = AppFolder();
+    scripts::TWebScriptList list =
+        scripts::LoadWebScripts(m_settings.Forms().MovieInfo->WebScripts->Element());
+    if (list.isEmpty())
+        list = scripts::DefaultWebScripts(folder + QStringLiteral("Scripts.ini"),
+                                          folder + QStringLiteral("Scripts/"));
+    FillSearchMenu(menu, list, [this](const QString &path) { runScript(path); }, {});
+}
+
+void MovieEditorLink::runScript(const QString &path)
+{
+    catalog::CatalogSession &session = m_window.session();
+    catalog::TMM &mm = session.dataModule();
+    catalog::TMovie movie;
+    m_editor->Store(movie);
+    TScriptRunSetup setup;
+    const QString folder = AppFolder();
+    setup.CataloguePath = folder + QStringLiteral("Scripts.ini");
+    setup.Places.ScriptsFolder = folder + QStringLiteral("Scripts/");
+    setup.Places.CatalogFile = session.path();
+    setup.Places.PicturesFolder = mm.PicturesFolder();
+    setup.Places.ThumbnailsFolder = mm.ThumbnailsFolder();
+    setup.Proxy = ProxyFromSettings(*m_settings.Options().Connection);
+    setup.Catalog = &mm;
+    setup.MovieId = m_movie.Field(catalog::fArchiveID).toLongLong();
+    const TScriptRunOutcome outcome = RunScriptForEditor(m_editor, path, movie, setup);
+    m_editor->ApplyFields(movie, outcome.Merged);
+    if (outcome.Picture && m_editor->PictureArea())
+        m_editor->PictureArea()->SetImage(outcome.PictureImage);
 }
 
 void MovieEditorLink::setOptionsOpener(std::function<void(int page)> opener)

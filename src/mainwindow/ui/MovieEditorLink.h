@@ -39,6 +39,11 @@ public:
     void setOptionsOpener(std::function<void(int page)> opener);
 
 private:
+    void fillSearchMenu(class QMenu *menu);
+    // Runs an information script on the edited values; the fields the user
+    // ticks go into the editor's controls.
+    void runScript(const QString &path);
+
     TOrvikMainFrm &m_window;
     TOrvikMcSettings &m_settings;
     std::unique_ptr<editor::TDropDownLists> m_lists;
