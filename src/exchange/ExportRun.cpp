@@ -1,0 +1,135 @@
+#include "exchange/ExportRun.h"
+
+#include "catalog/CatalogSession.h"
+#include "catalog/FieldCatalogue.h"
+#include "catalog/MovieSQL.h"
+#include "settings/Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace exchange {
+
+namespace {
+constexpr qsizetype kFlushChars = 64 * 1024;
+}
+
+ExportFile::ExportFile(const QString &path)
+    : m_file(path)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        fail();
+}
+
+void ExportFile::write(const QString &text)
+{
+    m_buffer += text;
+    if (m_buffer.size() >= kFlushChars)
+        flush();
+}
+
+void ExportFile::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    const QByteArray bytes = m_buffer.toUtf8();
+    m_buffer.clear();
+    if (m_file.write(bytes) != bytes.size())
+        fail();
+}
+
+void ExportFile::commit()
+{
+    flush();
+    if (!m_file.commit())
+        fail();
+}
+
+void ExportFile::cancel()
+{
+    m_buffer.clear();
+    m_file.cancelWriting();
+    m_file.commit(); // removes the temporary file, keeps the target as it was
+}
+
+void ExportFile::fail()
+{
+    const QString reason = m_file.errorString();
+    m_file.cancelWriting();
+    throw EExportError(
+        Tr("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_file.fileName()), reason));
+}
+
+bool WalkMovies(ExportSource &source,
+                const std::function<void(catalog::TMovieSQL &sql, catalog::MovieDatasets &rows)> &visit,
+                int *written)
+{
+    if (!source.session.isOpen())
+        throw EExportError(Tr("No catalog is open."));
+    const int total = int(source.ids.size());
+    int done = 0, count = 0;
+    bool cancelled = source.progress && !source.progress(0, total);
+    if (!cancelled) {
+        source.session.forEachMovie(source.ids, [&](catalog::MovieDatasets &rows) {
+            catalog::TMovieSQL sql(source.session.dataModule(), rows);
+            sql.SetLocale(source.locale);
+            visit(sql, rows);
+            ++count;
+            ++done;
+            if (source.progress && !source.progress(done, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+    }
+    if (written)
+        *written = count;
+    return !cancelled;
+}
+
+void CheckExportFields(const QList<int> &fields)
+{
+    for (int id : fields) {
+        if (!catalog::EXCHANGE_FIELDS.contains(id))
+            throw EExportError(Tr("The field %1 cannot be exported.").arg(id));
+    }
+}
+
+QString OutputFolder(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+QString ExportPictureName(catalog::MovieDatasets &rows, const QString &picturesFolder, const QString &copyTo,
+                          bool onlyNew)
+{
+    const QString value = rows.archive.FieldByName(QStringLiteral("PICTURE")).AsString();
+    if (value.isEmpty())
+        return QString();
+    const QString path = picturesFolder + value;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QString();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return QString();
+    const QString name = info.fileName();
+    if (!copyTo.isEmpty()) {
+        const QString target = QDir(copyTo).filePath(name);
+        if (QFileInfo(target).absoluteFilePath() != info.absoluteFilePath()) {
+            const bool exists = QFileInfo::exists(target);
+            if (!(exists && onlyNew)) {
+                if (exists)
+                    QFile::remove(target);
+                QFile::copy(path, target);
+            }
+        }
+    }
+    return name;
+}
+
+} // namespace exchange
