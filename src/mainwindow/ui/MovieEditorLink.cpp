@@ -16,9 +16,9 @@
 #include "scripts/ui/ScriptRun.h"
 #include "settings/AppInfo.h"
 #include "settings/FormOptions.h"
-#include "settings/Translation.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/Translation.h"
 #include "settings/ui/DialogRunner.h"
 #include "update/UpdateSettings.h"
 
