@@ -7,7 +7,9 @@
 #include "catalog/FieldIds.h"
 #include "catalog/SqliteDb.h"
 #include "editor/MovieFields.h"
+#include "editor/ui/CustomWin.h"
 #include "editor/ui/MovieInfoFrm.h"
+#include "editor/ui/ScriptListPage.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainActions.h"
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace mainwindow;
@@ -351,4 +354,40 @@ TEST_F(EditorLinkTest, SearchMenuOffersTheScriptsAndResultsReachTheControls)
         EXPECT_EQ(stored.Field(catalog::fCast), QStringLiteral("Dita Parlo (Juliette)"));
         return false;
     }));
+}
+
+// "Configure List": the chosen scripts are kept and the menu offers them.
+TEST_F(EditorLinkTest, ConfigureListKeepsTheChosenScripts)
+{
+    testsupport::copyTree(testsupport::binPath(QStringLiteral("Scripts")),
+                          appFolder + QStringLiteral("Scripts"));
+    QStringList offered;
+    ASSERT_TRUE(runEditor(window->actions().add, [&](TMovieInfoFrm &frm) {
+        auto *search = frm.findChild<QToolButton *>(QStringLiteral("btn_Search"));
+        EXPECT_NE(search, nullptr);
+        if (!search)
+            return false;
+        Q_EMIT search->menu()->aboutToShow();
+        QAction *configure = search->menu()->actions().last();
+        EXPECT_EQ(configure->text(), QStringLiteral("Configure List"));
+        {
+            // The nested window: choose the first available script only.
+            SetDialogRunner([](QDialog &dialog) {
+                auto *win = qobject_cast<TCustomWin *>(&dialog);
+                ASSERT_NE(win, nullptr);
+                ASSERT_GT(win->ScriptList->ListViewA->topLevelItemCount(), 0);
+                win->ScriptList->ListViewA->setCurrentItem(win->ScriptList->ListViewA->topLevelItem(0));
+                win->ScriptList->bAdd->click();
+                win->accept();
+            });
+            configure->trigger();
+        }
+        Q_EMIT search->menu()->aboutToShow();
+        for (QAction *a : search->menu()->actions())
+            if (!a->isSeparator())
+                offered << a->text();
+        return false;
+    }));
+    ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
+    EXPECT_EQ(offered.last(), QStringLiteral("Configure List"));
 }

@@ -2,9 +2,13 @@
 
 #include "catalog/MovieStore.h"
 #include "editor/DropDownLists.h"
+#include "editor/EntryPages.h"
+#include "editor/ScriptSelection.h"
+#include "editor/ui/CustomWin.h"
 #include "editor/ui/LabelNumbering.h"
 #include "editor/ui/MovieInfoFrm.h"
 #include "editor/ui/PictureArea.h"
+#include "editor/ui/ScriptListPage.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "media/ui/ImagePreview.h"
 #include "scripts/ScriptList.h"
@@ -14,6 +18,7 @@
 #include "settings/FormOptions.h"
 #include "settings/OptionSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/Translation.h"
 #include "settings/ui/DialogRunner.h"
 #include "update/UpdateSettings.h"
 
@@ -72,7 +77,39 @@ void MovieEditorLink::fillSearchMenu(QMenu *menu)
     if (list.isEmpty())
         list = scripts::DefaultWebScripts(folder + QStringLiteral("Scripts.ini"),
                                           folder + QStringLiteral("Scripts/"));
-    FillSearchMenu(menu, list, [this](const QString &path) { runScript(path); }, {});
+    FillSearchMenu(
+        menu, list, [this](const QString &path) { runScript(path); }, [this] { configureScripts(); });
+}
+
+void MovieEditorLink::configureScripts()
+{
+    // Every script of the Scripts folder beside the chosen ones; OK keeps
+    // the chosen list (at most 20) in the settings.
+    const QString folder = AppFolder();
+    scripts::TScriptList all(folder + QStringLiteral("Scripts.ini"), folder + QStringLiteral("Scripts/"),
+                             QStringLiteral("*.rops"));
+    editor::TScriptRows available, chosen;
+    for (int i = 0; i < all.Count(); ++i) {
+        const scripts::TScriptInfo *info = all.At(i);
+        const std::vector<int> excluded = info->Fields.Excluded.ids();
+        available.append({ info->DisplayTitle(), info->Properties.Description, info->FullPath(),
+                           info->Properties.Site, info->Properties.Language,
+                           QList<int>(excluded.begin(), excluded.end()) });
+    }
+    TSettingsCustom &stored = *m_settings.Forms().MovieInfo->WebScripts;
+    for (const scripts::TWebScript &script : scripts::LoadWebScripts(stored.Element()))
+        for (const editor::TScriptRow &row : available)
+            if (row.Path == script.Path)
+                chosen.append(row);
+    TCustomWin window(m_editor, int(editor::EntryPage::ScriptPopupList), Tr("Configure List"));
+    window.ScriptList->SetScripts(available, chosen);
+    if (RunDialog(window) != QDialog::Accepted)
+        return;
+    scripts::TWebScriptList list;
+    for (const editor::TScriptRow &row : window.ScriptList->Selection().Chosen())
+        list.append({ row.Title, row.Path });
+    stored.Reset();
+    scripts::SaveWebScripts(stored.Element(), list);
 }
 
 void MovieEditorLink::runScript(const QString &path)

@@ -43,6 +43,8 @@ private:
     // Runs an information script on the edited values; the fields the user
     // ticks go into the editor's controls.
     void runScript(const QString &path);
+    // "Configure List": the scripts the search menu offers.
+    void configureScripts();
 
     TOrvikMainFrm &m_window;
     TOrvikMcSettings &m_settings;
