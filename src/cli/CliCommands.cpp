@@ -8,6 +8,8 @@
 #include "catalog/Schema.h"
 #include "catalog/SqlDialect.h"
 #include "catalog/jet/JetConverter.h"
+#include "scripts/ScriptCommand.h"
+#include "settings/AppInfo.h"
 #include "settings/Translation.h"
 
 #include <QFileInfo>
@@ -35,7 +37,11 @@ QString usage()
         "  sql FILE STATEMENT [--write]\n"
         "                           run one statement of the catalog's SQL and print its\n"
         "                           rows as CSV; the catalog is opened read-only unless\n"
-        "                           --write is given, and a statement that writes needs it\n");
+        "                           --write is given, and a statement that writes needs it\n"
+        "  search FILE WORDS...     print the movies that hold every word (titles, people, plots)\n"
+        "  script SCRIPT --title TEXT [--catalog FILE --movie ID] [--pick N] [--check]\n"
+        "                           run an information script without a window and print\n"
+        "                           every field it sets\n");
 }
 
 // Opens a catalog without changing anything in it (no upgrade, no journal switch).
@@ -270,6 +276,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         (args.isEmpty() ? err : out) << usage();
         return args.isEmpty() ? Usage : Ok;
     }
+    // The script command reads its own options.
+    if (args[0] == QLatin1String("script"))
+        return scripts::RunScriptCommand(args.mid(1), InitAppFolder(), out, err);
     const auto it = commands.find(args[0]);
     const QStringList rest = args.mid(1);
     if (it == commands.end() || rest.size() < it->second.arguments ||

@@ -378,3 +378,19 @@ TEST(CliTest, ConversionInAChildProcessUnderLimits)
     }
     EXPECT_EQ(testsupport::readAll(jet), original);
 }
+
+// The script command compiles a shipped script, and names the line of a
+// script that does not compile.
+TEST(CliTest, ScriptCheckCompilesOrSaysWhy)
+{
+    const Result shipped =
+        cli({ QStringLiteral("script"), testsupport::binPath(QStringLiteral("Scripts/Wikidata.rops")),
+              QStringLiteral("--check") });
+    EXPECT_EQ(shipped.code, 0) << shipped.err.toStdString();
+    testsupport::TempDir dir;
+    const QString broken =
+        dir.write(QStringLiteral("Broken.rops"), "program Broken;\nbegin\n  x := ;\nend.\n");
+    const Result bad = cli({ QStringLiteral("script"), broken, QStringLiteral("--check") });
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_FALSE(bad.err.isEmpty());
+}
