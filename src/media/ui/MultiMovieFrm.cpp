@@ -2,6 +2,7 @@
 
 #include "media/ui/MultiMovieModel.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/FormPlacement.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -136,6 +138,9 @@ TMultiMoviefrm::TMultiMoviefrm(QWidget *owner, TOrvikMcSettings &settings)
     button(multisrc_Run);
     buttons->addStretch();
     button(multisrc_Close);
+
+    auto *help = new QShortcut(QKeySequence::HelpContents, this, [] { ShowHelpTopic(kHelpContext); });
+    help->setContext(Qt::WidgetWithChildrenShortcut);
 
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);

@@ -30,6 +30,8 @@ class TMultiMoviefrm : public QWidget
 public:
     // Adds one movie through the editor: the title and the files (stored
     // form); true when the editor was closed with OK.
+    static constexpr int kHelpContext = 1022;
+
     using AddMovie = std::function<bool(const QString &title, const QStringList &files)>;
 
     TMultiMoviefrm(QWidget *owner, TOrvikMcSettings &settings);

@@ -293,4 +293,30 @@ TEST_F(MultiMovieTest, CloseDuringAHangingScan)
         QCoreApplication::processEvents();
 }
 
+// Run under Xvfb with ORVIK_SCREENSHOT_DIR set: the window after a scan, one
+// movie expanded and one added.
+TEST_F(MultiMovieTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    for (const char *f : { "Lost/Season 1/01/pilot.avi", "Lost/Season 1/02/walkabout.avi",
+                           "Amélie (2001)/amelie.mkv", "Blade.Runner.1982.Final.Cut/blade.runner.avi",
+                           "Movie [2004]/movie.avi", "2001 A Space Odyssey/odyssey.mkv" })
+        file(QString::fromUtf8(f), 700 << 20);
+    auto w = scanned();
+    MultiMovieModel &m = *w->model();
+    w->addMovie = [](const QString &, const QStringList &) {
+        return true;
+    };
+    w->tree()->setCurrentIndex(m.index(m.movieCount() - 1, 0));
+    w->Run(); // the last movie: added
+    w->tree()->expand(m.index(5, 0)); // Heat
+    w->tree()->setCurrentIndex(m.index(1, 0, m.index(5, 0)));
+    w->resize(420, 440);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/multi-movie-add.png")));
+}
+
 } // namespace
