@@ -1,6 +1,11 @@
 // "Multi Movie Add": the scan into the tree, the commands, moving files
 // between movies and the run through the editor.
 
+#include "catalog/CatalogSession.h"
+#include "catalog/Movie.h"
+#include "catalog/Schema.h"
+#include "mainwindow/CommandRegistry.h"
+#include "media/ui/DriveScanCommand.h"
 #include "media/ui/MultiMovieFrm.h"
 #include "media/ui/MultiMovieModel.h"
 #include "settings/ProgramSettings.h"
@@ -317,6 +322,54 @@ TEST_F(MultiMovieTest, Screenshot)
     w->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/multi-movie-add.png")));
+}
+
+TEST_F(MultiMovieTest, CommandOpensOneWindowThatKnowsTheCatalogsFiles)
+{
+    file(QStringLiteral("Heat/heat.avi"));
+    file(QStringLiteral("Alien/alien.avi"));
+    const QString path = dir.file(QStringLiteral("Films.ovk"));
+    catalog::createCatalogFile(path);
+    catalog::CatalogSession session;
+    session.open(path);
+    catalog::TMovie movie;
+    movie.SetField(catalog::fOriginal_Title, QStringLiteral("Heat"));
+    movie.AddDisc()->VIDEO_FULLPATH = movies() + QStringLiteral("/Heat/heat.avi");
+    ASSERT_GT(session.saveMovie(movie, catalog::MovieSaveParts::all()), 0);
+
+    QWidget owner;
+    mainwindow::CommandRegistry commands;
+    QAction scan;
+    DriveScanCommand command(&owner, session, settings);
+    QStringList added;
+    command.addMovie = [&added](const QString &title, const QStringList &) {
+        added << title;
+        return true;
+    };
+    command.install(commands, &scan);
+    mainwindow::CommandContext context;
+    context.catalogOpen = true;
+    commands.updateEnabled(context);
+    EXPECT_FALSE(scan.isEnabled()); // read-only
+    context.writable = true;
+    commands.updateEnabled(context);
+    EXPECT_TRUE(scan.isEnabled());
+    scan.trigger();
+    TMultiMoviefrm *w = command.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), &owner);
+    QSignalSpy done(w, &TMultiMoviefrm::ScanFinished);
+    EXPECT_EQ(command.open(movies()), w); // a dropped folder: the same window
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(titles(*w->model()), (QStringList { QStringLiteral("Alien:1"), QStringLiteral("Heat:1") }));
+    EXPECT_FALSE(w->model()->isAdded(0));
+    EXPECT_TRUE(w->model()->isAdded(1)); // its file is in the catalog
+    w->tree()->setCurrentIndex(w->model()->index(0, 0));
+    w->Run();
+    EXPECT_EQ(added, QStringList { QStringLiteral("Alien") });
+    w->close(); // freed when closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(command.window(), nullptr);
 }
 
 } // namespace
