@@ -186,6 +186,8 @@ bool TMovieInfoFrm::eventFilter(QObject *watched, QEvent *event)
             // information scripts and never closes the window.
             if (key->modifiers() & Qt::ControlModifier)
                 Ok();
+            else
+                RunFirstScript();
             return true;
         }
     }
@@ -356,6 +358,19 @@ void TMovieInfoFrm::SetSearchMenu(std::function<void(QMenu *menu)> fill)
 {
     m_searchMenu = std::move(fill);
     btn_Search->setEnabled(bool(m_searchMenu));
+}
+
+void TMovieInfoFrm::RunFirstScript()
+{
+    // The search menu's first entry, when it is a script (not "Configure List").
+    if (!m_searchMenu)
+        return;
+    QMenu menu;
+    m_searchMenu(&menu);
+    const QList<QAction *> actions = menu.actions();
+    if (actions.size() > 1 && !actions.first()->isSeparator() &&
+        !actions.first()->data().toString().isEmpty())
+        actions.first()->trigger();
 }
 
 void TMovieInfoFrm::ApplyFields(const catalog::TMovie &movie, const QList<int> &ids)

@@ -112,6 +112,8 @@ public:
     // The search menu: `fill` puts the information scripts into the menu each
     // time it opens; without it the button is disabled.
     void SetSearchMenu(std::function<void(QMenu *menu)> fill);
+    // Enter in the title box: runs the search menu's first script.
+    void RunFirstScript();
     // Puts the movie's values of these field ids into their controls (what
     // a script's results window merged).
     void ApplyFields(const catalog::TMovie &movie, const QList<int> &ids);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -482,3 +483,34 @@ TEST_F(MovieInfoFrmTest, ReusedWindowReloadsEveryControl)
 }
 
 } // namespace
+
+// Enter in the title box runs the search menu's first script; "Configure
+// List" alone runs nothing.
+TEST_F(MovieInfoFrmTest, EnterInTheTitleRunsTheFirstScript)
+{
+    QStringList ran;
+    bool withScripts = true;
+    frm.SetSearchMenu([&](QMenu *menu) {
+        if (withScripts) {
+            for (const char *name : { "First", "Second" }) {
+                QAction *a = menu->addAction(QString::fromLatin1(name));
+                a->setData(QStringLiteral("/scripts/%1.rops").arg(QLatin1String(name)));
+                QObject::connect(a, &QAction::triggered, [&ran, name] { ran << QString::fromLatin1(name); });
+            }
+            menu->addSeparator();
+        }
+        QObject::connect(menu->addAction(QStringLiteral("Configure List")), &QAction::triggered,
+                         [&ran] { ran << QStringLiteral("configure"); });
+    });
+    frm.show();
+    QWidget *title = frm.Control(fOriginal_Title);
+    if (auto *box = qobject_cast<QComboBox *>(title))
+        title = box->lineEdit();
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList { QStringLiteral("First") });
+    withScripts = false;
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList { QStringLiteral("First") });
+    EXPECT_TRUE(frm.isVisible());
+    frm.hide();
+}
