@@ -1,0 +1,74 @@
+#include "catalog/CatalogGenerator.h"
+#include "catalog/CatalogSession.h"
+#include "catalog/FieldCatalogue.h"
+#include "exchange/CsvExport.h"
+#include "exchange/ExportCommand.h"
+#include "exchange/HtmlExport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace catalog;
+using namespace exchange;
+
+namespace {
+
+constexpr int MovieCount = 100000;
+
+// One generated catalog for the export benchmarks (ORVIK_BENCH_CATALOG names
+// one to reuse between runs).
+const QString &exportCatalogPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString kept = qEnvironmentVariable("ORVIK_BENCH_CATALOG");
+        if (!kept.isEmpty() && QFile::exists(kept))
+            return kept;
+        const QString p = kept.isEmpty() ? dir.filePath(QStringLiteral("export.ovk")) : kept;
+        generateCatalogFile(p, MovieCount);
+        return p;
+    }();
+    return path;
+}
+
+QList<int> firstFields()
+{
+    QList<int> fields;
+    for (int id = 1; id <= 20; ++id)
+        fields << id;
+    return fields;
+}
+
+void BM_ExportCsv100k(benchmark::State &state)
+{
+    CatalogSession session;
+    session.open(exportCatalogPath(), false, true);
+    ExportSource source { session, AllMovieIds(session), {}, QLocale::c() };
+    CsvExportOptions options;
+    options.columnTitles = true;
+    options.fields = firstFields();
+    QTemporaryDir out;
+    for (auto _ : state)
+        ExportCsv(source, out.filePath(QStringLiteral("movies.csv")), options);
+}
+BENCHMARK(BM_ExportCsv100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportHtml100k(benchmark::State &state)
+{
+    CatalogSession session;
+    session.open(exportCatalogPath(), false, true);
+    ExportSource source { session, AllMovieIds(session), {}, QLocale::c() };
+    HtmlExportOptions options;
+    QString row;
+    for (int id : firstFields())
+        row += QStringLiteral("<td>") + FieldPlaceholder(id) + QStringLiteral("</td>");
+    options.templateText =
+        QStringLiteral("<table>$$ITEM_BEGIN<tr>") + row + QStringLiteral("</tr>$$ITEM_END</table>");
+    QTemporaryDir out;
+    for (auto _ : state)
+        ExportHtml(source, out.filePath(QStringLiteral("movies.html")), options);
+}
+BENCHMARK(BM_ExportHtml100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
