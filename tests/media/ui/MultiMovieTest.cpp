@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -266,6 +267,31 @@ TEST(MultiMovieSizes, InformationBoxSizeTexts)
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(scanSizeText(bytes, c), QString::fromLatin1(text)) << bytes;
     EXPECT_EQ(scanSizeText(1610612736, QLocale(QLocale::German)), QStringLiteral("1,5 GB"));
+}
+
+TEST_F(MultiMovieTest, EscEndsTheScanKeepingWhatWasFound)
+{
+    for (const char *f : { "A/a.avi", "B/b.avi", "C/c.avi" })
+        file(QString::fromLatin1(f));
+    TMultiMoviefrm w(nullptr, settings);
+    std::atomic_bool release { false }, entered { false };
+    w.scanRun().SetListable([&](const QByteArray &folder) {
+        if (folder.endsWith("/B")) {
+            entered = true;
+            while (!release)
+                std::this_thread::yield();
+        }
+        return true;
+    });
+    QSignalSpy done(&w, &TMultiMoviefrm::ScanFinished);
+    w.Scan(movies());
+    while (!entered)
+        QCoreApplication::processEvents();
+    QTest::keyClick(w.tree(), Qt::Key_Escape);
+    release = true;
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(titles(*w.model()), (QStringList { QStringLiteral("A:1"), QStringLiteral("B:1") }));
+    EXPECT_TRUE(w.multisrc_Run->isEnabled());
 }
 
 TEST_F(MultiMovieTest, CloseDuringAHangingScan)
