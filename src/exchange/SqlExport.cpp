@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogSession.h"
 #include "catalog/FieldCatalogue.h"
+#include "catalog/MovieCursor.h"
 #include "catalog/MovieSQL.h"
 #include "settings/Translation.h"
 
@@ -64,7 +65,10 @@ ExportResult ExportSql(ExportSource &source, const QString &path, const SqlExpor
     if (options.dropTable)
         file.write(QStringLiteral("DROP TABLE IF EXISTS ") + table + u';' + kCrLf);
     if (options.createTable) {
-        catalog::TMovieSQL types(source.session.dataModule());
+        // The column types from empty cursors of our own (id 0 is no movie).
+        catalog::MovieCursor empty(source.session.dataModule().Connection());
+        empty.moveTo(0);
+        catalog::TMovieSQL types(source.session.dataModule(), empty.datasets());
         QStringList defs;
         for (int i = 0; i < options.fields.size(); ++i)
             defs << columns[i] + u' ' + columnType(types, options.fields[i]);
