@@ -247,13 +247,29 @@ TEST(DriveScanRunTest, BatchesStopAndAbandon)
         files += int(args[0].value<QList<ScanFile>>().size());
     EXPECT_EQ(files, 1); // M4's file only
 
-    // Stop keeps what was found.
+    // Stop keeps what was found: stopped while M2 is read, M3 and M4 are left.
     found.clear();
     finished.clear();
+    release = entered = false;
+    run.SetListable([&](const QByteArray &folder) {
+        if (folder.endsWith("/M2")) {
+            entered = true;
+            while (!release)
+                std::this_thread::yield();
+        }
+        return true;
+    });
     run.Start(tree.root());
+    while (!entered)
+        QCoreApplication::processEvents();
     run.Stop();
+    release = true;
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(finished[0][0].value<WalkReport>().cancelled);
+    files = 0;
+    for (const QList<QVariant> &args : found)
+        files += int(args[0].value<QList<ScanFile>>().size());
+    EXPECT_EQ(files, 3);
 }
 
 } // namespace
