@@ -154,3 +154,32 @@ TEST(HtmlExportTest, TemplateFileEncodings)
     EXPECT_EQ(LoadExportTemplate(dir.write(QStringLiteral("l.html"), "Gr\xfc\xdf")), QStringLiteral("Grüß"));
     EXPECT_THROW(LoadExportTemplate(dir.file(QStringLiteral("missing.html"))), EExportError);
 }
+
+// The shipped templates fill every token they use, and the shipped stars
+// show the rating out of ten as stars out of five.
+TEST(HtmlExportTest, ShippedTemplatesAndStars)
+{
+    const QString html = testsupport::sourcePath(QStringLiteral("resources/app/Templates/Html"));
+    const QImage seven(html + QStringLiteral("/star07.gif"));
+    ASSERT_EQ(seven.size(), QSize(80, 16));
+    const auto gold = [&](int x) {
+        return seven.pixelColor(x, 9) == QColor(245, 180, 0);
+    };
+    EXPECT_TRUE(gold(2 * 16 + 7));
+    EXPECT_TRUE(gold(3 * 16 + 5));
+    EXPECT_FALSE(gold(3 * 16 + 10));
+    EXPECT_FALSE(gold(4 * 16 + 7));
+
+    ExportCatalog c;
+    const qint64 id =
+        c.add({ { fOriginal_Title, QStringLiteral("Alpha") }, { fRating, QStringLiteral("7") } });
+    HtmlExportOptions options;
+    options.appFolder = testsupport::sourcePath(QStringLiteral("resources/app"));
+    for (const QString &name : { QStringLiteral("MovieTable.html"), QStringLiteral("MovieCards.html") }) {
+        const QString page = exportPage(c, { id }, LoadExportTemplate(html + u'/' + name), options);
+        EXPECT_TRUE(page.contains(QStringLiteral("Alpha"))) << name.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("star07.gif"))) << name.toStdString();
+        EXPECT_FALSE(page.contains(u'$')) << name.toStdString();
+    }
+    EXPECT_EQ(c.outputFiles().filter(QStringLiteral("star")).size(), 10);
+}
