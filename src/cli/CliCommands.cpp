@@ -8,6 +8,8 @@
 #include "catalog/Schema.h"
 #include "catalog/SqlDialect.h"
 #include "catalog/jet/JetConverter.h"
+#include "exchange/ExportCommand.h"
+#include "media/DriveScan.h"
 #include "scripts/ScriptCommand.h"
 #include "settings/AppInfo.h"
 #include "settings/Translation.h"
@@ -39,6 +41,9 @@ QString usage()
         "                           rows as CSV; the catalog is opened read-only unless\n"
         "                           --write is given, and a statement that writes needs it\n"
         "  search FILE WORDS...     print the movies that hold every word (titles, people, plots)\n"
+        "  scan FOLDER              print the movies a drive scan proposes, each with its files\n"
+        "  export CATALOG OUT --format csv|html|sql [--template T] [--ids 1,2,3] [--fields 1,2,...]\n"
+        "                           write movies of a catalog to a file\n"
         "  script SCRIPT --title TEXT [--catalog FILE --movie ID] [--pick N] [--check]\n"
         "                           run an information script without a window and print\n"
         "                           every field it sets\n");
@@ -269,6 +274,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         { QStringLiteral("convert"), { 1, 1, convert } },
         { QStringLiteral("sql"), { 2, 1, sql } },
         { QStringLiteral("search"), { 2, 1000, search } },
+        { QStringLiteral("scan"), { 1, 0, media::printScan } },
         { QStringLiteral("internal-save-loop"), { 1, 1, saveLoop } },
         { QStringLiteral("internal-convert-any"), { 1, 1, convertAny } },
     };
@@ -276,7 +282,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         (args.isEmpty() ? err : out) << usage();
         return args.isEmpty() ? Usage : Ok;
     }
-    // The script command reads its own options.
+    // The script and export commands read their own options.
+    if (args[0] == QLatin1String("export"))
+        return exchange::runExportCommand(args.mid(1), out, err);
     if (args[0] == QLatin1String("script"))
         return scripts::RunScriptCommand(args.mid(1), InitAppFolder(), out, err);
     const auto it = commands.find(args[0]);

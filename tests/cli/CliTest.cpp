@@ -394,3 +394,34 @@ TEST(CliTest, ScriptCheckCompilesOrSaysWhy)
     EXPECT_EQ(bad.code, 1);
     EXPECT_FALSE(bad.err.isEmpty());
 }
+
+// scan prints the proposed movies with their files; export writes the
+// chosen format (the same code as the windows).
+TEST(CliTest, ScanAndExport)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("films/Heat (1995)/CD2/heat.cd2.avi"), "x");
+    dir.write(QStringLiteral("films/Heat (1995)/CD1/heat.cd1.avi"), "x");
+    const Result scan = cli({ QStringLiteral("scan"), dir.file(QStringLiteral("films")) });
+    EXPECT_EQ(scan.code, 0) << scan.err.toStdString();
+    const QStringList lines = scan.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << scan.out.toStdString();
+    EXPECT_FALSE(lines[0].startsWith(u' '));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  ")) && lines[1].contains(QStringLiteral("cd1")))
+        << scan.out.toStdString();
+    EXPECT_EQ(cli({ QStringLiteral("scan"), dir.file(QStringLiteral("missing")) }).code, 1);
+
+    const QString catalogPath = dir.file(QStringLiteral("c.ovk"));
+    ASSERT_EQ(cli({ QStringLiteral("create"), catalogPath }).code, 0);
+    {
+        catalog::TMM mm;
+        mm.OpenCatalog(catalogPath);
+        mm.Connection().execute(
+            QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES ('Heat; \"1995\"')"));
+    }
+    const QString csv = dir.file(QStringLiteral("out.csv"));
+    const Result exported = cli({ QStringLiteral("export"), catalogPath, csv, QStringLiteral("--format"),
+                                  QStringLiteral("csv"), QStringLiteral("--fields"), QStringLiteral("4") });
+    EXPECT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(testsupport::readAll(csv).contains("Heat")) << testsupport::readAll(csv).toStdString();
+}

@@ -391,3 +391,29 @@ TEST_F(EditorLinkTest, ConfigureListKeepsTheChosenScripts)
     ASSERT_EQ(offered.size(), 2) << offered.join(u'|').toStdString();
     EXPECT_EQ(offered.last(), QStringLiteral("Configure List"));
 }
+
+// The drive scan's Run adds a movie through the editor with the scanned
+// title; OK gives the new movie's id, Cancel none.
+TEST_F(EditorLinkTest, AddWithFilesStartsFromTheScannedTitle)
+{
+    QString shown;
+    link->proposedTitle = QStringLiteral("Scanned Title");
+    qint64 added = 0;
+    {
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto *frm = qobject_cast<TMovieInfoFrm *>(&dialog);
+            ASSERT_NE(frm, nullptr);
+            shown = frm->Values().value(catalog::fOriginal_Title);
+            frm->Ok();
+        });
+        added = window->addMovieWithFiles({});
+    }
+    EXPECT_EQ(shown, QStringLiteral("Scanned Title"));
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(window->list()->selectedId(), added);
+    EXPECT_TRUE(link->proposedTitle.isEmpty()) << "used once";
+    {
+        ScopedDialogRunner runner([](QDialog &) {});
+        EXPECT_EQ(window->addMovieWithFiles({}), 0) << "cancelled";
+    }
+}

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/SearchLink.h"
 #include "mainwindow/ui/SplashWindow.h"
 #include "mainwindow/ui/widgets/IconStrips.h"
+#include "media/ui/DriveScanCommand.h"
 #include "scripts/download/DownloadClient.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
@@ -96,6 +97,19 @@ int main(int argc, char *argv[])
         loans::ui::LoansCommands::install(window.commands(), window.actions().loans, window.actions().tasks,
                                           window.session(), settings, &window,
                                           [&window] { return window.list()->model()->allRecords(); });
+        // Multi Movie Add: scans a folder and adds its movies one by one
+        // through the editor (a folder dropped on the window opens it too).
+        media::ui::DriveScanCommand driveScan(&window, window.session(), settings);
+        driveScan.addMovie = [&window, &movieEditor](const QString &title, const QStringList &files) {
+            movieEditor.proposedTitle = title;
+            const bool added = window.addMovieWithFiles(files) > 0;
+            movieEditor.proposedTitle.clear();
+            return added;
+        };
+        driveScan.install(window.commands(), window.actions().scanDrive);
+        window.driveScan = [&driveScan](const QString &folder) {
+            driveScan.open(folder);
+        };
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {

@@ -215,8 +215,21 @@ void TOrvikMainFrm::moviesRemoved(const QList<qint64> &ids)
 
 void TOrvikMainFrm::addMovie()
 {
+    addMovieNow();
+}
+
+qint64 TOrvikMainFrm::addMovieWithFiles(const QStringList &files)
+{
+    if (!m_catalogOpen || m_session.isReadOnly() || !movieEditor)
+        return 0;
+    m_droppedFiles = files;
+    return addMovieNow();
+}
+
+qint64 TOrvikMainFrm::addMovieNow()
+{
     if (!movieEditor)
-        return;
+        return 0;
     const qint64 before = m_list->selectedId();
     // No movie is current while the new one is entered.
     m_list->view()->selectionModel()->clear();
@@ -233,6 +246,7 @@ void TOrvikMainFrm::addMovie()
         SelectMovie(added);
     else if (m_list->model()->visibleCount() > 0)
         SelectMovie(before);
+    return added;
 }
 
 void TOrvikMainFrm::editMovie()

@@ -81,6 +81,9 @@ public:
     // movie editor and Add runs.
     static constexpr int kMaxDroppedFiles = 150;
     void dropPaths(const QStringList &paths);
+    // Add with these files as the new movie's discs (the drive scan's Run):
+    // the id of the movie stored, 0 when the editor was cancelled.
+    qint64 addMovieWithFiles(const QStringList &files);
     const QStringList &droppedFiles() const { return m_droppedFiles; }
     std::function<void(const QString &folder)> driveScan;
 
@@ -144,6 +147,7 @@ private:
     void fillTemplatesMenu();
     void setWindowTitleFor(const QString &movieTitle);
     void addMovie();
+    qint64 addMovieNow();
     void editMovie();
     void deleteMovies();
     void refreshList();

@@ -157,6 +157,8 @@ qint64 MovieEditorLink::run(EditorMode mode, qint64 id)
 
     const bool add = mode == EditorMode::Add;
     m_movie.Clear();
+    if (add && !proposedTitle.isEmpty())
+        m_movie.SetField(catalog::fOriginal_Title, std::exchange(proposedTitle, QString()));
     if (!add && !session.loadMovie(id, m_movie))
         return 0; // deleted meanwhile: nothing to edit
     // Picture and screenshot files go to the catalog's folders; new names

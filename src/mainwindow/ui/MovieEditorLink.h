@@ -32,6 +32,9 @@ public:
     // Sets the window's movieEditor seam to this link and takes the media
     // label numbering from the settings.
     void install();
+    // The title the next new movie starts with (the drive scan's movie
+    // node); used once.
+    QString proposedTitle;
     // The editor window, built on first use.
     TMovieInfoFrm *editor();
     // Opens the options window on a page (0 General, 1 Picture, 2 Personel)
