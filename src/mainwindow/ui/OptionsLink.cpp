@@ -28,17 +28,22 @@ OptionsLink::OptionsLink(TOrvikMainFrm &window, TOrvikMcSettings &settings, Movi
 {
 }
 
-OptionsLink::~OptionsLink() = default;
+OptionsLink::~OptionsLink()
+{
+    // The tools menu lives on with the window; its connection to this link ends here.
+    if (m_tools)
+        QObject::disconnect(&m_window, &TOrvikMainFrm::settingsStoring, m_tools, nullptr);
+}
 
 void OptionsLink::install()
 {
     const MainActions &a = m_window.actions();
-    m_tools = std::make_unique<TToolsMenu>(
+    m_tools = new TToolsMenu(
         a.toolsMenu, &m_window,
         [this](const QString &placeholder) { return m_window.currentMovieText(placeholder); },
         ToolPropertiesEditorFor(&m_settings.Folders()));
     m_tools->Load(m_settings.Forms().Main->ToolOptions->Element());
-    QObject::connect(&m_window, &TOrvikMainFrm::settingsStoring, m_tools.get(), [this] {
+    QObject::connect(&m_window, &TOrvikMainFrm::settingsStoring, m_tools, [this] {
         m_settings.Forms().Main->ToolOptions->Reset();
         m_tools->Save(m_settings.Forms().Main->ToolOptions->Element());
     });

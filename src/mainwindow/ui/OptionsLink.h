@@ -1,6 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "settings/ui/ToolsMenu.h"
+
+#include <QPointer>
 
 class TOrvikMcSettings;
 class TToolsMenu;
@@ -26,7 +28,7 @@ public:
     void install();
     // The options window on a page (0 General, 1 Picture, 2 Personel, 3 Connection).
     void showOptions(int page);
-    TToolsMenu *tools() const { return m_tools.get(); }
+    TToolsMenu *tools() const { return m_tools; }
 
 private:
     TOptionContext context();
@@ -34,7 +36,7 @@ private:
     TOrvikMainFrm &m_window;
     TOrvikMcSettings &m_settings;
     MovieEditorLink &m_editor;
-    std::unique_ptr<TToolsMenu> m_tools;
+    QPointer<TToolsMenu> m_tools; // owned by the Tools menu
 };
 
 } // namespace mainwindow
