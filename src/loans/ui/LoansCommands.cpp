@@ -3,7 +3,7 @@
 #include "catalog/CatalogSession.h"
 #include "loans/ui/LoansFrm.h"
 #include "loans/ui/TaskManagerFrm.h"
-#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 #include "settings/ui/DialogRunner.h"
 
 namespace loans::ui {

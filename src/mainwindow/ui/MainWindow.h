@@ -2,11 +2,11 @@
 
 #include "catalog/CatalogSession.h"
 #include "catalog/MovieSQL.h"
-#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MovieCardSource.h"
 #include "mainwindow/MovieListModel.h"
 #include "mainwindow/ReopenList.h"
 #include "mainwindow/ui/MainActions.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "media/ui/DriveScanCommand.h"
 
 #include "catalog/CatalogSession.h"
-#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 
 namespace media::ui {
 

@@ -9,9 +9,9 @@
 #include "loans/Today.h"
 #include "loans/ui/LoansCommands.h"
 #include "loans/ui/TaskManagerFrm.h"
-#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MovieListModel.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 #include "settings/FormSettings.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "catalog/CatalogSession.h"
 #include "catalog/Movie.h"
 #include "catalog/Schema.h"
-#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 #include "media/ui/DriveScanCommand.h"
 #include "media/ui/MultiMovieFrm.h"
 #include "media/ui/MultiMovieModel.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/ui/widgets/CommandRegistry.h"
 
 #include <QAction>
 #include <algorithm>
