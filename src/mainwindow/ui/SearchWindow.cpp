@@ -306,6 +306,10 @@ QLineEdit *TSearchf::field(const char *caption) const
 void TSearchf::showFilterGroup(bool shown)
 {
     d->filterGroup->setVisible(shown);
+    // The window grows and shrinks with the group (not when it first opens:
+    // the stored placement decides then).
+    if (isVisible())
+        adjustSize();
     d->toggle->setText(shown ? QString() : Tr("Add Filter"));
     d->toggle->setToolTip(shown ? Tr("User Filter") : QString());
     if (shown)
