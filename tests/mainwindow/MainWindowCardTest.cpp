@@ -498,3 +498,28 @@ TEST(CardViewWidthTest, ANarrowPanelKeepsThePageReadable)
     EXPECT_EQ(card.lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_GT(card.document()->textWidth(), CardView::kMinimumPageWidth);
 }
+
+// Many movies announced at once (an import) reach the list by one new read
+// instead of row by row; a few join at their places.
+TEST_F(MainWindowCardTest, ABigImportReachesTheListWhole)
+{
+    TOrvikMainFrm window(*settings, catalogPath);
+    ASSERT_TRUE(window.startUp());
+    MovieListModel *model = window.list()->model();
+    const int before = model->totalCount();
+    catalog::SqlConnection &db = window.dataModule().Connection();
+    QList<qint64> ids;
+    db.executeNative(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 2500; ++i) {
+        db.execute(QStringLiteral("INSERT INTO ARCHIVE (ORIGINAL_TITLE) VALUES (:T)"),
+                   { QStringLiteral("Imported %1").arg(i) });
+        ids << db.lastInsertId();
+    }
+    db.executeNative(QStringLiteral("COMMIT"));
+    window.session().announceMoviesAdded(ids.mid(0, 2));
+    EXPECT_EQ(model->totalCount(), before + 2);
+    window.session().announceMoviesAdded(ids);
+    model->waitForRecords();
+    EXPECT_EQ(model->totalCount(), before + 2500);
+    EXPECT_GE(model->viewRowOfId(ids.last()), 0);
+}

@@ -168,9 +168,18 @@ void TOrvikMainFrm::connectSession()
     connect(&m_session, &CatalogSession::catalogClosed, this, [this] { m_cardCursor.close(); });
 }
 
+// Beyond this many movies at once (an import, a multi update) the list is
+// read again whole instead of row by row.
+constexpr qsizetype kRowByRowLimit = 2000;
+
 void TOrvikMainFrm::moviesChanged(const QList<qint64> &ids)
 {
     const qint64 selected = m_list->selectedId();
+    if (ids.size() > kRowByRowLimit) {
+        ReloadMovieList();
+        SelectMovie(selected);
+        return;
+    }
     for (const TMovieRec &rec : m_session.loadRecords(ids))
         m_list->model()->updateRecord(rec);
     if (selected >= 0 && ids.contains(selected)) {
@@ -188,6 +197,12 @@ void TOrvikMainFrm::moviesAdded(const QList<qint64> &ids)
     // New movies join the list at their sorted place (or last); check marks
     // and the quick-find result stay as they were.
     MovieListModel *model = m_list->model();
+    if (ids.size() > kRowByRowLimit) {
+        const qint64 selected = m_list->selectedId();
+        ReloadMovieList();
+        SelectMovie(selected);
+        return;
+    }
     for (const TMovieRec &rec : m_session.loadRecords(ids))
         if (model->viewRowOfId(rec.ARCHIVEID) < 0)
             model->appendRecord(rec);
