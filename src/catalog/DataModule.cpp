@@ -23,17 +23,11 @@ TMM::TMM()
     , QBOX(m_db, QStringLiteral("QBOX"))
     , ImportQBOX(m_db, QStringLiteral("ImportQBOX"))
 {
-    QArchive.SetTableName(QStringLiteral("ARCHIVE"));
-    QDiscs.SetTableName(QStringLiteral("DISCS"));
-    QEpisodes.SetTableName(QStringLiteral("EPISODES"));
-    QThumbnails.SetTableName(QStringLiteral("THUMBNAILS"));
+    SetUpMovieDatasets(movieDatasets());
     QOrvikInfo.SetTableName(QStringLiteral("ORVIKINFO"));
     QBorrow.SetTableName(QStringLiteral("BORROWER"));
     QLoan.SetTableName(QStringLiteral("LOANS"));
     QTasks.SetTableName(QStringLiteral("TASKS"));
-    QDiscs.SetMaster(&QArchive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
-    QEpisodes.SetMaster(&QDiscs, QStringLiteral("DISCID"), QStringLiteral("DISCID"));
-    QThumbnails.SetMaster(&QArchive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
     QLoan.SetMaster(&QBorrow, QStringLiteral("BORROWID"), QStringLiteral("BORROWID"));
 
     QArchive.BeforePost = [this](TDataSet &ds) {

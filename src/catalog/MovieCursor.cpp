@@ -11,19 +11,24 @@ void CountAutoNumberOnInsert(TDataSet &archive)
         ++AutoNumberState.ReadyNumber;
 }
 
+void SetUpMovieDatasets(const MovieDatasets &rows)
+{
+    rows.archive.SetTableName(QStringLiteral("ARCHIVE"));
+    rows.discs.SetTableName(QStringLiteral("DISCS"));
+    rows.episodes.SetTableName(QStringLiteral("EPISODES"));
+    rows.thumbnails.SetTableName(QStringLiteral("THUMBNAILS"));
+    rows.discs.SetMaster(&rows.archive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
+    rows.episodes.SetMaster(&rows.discs, QStringLiteral("DISCID"), QStringLiteral("DISCID"));
+    rows.thumbnails.SetMaster(&rows.archive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
+}
+
 MovieCursor::MovieCursor(SqlConnection &db)
     : m_archive(db, QStringLiteral("MovieArchive"))
     , m_discs(db, QStringLiteral("MovieDiscs"))
     , m_episodes(db, QStringLiteral("MovieEpisodes"))
     , m_thumbnails(db, QStringLiteral("MovieThumbnails"))
 {
-    m_archive.SetTableName(QStringLiteral("ARCHIVE"));
-    m_discs.SetTableName(QStringLiteral("DISCS"));
-    m_episodes.SetTableName(QStringLiteral("EPISODES"));
-    m_thumbnails.SetTableName(QStringLiteral("THUMBNAILS"));
-    m_discs.SetMaster(&m_archive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
-    m_episodes.SetMaster(&m_discs, QStringLiteral("DISCID"), QStringLiteral("DISCID"));
-    m_thumbnails.SetMaster(&m_archive, QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
+    SetUpMovieDatasets(datasets());
     m_archive.BeforePost = CountAutoNumberOnInsert;
     m_archive.AfterPost = [this](TDataSet &a) {
         // A new movie: the cursor now stands on it.

@@ -15,6 +15,10 @@ struct MovieDatasets
     TDataSet &thumbnails;
 };
 
+// Sets the tables of the four datasets and makes DISCS and THUMBNAILS follow
+// ARCHIVE and EPISODES follow DISCS.
+void SetUpMovieDatasets(const MovieDatasets &rows);
+
 // A movie's rows on cursors of their own over the catalog's connection:
 // reading or writing through it moves no other window's rows. The ARCHIVE
 // cursor holds at most the one movie it was moved to.

@@ -5,6 +5,7 @@
 #include "catalog/CatalogError.h"
 #include "catalog/DataModule.h"
 #include "catalog/DataSet.h"
+#include "catalog/MovieCursor.h"
 #include "catalog/SqliteDb.h"
 #include "scripts/ScriptCursors.h"
 #include "scripts/ScriptHost.h"
@@ -238,10 +239,7 @@ void Tclass_PScript::openCursors()
         auto *thumbs = m_cursors->find(QStringLiteral("THUMBNAILS"));
         auto *borrower = m_cursors->find(QStringLiteral("BORROWER"));
         auto *loans = m_cursors->find(QStringLiteral("LOANS"));
-        discs->Data->SetMaster(archive->Data.get(), QStringLiteral("ARCHIVEID"), QStringLiteral("ARCHIVEID"));
-        episodes->Data->SetMaster(discs->Data.get(), QStringLiteral("DISCID"), QStringLiteral("DISCID"));
-        thumbs->Data->SetMaster(archive->Data.get(), QStringLiteral("ARCHIVEID"),
-                                QStringLiteral("ARCHIVEID"));
+        catalog::SetUpMovieDatasets({ *archive->Data, *discs->Data, *episodes->Data, *thumbs->Data });
         loans->Data->SetMaster(borrower->Data.get(), QStringLiteral("BORROWID"), QStringLiteral("BORROWID"));
         try {
             for (const char *name : { "ARCHIVE", "DISCS", "EPISODES", "THUMBNAILS" })
