@@ -1,9 +1,11 @@
 #include "catalog/CatalogGenerator.h"
 #include "catalog/CatalogSession.h"
 #include "catalog/FieldCatalogue.h"
+#include "catalog/Schema.h"
 #include "exchange/CsvExport.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/HtmlExport.h"
+#include "exchange/ImportCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,5 +72,37 @@ void BM_ExportHtml100k(benchmark::State &state)
         ExportHtml(source, out.filePath(QStringLiteral("movies.html")), options);
 }
 BENCHMARK(BM_ExportHtml100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reads the CSV of fields 1-20 for 100,000 movies, maps it by its titles and
+// adds every row to a new catalog (full-text index included).
+void BM_ImportCsv100k(benchmark::State &state)
+{
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("movies.csv"));
+    {
+        CatalogSession session;
+        session.open(exportCatalogPath(), false, true);
+        ExportSource source { session, AllMovieIds(session), {}, QLocale::c() };
+        CsvExportOptions options;
+        options.columnTitles = true;
+        options.fields = firstFields();
+        ExportCsv(source, csv, options);
+    }
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = out.filePath(QStringLiteral("import%1.ovk").arg(++run));
+        createCatalogFile(target);
+        CatalogSession session;
+        session.open(target);
+        state.ResumeTiming();
+        ImportTable table = ReadCsvTable(csv, QStringLiteral(";"));
+        MapByHeader(table);
+        const ImportOutcome outcome = ImportRows(session, table);
+        if (outcome.ids.size() != MovieCount)
+            state.SkipWithError("not every movie was imported");
+    }
+}
+BENCHMARK(BM_ImportCsv100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "catalog/CatalogSession.h"
 
+#include "catalog/AutoNumber.h"
 #include "catalog/CatalogError.h"
 #include "catalog/FieldIds.h"
 #include "settings/Translation.h"
@@ -113,6 +114,19 @@ void CatalogSession::forEachMovie(const QList<qint64> &ids,
     }
 }
 
+void CatalogSession::forEachMovieWithDiscs(const QList<qint64> &ids,
+                                           const std::function<bool(MovieDatasets &rows)> &visit)
+{
+    if (!isOpen())
+        return;
+    MovieBatchReader reader(m_mm.Connection(), ids);
+    while (reader.next()) {
+        MovieDatasets rows = reader.rows();
+        if (!visit(rows))
+            return;
+    }
+}
+
 qint64 CatalogSession::saveMovie(TMovie &movie, const MovieSaveParts &parts)
 {
     if (!m_writer)
@@ -139,6 +153,45 @@ qint64 CatalogSession::saveMovie(TMovie &movie, const MovieSaveParts &parts)
     else
         announceMoviesChanged({ saved });
     return saved;
+}
+
+QList<qint64> CatalogSession::addMovies(std::vector<TMovie> &movies,
+                                        const std::function<void(int done, int total)> &progress)
+{
+    if (!m_writer)
+        throw EDatabaseError(Tr("No catalog is open."));
+    const int readyBefore = AutoNumberState.ReadyNumber;
+    QList<qint64> ids;
+    ids.reserve(qsizetype(movies.size()));
+    const int total = int(movies.size());
+    try {
+        SqlTransaction tx(m_mm.Connection());
+        for (int i = 0; i < total; ++i) {
+            TMovie &movie = movies[size_t(i)];
+            movie.SetField(fArchiveID, QString());
+            m_writer->appendNew();
+            try {
+                SaveMovie(m_writer->datasets(), movie, MovieSaveParts::all());
+            } catch (const std::exception &e) {
+                throw EDatabaseError(
+                    Tr("Movie %1 cannot be written: %2").arg(i + 1).arg(QString::fromUtf8(e.what())));
+            }
+            ids << movie.Field(fArchiveID).toLongLong();
+            if (progress)
+                progress(i + 1, total);
+        }
+        tx.commit();
+    } catch (...) {
+        AutoNumberState.ReadyNumber = readyBefore;
+        m_writer->close();
+        for (TMovie &movie : movies)
+            movie.SetField(fArchiveID, QString());
+        throw;
+    }
+    m_writer->close();
+    m_mm.MarkSharedStale();
+    announceMoviesAdded(ids);
+    return ids;
 }
 
 int CatalogSession::deleteMovies(const QList<qint64> &ids, const DeleteOptions &options)

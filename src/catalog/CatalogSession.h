@@ -2,6 +2,7 @@
 
 #include "catalog/DataModule.h"
 #include "catalog/Movie.h"
+#include "catalog/MovieBatchReader.h"
 #include "catalog/MovieCursor.h"
 #include "catalog/MovieRec.h"
 #include "catalog/MovieStore.h"
@@ -51,12 +52,24 @@ public:
     // (ARCHIVE row, discs, episodes, screenshots); a movie that is gone is
     // skipped. `visit` returns false to stop.
     void forEachMovie(const QList<qint64> &ids, const std::function<bool(MovieDatasets &rows)> &visit);
+    // The same walk for many movies: reads them a few hundred at a time, each
+    // with its ARCHIVE row and its DISCS rows (in the order the cursors read
+    // them); the EPISODES and THUMBNAILS datasets stay closed and nothing can
+    // be written through the rows. For exports and reports over whole catalogs.
+    void forEachMovieWithDiscs(const QList<qint64> &ids,
+                               const std::function<bool(MovieDatasets &rows)> &visit);
 
     // Stores the movie: a new one when its ARCHIVEID field is empty or 0 (the
     // id is then set), else the movie with that id. Raises EDatabaseError
     // when it cannot be written (nothing of it is then stored, and nothing
     // announced); gives the movie's id.
     qint64 saveMovie(TMovie &movie, const MovieSaveParts &parts);
+    // Adds these movies (every one new, whatever its ARCHIVEID) in one
+    // transaction and announces them once; gives their ids in order. Raises
+    // EDatabaseError naming the movie (from 1) that could not be written, and
+    // then nothing is stored or announced. `progress` hears (done, total).
+    QList<qint64> addMovies(std::vector<TMovie> &movies,
+                            const std::function<void(int done, int total)> &progress = {});
     // Deletes the movies with their rows and files; gives how many were deleted.
     int deleteMovies(const QList<qint64> &ids, const DeleteOptions &options = {});
 

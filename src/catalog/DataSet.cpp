@@ -65,6 +65,22 @@ void TDataSet::SetSQL(const QString &sql)
     m_paramValues = QVariantList(m_paramNames.size());
 }
 
+void TDataSet::SetRows(const QList<ColumnInfo> &columns, std::vector<QVariantList> rows)
+{
+    Close();
+    m_table.clear();
+    m_sql.clear();
+    m_paramNames.clear();
+    m_paramValues.clear();
+    m_columns = columns;
+    m_rows = std::move(rows);
+    m_rowsLoaded = true;
+    m_state = State::Browse;
+    m_pos = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
 void TDataSet::SetParameter(const QString &name, const QVariant &value)
 {
     bool found = false;
@@ -241,6 +257,8 @@ void TDataSet::Refresh()
     if (!Active())
         return;
     checkBrowse("Refresh");
+    if (IsQuery() && m_sql.isEmpty())
+        return; // rows handed in by SetRows
     if (IsQuery()) {
         m_rows.clear();
         m_rowsLoaded = false;

@@ -66,6 +66,10 @@ public:
     void SetTableName(const QString &table);
     const QString &TableName() const { return m_table; }
     void SetSQL(const QString &sql);
+    // Holds these rows (stored values, in `columns` order) as a read-only
+    // result already read, standing on the first; Refresh keeps them. For
+    // readers that fetch many movies' rows at once.
+    void SetRows(const QList<ColumnInfo> &columns, std::vector<QVariantList> rows);
     const QString &SQL() const { return m_sql; }
     bool IsQuery() const { return m_table.isEmpty(); }
     // Query parameters, by name (every occurrence) or by position.

@@ -65,7 +65,19 @@ QString formatShortDate(const QDate &date)
 QDate parseShortDate(const QString &text)
 {
     const QString t = text.trimmed();
-    QDate d = QLocale::system().toDate(t, userShortDateFormat());
+    const QString format = userShortDateFormat();
+    QDate d = QLocale::system().toDate(t, format);
+    if (d.isValid() && format.count(u'y') == 2) {
+        // A two-digit year is taken in the century nearest today (the locale
+        // would read "25" as 1925).
+        const int now = QDate::currentDate().year();
+        int year = now - now % 100 + d.year() % 100;
+        if (year > now + 50)
+            year -= 100;
+        else if (year <= now - 50)
+            year += 100;
+        d = QDate(year, d.month(), d.day());
+    }
     if (!d.isValid())
         d = QDate::fromString(t.left(10), Qt::ISODate);
     return d;

@@ -9,6 +9,7 @@
 #include "catalog/SqlDialect.h"
 #include "catalog/jet/JetConverter.h"
 #include "exchange/ExportCommand.h"
+#include "exchange/ImportCommand.h"
 #include "media/DriveScan.h"
 #include "scripts/ScriptCommand.h"
 #include "settings/AppInfo.h"
@@ -42,8 +43,10 @@ QString usage()
         "                           --write is given, and a statement that writes needs it\n"
         "  search FILE WORDS...     print the movies that hold every word (titles, people, plots)\n"
         "  scan FOLDER              print the movies a drive scan proposes, each with its files\n"
-        "  export CATALOG OUT --format csv|html|sql [--template T] [--ids 1,2,3] [--fields 1,2,...]\n"
+        "  export CATALOG OUT --format csv|html|sql|xlsx [--template T] [--ids 1,2,3] [--fields 1,2,...]\n"
         "                           write movies of a catalog to a file\n"
+        "  import CATALOG FILE [--format csv|xlsx|xls] [--delimiter C]\n"
+        "                           add the rows of a file as new movies, all or nothing\n"
         "  script SCRIPT --title TEXT [--catalog FILE --movie ID] [--pick N] [--check]\n"
         "                           run an information script without a window and print\n"
         "                           every field it sets\n");
@@ -285,6 +288,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     // The script and export commands read their own options.
     if (args[0] == QLatin1String("export"))
         return exchange::runExportCommand(args.mid(1), out, err);
+    if (args[0] == QLatin1String("import"))
+        return exchange::runImportCommand(args.mid(1), out, err);
     if (args[0] == QLatin1String("script"))
         return scripts::RunScriptCommand(args.mid(1), InitAppFolder(), out, err);
     const auto it = commands.find(args[0]);

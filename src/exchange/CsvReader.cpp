@@ -38,9 +38,12 @@ QString DecodeCsvText(const QByteArray &bytes)
     return utf8.hasError() ? fromCp1252(data) : text;
 }
 
-QList<QStringList> ParseCsv(const QString &text, const QString &delimiter)
+QList<QStringList> ParseCsv(const QString &text, const QString &delimiter, QList<int> *lines)
 {
     QList<QStringList> rows;
+    int line = 1, rowLine = 1;
+    if (lines)
+        lines->clear();
     QStringList row;
     QString cell;
     const qsizetype n = text.size();
@@ -56,6 +59,9 @@ QList<QStringList> ParseCsv(const QString &text, const QString &delimiter)
         cell.clear();
         rows << row;
         row.clear();
+        if (lines)
+            *lines << rowLine;
+        rowLine = ++line;
         return at + (text.at(at) == u'\r' ? 2 : 1);
     };
     bool cellStart = true;
@@ -77,6 +83,8 @@ QList<QStringList> ParseCsv(const QString &text, const QString &delimiter)
                 }
                 if (!closed && atLineEnd(i))
                     break;
+                if (c == u'\n')
+                    ++line;
                 cell += c;
                 ++i;
             }
@@ -100,6 +108,8 @@ QList<QStringList> ParseCsv(const QString &text, const QString &delimiter)
     if (!cellStart || !row.isEmpty() || !cell.isEmpty()) {
         row << cell;
         rows << row;
+        if (lines)
+            *lines << rowLine;
     }
     return rows;
 }

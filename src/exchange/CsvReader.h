@@ -18,8 +18,9 @@ QString DecodeCsvText(const QByteArray &bytes);
 // is text. A quote that is never closed quotes to the end of its line only.
 // Lines end with LF or CR LF; the line break after the last line gives no
 // row. The delimiter may be longer than one character; an empty one gives
-// one cell per line.
-QList<QStringList> ParseCsv(const QString &text, const QString &delimiter);
+// one cell per line. `lines`, when given, gets the line each row starts on
+// (from 1).
+QList<QStringList> ParseCsv(const QString &text, const QString &delimiter, QList<int> *lines = nullptr);
 
 // A cell as stored: the apostrophe the export puts before text that looks
 // like a formula (= + - @) is removed again.

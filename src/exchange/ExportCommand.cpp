@@ -7,6 +7,7 @@
 #include "exchange/CsvExport.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/SqlExport.h"
+#include "exchange/XlsxExport.h"
 #include "settings/AppInfo.h"
 #include "settings/Translation.h"
 
@@ -65,8 +66,9 @@ Request parseArgs(const QStringList &args)
             throw EExportError(Tr("Unknown option: %1").arg(a));
     }
     if (positional.size() != 2 || r.format.isEmpty())
-        throw EExportError(Tr("Usage: export CATALOG OUT --format csv|html|sql [--template T] [--ids 1,2,3] "
-                              "[--fields 1,2,...]"));
+        throw EExportError(
+            Tr("Usage: export CATALOG OUT --format csv|html|sql|xlsx [--template T] [--ids 1,2,3] "
+               "[--fields 1,2,...]"));
     r.catalog = positional[0];
     r.output = positional[1];
     return r;
@@ -98,7 +100,7 @@ int runExportCommand(const QStringList &args, QTextStream &out, QTextStream &err
 {
     try {
         const Request r = parseArgs(args);
-        if (r.format != u"csv" && r.format != u"sql" && r.format != u"html")
+        if (r.format != u"csv" && r.format != u"sql" && r.format != u"html" && r.format != u"xlsx")
             throw EExportError(Tr("The export format %1 is not available.").arg(r.format));
         if (r.format == u"html" && r.templatePath.isEmpty())
             throw EExportError(Tr("An HTML export needs a template (--template)."));
@@ -120,6 +122,10 @@ int runExportCommand(const QStringList &args, QTextStream &out, QTextStream &err
             SqlExportOptions options;
             options.fields = fields;
             result = ExportSql(source, r.output, options);
+        } else if (r.format == u"xlsx") {
+            XlsxExportOptions options;
+            options.fields = fields;
+            result = ExportXlsx(source, r.output, options);
         } else {
             HtmlExportOptions options;
             options.templateText = LoadExportTemplate(r.templatePath);
@@ -131,6 +137,8 @@ int runExportCommand(const QStringList &args, QTextStream &out, QTextStream &err
             return 1;
         }
         out << Tr("%1 movies exported to %2").arg(result.movies).arg(r.output) << '\n';
+        if (result.cutCells > 0)
+            out << Tr("%1 texts were longer than a cell holds and were cut.").arg(result.cutCells) << '\n';
         out.flush();
         return 0;
     } catch (const EExportError &e) {

@@ -19,7 +19,7 @@ QList<qint64> AllMovieIds(catalog::CatalogSession &session);
 QList<qint64> ParseIdList(const QString &text);
 QList<int> ParseFieldList(const QString &text);
 
-// The command line's "export CATALOG OUT --format csv|html|sql [--template T]
+// The command line's "export CATALOG OUT --format csv|html|sql|xlsx [--template T]
 // [--ids 1,2,3] [--fields 1,2,...]": the movies in the order given (all by
 // id without --ids), all exchange fields without --fields; CSV with column
 // titles, numbers and dates in the C locale. Prints the number of movies

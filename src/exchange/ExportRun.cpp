@@ -72,7 +72,7 @@ bool WalkMovies(ExportSource &source,
     int done = 0, count = 0;
     bool cancelled = source.progress && !source.progress(0, total);
     if (!cancelled) {
-        source.session.forEachMovie(source.ids, [&](catalog::MovieDatasets &rows) {
+        source.session.forEachMovieWithDiscs(source.ids, [&](catalog::MovieDatasets &rows) {
             catalog::TMovieSQL sql(source.session.dataModule(), rows);
             sql.SetLocale(source.locale);
             visit(sql, rows);

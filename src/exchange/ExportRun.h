@@ -43,6 +43,7 @@ struct ExportResult
 {
     ExportStatus status = ExportStatus::Written;
     int movies = 0; // movies written (ids of movies that are gone are skipped)
+    int cutCells = 0; // texts longer than a workbook cell holds, written cut
 };
 
 // What every exporter is given: the movies in the order to write them, and

@@ -55,7 +55,7 @@ TEST(ExportCommandTest, FormatsDefaultsAndFailures)
           { catalogPath, out, QStringLiteral("--format"), QStringLiteral("html") },
           1,
           {} },
-        { "xlsx not yet", { catalogPath, out, QStringLiteral("--format"), QStringLiteral("xlsx") }, 1, {} },
+        { "unknown format", { catalogPath, out, QStringLiteral("--format"), QStringLiteral("xls") }, 1, {} },
         { "bad id",
           { catalogPath, out, QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--ids"),
             QStringLiteral("1,x") },

@@ -1,0 +1,113 @@
+#include "exchange/ImportCommand.h"
+
+#include "catalog/CatalogError.h"
+#include "catalog/CatalogSession.h"
+#include "exchange/CsvReader.h"
+#include "exchange/ExportRun.h"
+#include "exchange/SheetReader.h"
+#include "settings/Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace exchange {
+
+ImportTable ReadCsvTable(const QString &path, const QString &delimiter)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EExportError(
+            Tr("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EExportError(
+            Tr("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    ImportTable table;
+    QList<int> lines;
+    const QList<QStringList> rows = ParseCsv(DecodeCsvText(bytes), delimiter, &lines);
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells = rows[i];
+        for (QString &cell : cells)
+            cell = UnguardCsvValue(cell); // the export's formula guard
+        table.append(cells, lines[i]);
+    }
+    return table;
+}
+
+namespace {
+
+struct Request
+{
+    QString catalog, file, format, delimiter = QStringLiteral(";");
+};
+
+Request parseArgs(const QStringList &args)
+{
+    Request r;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!a.startsWith(QStringLiteral("--"))) {
+            positional << a;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw EExportError(Tr("The option %1 needs a value.").arg(a));
+        const QString value = args[++i];
+        if (a == u"--format")
+            r.format = value.toLower();
+        else if (a == u"--delimiter")
+            r.delimiter = value;
+        else
+            throw EExportError(Tr("Unknown option: %1").arg(a));
+    }
+    if (positional.size() != 2)
+        throw EExportError(Tr("Usage: import CATALOG FILE [--format csv|xlsx|xls] [--delimiter C]"));
+    r.catalog = positional[0];
+    r.file = positional[1];
+    if (r.format.isEmpty())
+        r.format = QFileInfo(r.file).suffix().toLower() == u"txt" ? QStringLiteral("csv")
+                                                                  : QFileInfo(r.file).suffix().toLower();
+    return r;
+}
+
+ImportTable readTable(const Request &r)
+{
+    if (r.format == u"csv")
+        return ReadCsvTable(r.file, r.delimiter);
+    if (r.format == u"xlsx")
+        return ReadXlsxTable(r.file);
+    if (r.format == u"xls")
+        return ReadXlsTable(r.file);
+    throw EExportError(Tr("Unknown import format: %1").arg(r.format));
+}
+
+} // namespace
+
+int runImportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const Request r = parseArgs(args);
+        ImportTable table = readTable(r);
+        MapByHeader(table);
+        catalog::CatalogSession session;
+        session.open(r.catalog);
+        const ImportOutcome outcome = ImportRows(session, table);
+        if (!outcome.problems.isEmpty()) {
+            err << ImportProblemText(outcome.problems.first()) << '\n'
+                << Tr("Nothing was imported.") << Qt::endl;
+            return 1;
+        }
+        out << Tr("%1 movies imported.").arg(outcome.ids.size()) << Qt::endl;
+        return 0;
+    } catch (const EExportError &e) {
+        err << e.message() << Qt::endl;
+    } catch (const catalog::EDatabaseError &e) {
+        err << e.message() << Qt::endl;
+    }
+    return 1;
+}
+
+} // namespace exchange
