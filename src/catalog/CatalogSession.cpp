@@ -162,33 +162,16 @@ QList<qint64> CatalogSession::addMovies(std::vector<TMovie> &movies,
         throw EDatabaseError(Tr("No catalog is open."));
     const int readyBefore = AutoNumberState.ReadyNumber;
     QList<qint64> ids;
-    ids.reserve(qsizetype(movies.size()));
-    const int total = int(movies.size());
     try {
         SqlTransaction tx(m_mm.Connection());
-        for (int i = 0; i < total; ++i) {
-            TMovie &movie = movies[size_t(i)];
-            movie.SetField(fArchiveID, QString());
-            m_writer->appendNew();
-            try {
-                SaveMovie(m_writer->datasets(), movie, MovieSaveParts::all());
-            } catch (const std::exception &e) {
-                throw EDatabaseError(
-                    Tr("Movie %1 cannot be written: %2").arg(i + 1).arg(QString::fromUtf8(e.what())));
-            }
-            ids << movie.Field(fArchiveID).toLongLong();
-            if (progress)
-                progress(i + 1, total);
-        }
+        ids = InsertNewMovies(m_mm.Connection(), movies, progress);
         tx.commit();
     } catch (...) {
         AutoNumberState.ReadyNumber = readyBefore;
-        m_writer->close();
         for (TMovie &movie : movies)
             movie.SetField(fArchiveID, QString());
         throw;
     }
-    m_writer->close();
     m_mm.MarkSharedStale();
     announceMoviesAdded(ids);
     return ids;

@@ -36,6 +36,14 @@ void SaveMovie(const MovieDatasets &rows, TMovie &movie, const MovieSaveParts &p
 // The same on the data module's shared datasets.
 void SaveMovie(TMM &mm, TMovie &movie, const MovieSaveParts &parts);
 
+// Adds these movies as new ones (whatever their ARCHIVEID), each with its
+// discs, episodes and thumbnail rows, the same rows SaveMovie writes for a new
+// movie; run it inside a transaction. The ids are stored back into the movies
+// and given in order. EDatabaseError naming the movie (from 1) that could not
+// be written. `progress` hears (done, total).
+QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
+                              const std::function<void(int done, int total)> &progress = {});
+
 // Rewrites the movie's DISCS and EPISODES rows (new keys every time).
 void SaveMovieDiscs(const MovieDatasets &rows, TMovie &movie);
 void SaveMovieDiscs(TMM &mm, TMovie &movie);

@@ -196,3 +196,74 @@ TEST(CatalogSessionTest, OpenAndCloseAreAnnounced)
     session.close();
     EXPECT_EQ(heard.take(), (QStringList { QStringLiteral("opened"), QStringLiteral("closed") }));
 }
+
+TEST(CatalogSessionTest, AddedMoviesReadBackAsSavedOnes)
+{
+    SessionCatalog c;
+    // One movie with a value in every field, discs with episodes, screenshots.
+    const auto filled = [] {
+        TMovie m;
+        for (int id = 1; id <= LastMovieFieldId; ++id)
+            if (id != fRating && id != fPersonel_Rating)
+                m.SetField(id, QStringLiteral("Text %1").arg(id));
+        for (int id : { fYear, fVotes, fRunning_Time })
+            m.SetField(id, QStringLiteral("1999"));
+        for (int id : { fRating, fPersonel_Rating })
+            m.SetField(id, QStringLiteral("7,5"));
+        for (int id : { fUser1_Seen, fUser2_Seen, fUser3_Seen, fUser4_Seen, fUser5_Seen })
+            m.SetField(id, QStringLiteral("True"));
+        for (int id : { fRelease_Date, fEntry_Date, fModified_Date })
+            m.SetField(id, QStringLiteral("2001-02-03"));
+        for (int d = 0; d < 2; ++d) {
+            TDisc *disc = m.AddDisc();
+            disc->DISCNAME = QStringLiteral("Disc %1").arg(d);
+            disc->VIDEO_FILESIZE = 700 + d;
+            disc->AUDIO_CHANNELS = QStringLiteral("2");
+            disc->AddEpisode()->TITLE = QStringLiteral("Episode of %1").arg(d);
+        }
+        m.AddThumb()->PATH = QStringLiteral("/elsewhere/shot.jpg");
+        return m;
+    };
+    TMovie saved = filled();
+    const qint64 one = c.session.saveMovie(saved, MovieSaveParts::all());
+    std::vector<TMovie> batch;
+    batch.push_back(filled());
+    batch.push_back(filled());
+    c.heard.take();
+    const QList<qint64> ids = c.session.addMovies(batch);
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(c.heard.take(), QStringList { QStringLiteral("added:") + n(ids[0]) + u',' + n(ids[1]) });
+
+    TMovie a, b;
+    ASSERT_TRUE(c.session.loadMovie(one, a));
+    ASSERT_TRUE(c.session.loadMovie(ids[1], b));
+    for (int id = 1; id <= LastMovieFieldId; ++id)
+        EXPECT_EQ(a.Field(id), b.Field(id)) << "field " << id;
+    ASSERT_EQ(b.DiscCount(), 2);
+    EXPECT_EQ(b.Disc(1)->DISCNAME, a.Disc(1)->DISCNAME);
+    EXPECT_EQ(b.Disc(1)->VIDEO_FILESIZE, 701);
+    ASSERT_EQ(b.Disc(1)->EpisodeCount(), 1);
+    EXPECT_EQ(b.Disc(1)->Episode(0)->TITLE, QStringLiteral("Episode of 1"));
+    ASSERT_EQ(b.ThumbCount(), 1);
+    EXPECT_EQ(b.Thumb(0)->PATH, a.Thumb(0)->PATH);
+}
+
+TEST(CatalogSessionTest, AddingMoviesIsAllOrNothing)
+{
+    SessionCatalog c;
+    std::vector<TMovie> batch(3);
+    batch[0].SetField(fOriginal_Title, QStringLiteral("Good"));
+    batch[2].SetField(fUser1_Seen, QStringLiteral("perhaps")); // no yes/no value
+    try {
+        c.session.addMovies(batch);
+        ADD_FAILURE() << "stored a movie that cannot be";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Movie 3"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(c.heard.take().isEmpty());
+    EXPECT_TRUE(batch[0].Field(fArchiveID).isEmpty());
+    SqlStatement st =
+        c.session.dataModule().Connection().prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), 0);
+}
