@@ -6,7 +6,9 @@
 #include "exchange/ExportCommand.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/ImportCommand.h"
+#include "exchange/XlsxExport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -73,6 +75,19 @@ void BM_ExportHtml100k(benchmark::State &state)
 }
 BENCHMARK(BM_ExportHtml100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_ExportXlsx100k(benchmark::State &state)
+{
+    CatalogSession session;
+    session.open(exportCatalogPath(), false, true);
+    ExportSource source { session, AllMovieIds(session), {}, QLocale::c() };
+    XlsxExportOptions options;
+    options.fields = firstFields();
+    QTemporaryDir out;
+    for (auto _ : state)
+        ExportXlsx(source, out.filePath(QStringLiteral("movies.xlsx")), options);
+}
+BENCHMARK(BM_ExportXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Reads the CSV of fields 1-20 for 100,000 movies, maps it by its titles and
 // adds every row to a new catalog (full-text index included).
 void BM_ImportCsv100k(benchmark::State &state)
@@ -96,10 +111,18 @@ void BM_ImportCsv100k(benchmark::State &state)
         CatalogSession session;
         session.open(target);
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         ImportTable table = ReadCsvTable(csv, QStringLiteral(";"));
         MapByHeader(table);
-        const ImportOutcome outcome = ImportRows(session, table);
-        if (outcome.ids.size() != MovieCount)
+        state.counters["read_ms"] = double(clock.restart());
+        QList<ImportProblem> problems;
+        std::vector<TMovie> movies = ConvertImportRows(
+            table, session.dataModule().Connection().columns(QStringLiteral("ARCHIVE")), &problems);
+        state.counters["convert_ms"] = double(clock.restart());
+        const QList<qint64> ids = session.addMovies(movies);
+        state.counters["write_ms"] = double(clock.restart());
+        if (ids.size() != MovieCount || !problems.isEmpty())
             state.SkipWithError("not every movie was imported");
     }
 }

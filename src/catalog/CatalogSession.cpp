@@ -3,6 +3,7 @@
 #include "catalog/AutoNumber.h"
 #include "catalog/CatalogError.h"
 #include "catalog/FieldIds.h"
+#include "catalog/FullText.h"
 #include "settings/Translation.h"
 
 #include <QSet>
@@ -164,7 +165,12 @@ QList<qint64> CatalogSession::addMovies(std::vector<TMovie> &movies,
     QList<qint64> ids;
     try {
         SqlTransaction tx(m_mm.Connection());
+        FullTextBulkAdd index(m_mm.Connection());
         ids = InsertNewMovies(m_mm.Connection(), movies, progress);
+        if (!ids.isEmpty())
+            index.finish(ids.first(), ids.last());
+        else
+            index.finish(0, 0);
         tx.commit();
     } catch (...) {
         AutoNumberState.ReadyNumber = readyBefore;

@@ -122,6 +122,29 @@ void ensureFullTextIndex(SqlConnection &db, const std::function<void(const QStri
     tx.commit();
 }
 
+FullTextBulkAdd::FullTextBulkAdd(SqlConnection &db)
+    : m_db(db)
+    , m_active(db.inTransaction() && hasFullTextIndex(db))
+{
+    if (m_active)
+        m_db.executeNative(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(triggerNames[0])));
+}
+
+void FullTextBulkAdd::finish(qint64 first, qint64 last)
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (first > 0 && last >= first) {
+        SqlStatement fill =
+            m_db.prepareNative(fillIndex(QString()) + QStringLiteral(" WHERE ARCHIVEID BETWEEN ? AND ?"));
+        fill.bind(0, first);
+        fill.bind(1, last);
+        fill.execute();
+    }
+    m_db.executeNative(triggerStatements().first());
+}
+
 QString fullTextQuery(const QString &words)
 {
     QStringList terms;

@@ -23,6 +23,26 @@ bool hasFullTextIndex(SqlConnection &db);
 // any open transaction.
 void ensureFullTextIndex(SqlConnection &db, const std::function<void(const QString &)> &progress = {});
 
+// Many movies added at once are indexed in one statement instead of row by
+// row (several times faster): inside the caller's transaction the insert
+// trigger is dropped, and finish() indexes the rows added and puts the
+// trigger back. A transaction that rolls back restores the trigger by
+// itself. Nothing happens on a catalog without the index.
+class FullTextBulkAdd
+{
+public:
+    explicit FullTextBulkAdd(SqlConnection &db);
+    FullTextBulkAdd(const FullTextBulkAdd &) = delete;
+    FullTextBulkAdd &operator=(const FullTextBulkAdd &) = delete;
+    // Indexes the movies with ids from `first` to `last` (all of them added
+    // since the constructor).
+    void finish(qint64 first, qint64 last);
+
+private:
+    SqlConnection &m_db;
+    bool m_active = false;
+};
+
 // The user's words as an FTS5 query: each word a quoted prefix term, a
 // "quoted phrase" a phrase, all joined by AND. Operators and punctuation are
 // plain words, never query syntax; words without a letter or digit are left

@@ -4,6 +4,7 @@
 
 #include "CatalogFixture.h"
 #include "catalog/CatalogError.h"
+#include "catalog/FullText.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,21 @@ TEST(CatalogSessionTest, AddingMoviesIsAllOrNothing)
         c.session.dataModule().Connection().prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.int64(0), 0);
+}
+
+TEST(CatalogSessionTest, AddedMoviesAreFoundByTheirWords)
+{
+    SessionCatalog c;
+    const qint64 before = c.add(QStringLiteral("Zeppelin Nights"));
+    std::vector<TMovie> batch(2);
+    batch[0].SetField(fOriginal_Title, QStringLiteral("Zeppelin Dawn"));
+    batch[1].SetField(fDirector, QStringLiteral("Quentin Zeppelin"));
+    const QList<qint64> ids = c.session.addMovies(batch);
+    SqlConnection &db = c.session.dataModule().Connection();
+    EXPECT_EQ(fullTextSearch(db, QStringLiteral("zeppelin")),
+              (std::vector<qint64> { before, ids[0], ids[1] }));
+    // The index still follows single saves afterwards.
+    EXPECT_TRUE(hasFullTextIndex(db));
+    const qint64 after = c.add(QStringLiteral("Zeppelin Again"));
+    EXPECT_EQ(fullTextSearch(db, QStringLiteral("zeppelin again")), std::vector<qint64> { after });
 }
