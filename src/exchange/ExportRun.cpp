@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 namespace exchange {
 
@@ -88,6 +89,28 @@ bool WalkMovies(ExportSource &source,
     if (written)
         *written = count;
     return !cancelled;
+}
+
+QList<qint64> OrderMovieIds(catalog::CatalogSession &session, const QList<qint64> &ids, int field,
+                            bool ascending)
+{
+    if (!catalog::SORT_FIELDS.contains(field) || !catalog::MOVIE_FIELDS.contains(field))
+        throw EExportError(Tr("The field %1 cannot sort movies.").arg(field));
+    const QSet<qint64> wanted(ids.begin(), ids.end());
+    // The column comes from the field catalogue, never from outside.
+    QString column = catalog::FieldColumn(field);
+    column.replace(u'"', QStringLiteral("\"\""));
+    catalog::SqlStatement st = session.dataModule().Connection().prepareNative(
+        QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY \"%1\" %2, ARCHIVEID")
+            .arg(column, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+    QList<qint64> ordered;
+    ordered.reserve(ids.size());
+    while (st.step()) {
+        const qint64 id = st.int64(0);
+        if (wanted.contains(id))
+            ordered << id;
+    }
+    return ordered;
 }
 
 void CheckExportFields(const QList<int> &fields)

@@ -84,6 +84,12 @@ bool WalkMovies(ExportSource &source,
                 const std::function<void(catalog::TMovieSQL &sql, catalog::MovieDatasets &rows)> &visit,
                 int *written = nullptr);
 
+// These movies in the order of a sort field (a field id of the sort list),
+// ascending or descending; ties keep the catalog's order. Ids without a
+// movie are left out. EExportError for a field that cannot sort.
+QList<qint64> OrderMovieIds(catalog::CatalogSession &session, const QList<qint64> &ids, int field,
+                            bool ascending);
+
 // EExportError unless every field can be exported.
 void CheckExportFields(const QList<int> &fields);
 

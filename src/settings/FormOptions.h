@@ -183,7 +183,9 @@ protected:
 #define ORVIK_CSV_KEYS(X)                                                                                    \
     X(TEXT, Delimiter, ";")                                                                                  \
     X(TEXT, ReplaceDelimiter, ",")                                                                           \
-    X(BOOL, ColumnTitles, false)
+    X(BOOL, ColumnTitles, false)                                                                             \
+    X(BOOL, QuoteValues, true)                                                                               \
+    X(BOOL, ProtectFormulas, true)
 
 class TSettingsCSV : public TSettingsBase
 {
