@@ -1,0 +1,32 @@
+#pragma once
+
+#include "exchange/report/ReportDocument.h"
+#include "exchange/report/ReportLayout.h"
+
+#include <QList>
+#include <QStringList>
+
+class QTextStream;
+
+namespace catalog {
+class CatalogSession;
+}
+
+namespace exchange::report {
+
+// Every movie of the open catalog in title order.
+QList<qint64> MovieIdsByTitle(catalog::CatalogSession &session);
+
+// The template laid out on the open catalog: the movies of `ids` in that
+// order for a "Movies" template, every loan for a "Loans" one.
+// EReportError for a template that cannot be laid out.
+ReportDocument BuildReport(catalog::CatalogSession &session, const ReportTemplate &report,
+                           const QList<qint64> &ids, const LayoutOptions &options = {});
+
+// The command line's "report CATALOG TEMPLATE OUT.pdf [--ids 1,2,3]": the
+// report as PDF, all movies in title order without --ids. Prints the pages
+// written; 1 with a message on `err` on any failure (an old file stays).
+// Needs a QGuiApplication (fonts); the offscreen platform serves.
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+
+} // namespace exchange::report
