@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogError.h"
 #include "catalog/CatalogSession.h"
+#include "catalog/FieldCatalogue.h"
 #include "catalog/SqliteDb.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/ExportRun.h"
@@ -11,6 +12,7 @@
 #include "settings/Translation.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QTextStream>
 
 namespace exchange::report {
@@ -23,6 +25,28 @@ QList<qint64> MovieIdsByTitle(catalog::CatalogSession &session)
     while (st.step())
         ids << st.int64(0);
     return ids;
+}
+
+QList<qint64> SortMovieIds(catalog::CatalogSession &session, const QList<qint64> &ids, int sortField,
+                           bool ascending)
+{
+    // The column comes from the field catalogue's fixed list, never from the user.
+    if (!catalog::SORT_FIELDS.contains(sortField) || !catalog::MOVIE_FIELDS.contains(sortField) ||
+        ids.size() < 2)
+        return ids;
+    const QSet<qint64> wanted(ids.begin(), ids.end());
+    const QString direction = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    catalog::SqlStatement st = session.dataModule().Connection().prepareNative(
+        QStringLiteral("SELECT ARCHIVEID FROM ARCHIVE ORDER BY \"") + catalog::FieldColumn(sortField) +
+        QStringLiteral("\"") + direction + QStringLiteral(", ARCHIVEID"));
+    QList<qint64> sorted;
+    sorted.reserve(ids.size());
+    while (st.step()) {
+        const qint64 id = st.int64(0);
+        if (wanted.contains(id))
+            sorted << id;
+    }
+    return sorted;
 }
 
 ReportDocument BuildReport(catalog::CatalogSession &session, const ReportTemplate &report,

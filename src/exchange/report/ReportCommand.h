@@ -16,6 +16,10 @@ namespace exchange::report {
 
 // Every movie of the open catalog in title order.
 QList<qint64> MovieIdsByTitle(catalog::CatalogSession &session);
+// The movies of `ids` ordered by one of the sort fields of the "Sort by"
+// choice (ties by id); ids of other fields keep their order.
+QList<qint64> SortMovieIds(catalog::CatalogSession &session, const QList<qint64> &ids, int sortField,
+                           bool ascending);
 
 // The template laid out on the open catalog: the movies of `ids` in that
 // order for a "Movies" template, every loan for a "Loans" one.
