@@ -211,7 +211,9 @@ WalkEnd TMultiUpdate::Run(TScriptInfo *script, const QList<qint64> &ids, const T
             break;
         if (movie.Outcome == MovieOutcome::Failed && settings.StopAtFirstFailure)
             return WalkEnd::Stopped;
-        requestFailures = movie.RequestFailed ? requestFailures + 1 : 0;
+        // A movie updated in spite of a failed request (a picture too large) breaks the run.
+        requestFailures =
+            movie.RequestFailed && movie.Outcome != MovieOutcome::Updated ? requestFailures + 1 : 0;
         if (settings.RequestFailuresToAsk > 0 && requestFailures >= settings.RequestFailuresToAsk &&
             i + 1 < ids.size()) {
             requestFailures = 0;

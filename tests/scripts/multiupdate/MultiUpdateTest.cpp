@@ -272,6 +272,16 @@ TEST_F(MultiUpdateTest, ThreeRequestFailuresInARowAsk)
     EXPECT_EQ(walk->Movies().size(), 3u);
 }
 
+TEST_F(MultiUpdateTest, CancelStopsAScriptThatNeverEnds)
+{
+    writeScript("(*\n[Infos]\n*)\nbegin\n  SetField(fGenre, 'x');\n  while True do ;\nend.\n");
+    QTimer::singleShot(300, walk.get(), [this] { walk->Cancel(); });
+    EXPECT_EQ(run(), WalkEnd::Cancelled);
+    ASSERT_EQ(walk->Movies().size(), 1u);
+    EXPECT_EQ(walk->Movies()[0].Outcome, MovieOutcome::Cancelled);
+    EXPECT_EQ(stored(ids[0], catalog::fGenre), "Old genre");
+}
+
 TEST_F(MultiUpdateTest, ScriptCompilesOnceAndACompileErrorRunsNothing)
 {
     writeScript("(*\n[Infos]\n*)\nbegin\n  SetField(fGenre, 'x')\n  oops;\nend.\n");

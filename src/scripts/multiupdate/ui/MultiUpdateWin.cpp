@@ -296,8 +296,8 @@ void TMultiUpdateWin::updateEnabled()
     lbFields->setEnabled(ready);
     Include->setEnabled(!running);
     cbScripts->setEnabled(!running);
-    rbTitle->setEnabled(!running);
-    rbWebsite->setEnabled(!running);
+    for (QWidget *w : std::initializer_list<QWidget *> { rbTitle, rbWebsite, cbShowResults, cbStopAtFailure })
+        w->setEnabled(!running);
     btnPause->setEnabled(running);
 }
 
@@ -322,10 +322,9 @@ void TMultiUpdateWin::Update()
     btnCancel->setText(Tr("Cancel"));
     disconnect(btnCancel, nullptr, this, nullptr);
     connect(btnCancel, &QPushButton::clicked, m_walk.get(), &TMultiUpdate::Cancel);
-    btnUpdate->setEnabled(false);
-    Include->setEnabled(false);
-    cbScripts->setEnabled(false);
-    lbFields->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *> { btnUpdate, Include, cbScripts, lbFields, rbTitle,
+                                                         rbWebsite, cbShowResults, cbStopAtFailure })
+        w->setEnabled(false);
     btnPause->setEnabled(true);
     // updateEnabled() reads Running(), which Run sets; the controls are set here first.
     const WalkEnd end = m_walk->Run(script, m_included, settings);

@@ -334,6 +334,15 @@ TEST_F(Top250WinTest, Screenshots)
     auto win = multiUpdate();
     win->Include->rbAll->click();
     win->show();
+    QObject::connect(&win->Walk(), &TMultiUpdate::movieDone, win.get(),
+                     [&](int index, const TMultiUpdateMovie &) {
+                         if (index != 2)
+                             return;
+                         win->Walk().Pause();
+                         settle(200);
+                         win->grab().save(folder + "/multi-update-running.png");
+                         win->Walk().Resume();
+                     });
     MessageBox::setNextAnswer(QMessageBox::Yes);
     win->Update();
     settle(200);
