@@ -146,7 +146,7 @@ void TMultiUpdateWin::buildUi()
     lbFields = new QListWidget(fieldsBox);
     lbFields->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int id : ModifiableFields()) {
-        auto *item = new QListWidgetItem(Tr(catalog::FieldCaption(id)), lbFields);
+        auto *item = new QListWidgetItem(catalog::FieldCaption(id), lbFields);
         item->setData(Qt::UserRole, id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
