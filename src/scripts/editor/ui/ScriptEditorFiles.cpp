@@ -39,8 +39,8 @@ bool TScriptEditorWidget::OpenFile(const QString &given)
         return false;
     QString path = given;
     if (path.isEmpty()) {
-        path =
-            FileDialog::OpenFileName(this, Tr("Open"), m_setup.ScriptsFolder, ScriptFileFilter(m_setup.Kind));
+        const QString start = m_setup.LastFolder.isEmpty() ? m_setup.ScriptsFolder : m_setup.LastFolder;
+        path = FileDialog::OpenFileName(this, Tr("Open"), start, ScriptFileFilter(m_setup.Kind));
         if (path.isEmpty())
             return false;
     }
@@ -49,6 +49,7 @@ bool TScriptEditorWidget::OpenFile(const QString &given)
         showError(m_files.Error());
         return false;
     }
+    m_setup.LastFolder = QFileInfo(path).absolutePath();
     m_loading = true;
     m_editor->setText(body);
     m_editor->setModified(false);
@@ -97,6 +98,7 @@ bool TScriptEditorWidget::SaveFileAs(const QString &given)
         return false;
     }
     m_editor->setModified(false);
+    m_setup.LastFolder = QFileInfo(path).absolutePath();
     // The entry belongs to the file as now written, so the next listing
     // need not read its header again.
     m_script->Date = scripts::ScriptTimeStamp(QFileInfo(path).lastModified());

@@ -54,6 +54,7 @@ struct TScriptEditorSetup
     std::function<bool(qint64 id, catalog::TMovie &movie)> LoadMovie;
     std::function<void(int index, int value)> MovieListAction;
     TWorkWin *Work = nullptr;
+    QString LastFolder; // where Open starts (Folders/LastScript); empty: the Scripts folder
     QString LanguageFilter; // LangFilterExcl
     int ListViewStyle = 3; // 3 detailed, else list
 };
@@ -109,6 +110,8 @@ public:
     void Finish();
     QString LanguageFilter() const;
     int ListViewStyle() const { return m_viewStyle; }
+    // The folder of the file opened or saved last (for Folders/LastScript).
+    const QString &LastFolder() const { return m_setup.LastFolder; }
 
     // Seams (defaults: the program's windows).
     std::function<bool(const QString &title, const QString &prompt, QString &value)> askText;

@@ -51,9 +51,8 @@ void TScriptEditorWin::closeEvent(QCloseEvent *event)
             TSettingsScriptEditorOptions &options = *m_settings->Forms().ScriptEditor;
             options.SetLangFilterExcl(m_editor->LanguageFilter());
             options.SetListViewStyle(m_editor->ListViewStyle());
-            if (!m_editor->Files().FileName().isEmpty())
-                m_settings->Folders().SetPath(FolderId::LastScript,
-                                              QFileInfo(m_editor->Files().FileName()).absolutePath());
+            if (!m_editor->LastFolder().isEmpty())
+                m_settings->Folders().SetPath(FolderId::LastScript, m_editor->LastFolder());
         }
     }
     event->accept();
@@ -70,6 +69,7 @@ TScriptEditorSetup ScriptEditorSetupFromSettings(TOrvikMcSettings &settings)
     setup.Proxy = ProxyFromSettings(*settings.Options().Connection);
     setup.LanguageFilter = settings.Forms().ScriptEditor->LangFilterExcl();
     setup.ListViewStyle = settings.Forms().ScriptEditor->ListViewStyle();
+    setup.LastFolder = settings.Folders().Path(FolderId::LastScript);
     return setup;
 }
 

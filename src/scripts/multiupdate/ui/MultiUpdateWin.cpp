@@ -356,7 +356,7 @@ void TMultiUpdateWin::Update()
         lnNotUpdated->show();
     }
     if (m_closeRequested)
-        QDialog::reject();
+        reject();
 }
 
 void TMultiUpdateWin::movieDone(int index, const TMultiUpdateMovie &movie)
