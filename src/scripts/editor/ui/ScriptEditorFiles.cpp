@@ -29,7 +29,6 @@ void TScriptEditorWidget::NewFile()
     m_session->ClearBreakpoints();
     m_session->ClearMessages();
     setScript(m_list->Add());
-    lstScripts->setCurrentItem(nullptr);
     updateState();
 }
 

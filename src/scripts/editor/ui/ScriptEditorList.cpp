@@ -172,6 +172,12 @@ void TScriptEditorWidget::fillList()
     setViewStyle(m_viewStyle);
     if (m_script)
         setScript(m_script);
+    if (!lstScripts->currentItem())
+        for (int k = 0; k < lstScripts->topLevelItemCount(); ++k)
+            if (!lstScripts->topLevelItem(k)->isHidden()) {
+                lstScripts->setCurrentItem(lstScripts->topLevelItem(k));
+                break;
+            }
     showInfo(selectedScript());
 }
 

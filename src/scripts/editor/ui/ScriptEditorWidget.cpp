@@ -92,16 +92,34 @@ TScriptEditorWidget::TScriptEditorWidget(const TScriptEditorSetup &setup, QWidge
     m_editor = new TScriptTextEdit(this);
     buildActions();
     toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Every command sits in a menu of the toolbar; the common ones also as buttons.
+    auto menuButton = [this](const QString &text, std::initializer_list<QAction *> actions) {
+        auto *menu = new QMenu(text, this);
+        for (QAction *a : actions)
+            a ? void(menu->addAction(a)) : void(menu->addSeparator());
+        auto *button = new QToolButton(toolBar);
+        button->setText(text);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        toolBar->addWidget(button);
+    };
     toolBar->addAction(actPageScripts);
     toolBar->addAction(actPageEditor);
     toolBar->addSeparator();
-    for (QAction *a : { actNew, actOpen, actSave, actSaveAs, actProperties })
+    menuButton(Tr("&File"),
+               { actNew, actOpen, actSave, actSaveAs, nullptr, actDelete, nullptr, actProperties });
+    menuButton(Tr("&Search"), { actFind, actFindNext, actReplace, nullptr, actGoTo });
+    menuButton(Tr("&Debug"),
+               { actRun, actStop, nullptr, actBreakpoint, actClearBreakpoints, nullptr, actTraceInto,
+                 actStepOver, actRunToCursor, nullptr, actEvaluate, actWatch });
+    menuButton(Tr("&Help"), { actHelp });
+    toolBar->addSeparator();
+    for (QAction *a : { actNew, actOpen, actSave, actProperties })
         toolBar->addAction(a);
     toolBar->addSeparator();
     for (QAction *a : { actRun, actStop, actBreakpoint, actTraceInto, actStepOver, actRunToCursor })
         toolBar->addAction(a);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     pages = new QStackedWidget(this);
     auto *scriptsPage = new QWidget(pages);

@@ -97,6 +97,9 @@ TScriptPropertiesWin::TScriptPropertiesWin(QWidget *parent, scripts::TScriptInfo
         grdProperties->setCellWidget(row, 1, cell);
     }
     grdProperties->resizeColumnToContents(0);
+    // All ten rows show without scrolling.
+    grdProperties->setMinimumHeight(grdProperties->verticalHeader()->defaultSectionSize() * kPropertyRows +
+                                    grdProperties->horizontalHeader()->sizeHint().height() + 6);
 
     auto *grpOptions = new QGroupBox(Tr("Options"), this);
     lstOptions = new QListWidget(grpOptions);
@@ -139,7 +142,7 @@ TScriptPropertiesWin::TScriptPropertiesWin(QWidget *parent, scripts::TScriptInfo
     layout->addWidget(grdProperties, 3);
     layout->addLayout(lower, 2);
     layout->addLayout(buttons);
-    resize(560, 560);
+    resize(560, 640);
 
     connect(btnAdd, &QPushButton::clicked, this, &TScriptPropertiesWin::AddOptionAsked);
     connect(btnDelete, &QPushButton::clicked, this, &TScriptPropertiesWin::DeleteSelectedOption);
