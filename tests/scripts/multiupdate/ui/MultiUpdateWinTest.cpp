@@ -321,6 +321,20 @@ TEST_F(Top250WinTest, UpdateReadsTheChartOrSaysWhyNot)
     EXPECT_EQ(win->LW->topLevelItemCount(), 6);
 }
 
+TEST_F(Top250WinTest, ClosingStopsTheReading)
+{
+    QByteArray list;
+    for (int i = 1; i <= 300; ++i)
+        list += QByteArray::number(i) + "\t8.0\tFilm " + QByteArray::number(i) + "\t100\t\n";
+    writeList(list);
+    auto win = top250();
+    win->show();
+    QTimer::singleShot(0, win.get(), [&] { win->close(); });
+    win->ReadList();
+    EXPECT_LT(win->LW->topLevelItemCount(), 300);
+    EXPECT_FALSE(win->isVisible());
+}
+
 // Screenshots for the documentation, written only when ORVIK_SCREENSHOT_DIR names a folder.
 TEST_F(Top250WinTest, Screenshots)
 {
