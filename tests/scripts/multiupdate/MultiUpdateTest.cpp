@@ -2,9 +2,11 @@
 // server standing in for the web site.
 #include "MultiUpdateFixture.h"
 #include "catalog/FieldIds.h"
+#include "scripts/multiupdate/MultiUpdateCommand.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTextStream>
 #include <QTimer>
 
 using namespace scripts;
@@ -327,6 +329,43 @@ TEST_F(MultiUpdateTest, AllChangesReachTheListAsOneAnnouncement)
     EXPECT_EQ(run(), WalkEnd::Completed);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0], (QList<qint64> { ids[0], ids[4], ids[5] }));
+}
+
+// The command line runs the same walk without a window.
+TEST_F(MultiUpdateTest, CommandLineWalksTheCatalog)
+{
+    standardPages();
+    QString text = QString::fromLatin1(kWalkScript);
+    text.replace("http://movies.test/", server.url("/").toString());
+    dir.write("Scripts/Cli.rops", text.toUtf8());
+    const auto cli = [&](const QStringList &args, QString *output = nullptr) {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const int code = RunMultiUpdateCommand(args, dir.path(), out, err);
+        if (output)
+            *output = outText;
+        return code;
+    };
+    QString output;
+    EXPECT_EQ(cli({ catalogPath, "Cli.rops", "--ids", QString("%1,%2,%3").arg(ids[0]).arg(ids[1]).arg(ids[2]),
+                    "--exclude", "Genre|Rating" },
+                  &output),
+              0);
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << output.toStdString();
+    EXPECT_EQ(lines[0], QString("%1\tupdated\tAlpha\t").arg(ids[0]));
+    EXPECT_TRUE(lines[1].startsWith(QString("%1\tnot-updated\tBeta\t").arg(ids[1])));
+    EXPECT_TRUE(lines[2].startsWith(QString("%1\tfailed\tGamma\t").arg(ids[2])));
+    EXPECT_EQ(lines[3], "Updated 1 / 3");
+    EXPECT_EQ(stored(ids[0], catalog::fDirector), "Director A");
+    EXPECT_EQ(stored(ids[0], catalog::fGenre), "Old genre"); // excluded
+    EXPECT_EQ(requests.first(), "/2/Alpha");
+
+    EXPECT_EQ(cli({ catalogPath, "Cli.rops", "--stop-at-failure", "--by-title" }), 1);
+    EXPECT_EQ(requests.last(), "/0/Gamma");
+    EXPECT_EQ(cli({ catalogPath }), 2);
+    EXPECT_EQ(cli({ catalogPath, "Cli.rops", "--ids", "x" }), 2);
+    EXPECT_EQ(cli({ dir.file("none.ovk"), "Cli.rops" }), 1);
 }
 
 } // namespace
