@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -150,8 +151,12 @@ void WriteReportPdf(const ReportDocument &doc, const QString &path,
         writer.setResolution(kPdfDpi);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Orvik Movie Catalog"));
-        writer.setPageSize(QPageSize(doc.paper, QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        // A landscape paper is the portrait size turned.
+        const bool landscape = doc.paper.width() > doc.paper.height();
+        writer.setPageLayout(
+            QPageLayout(QPageSize(landscape ? doc.paper.transposed() : doc.paper, QPageSize::Millimeter),
+                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                        QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer))
             throw EReportError(Tr("The file %1 cannot be written: %2").arg(shown, file.errorString()));

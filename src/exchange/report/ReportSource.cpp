@@ -63,6 +63,36 @@ QString stateText(const loans::Loan &loan, const QDate &today)
 
 } // namespace
 
+QList<int> MovieVariableFields()
+{
+    QList<int> ids;
+    for (int id = 1; id <= 63; ++id) {
+        if (id <= 44 || (id >= 47 && id <= 60) || id == 63)
+            ids << id;
+    }
+    return ids;
+}
+
+QString MovieVariableName(int id)
+{
+    const QString placeholder = catalog::FieldPlaceholder(id).toLower();
+    QString name;
+    name.reserve(placeholder.size());
+    for (qsizetype i = 0; i < placeholder.size(); ++i) {
+        const bool upper = i == 0 || placeholder[i - 1] == u'$' || placeholder[i - 1] == u'_';
+        name += upper ? placeholder[i].toUpper() : placeholder[i];
+    }
+    return name;
+}
+
+QString MovieLabelName(int id)
+{
+    QString name = MovieVariableName(id);
+    if (name.startsWith(u'$'))
+        name.remove(0, 1);
+    return QStringLiteral("Lb_") + name;
+}
+
 MovieReportSource::MovieReportSource(catalog::CatalogSession &session, QList<qint64> ids, QLocale locale)
     : m_session(session)
     , m_ids(std::move(ids))

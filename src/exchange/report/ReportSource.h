@@ -58,6 +58,13 @@ private:
     QLocale m_locale;
 };
 
+// The variables the designer offers for movies: the field ids 1-44, 47-60
+// and 63; their names as "Movie Fields" ("$ORIGINAL_TITLE" -> "$Original_Title")
+// and as "Movie Field Labels" ("Lb_Original_Title").
+QList<int> MovieVariableFields();
+QString MovieVariableName(int id);
+QString MovieLabelName(int id);
+
 // "Loans": every loan with its borrower, by borrower name and lent date.
 // Names: Borrower, Email, Phone, Movie, MediaLabel, LentDate, ReturnDate,
 // State ("Lent", "Overdue" or "Returned", translated), MovieId; "LB_" and one

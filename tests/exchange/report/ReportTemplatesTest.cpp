@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "catalog/FieldCatalogue.h"
 #include "catalog/FieldIds.h"
 #include "loans/Today.h"
 
@@ -131,6 +132,23 @@ TEST(ReportValues, PlaceholderAndLabelNamesInAnyCase)
         EXPECT_EQ(r.kind, c.kind) << c.name;
         EXPECT_EQ(r.column, c.column) << c.name;
         EXPECT_EQ(r.constant, QLatin1String(c.constant)) << c.name;
+    }
+}
+
+TEST(ReportValues, DesignerVariablesNamedFromThePlaceholders)
+{
+    const QList<int> ids = MovieVariableFields();
+    EXPECT_EQ(ids.size(), 44 + 14 + 1);
+    EXPECT_FALSE(ids.contains(45));
+    EXPECT_FALSE(ids.contains(61));
+    EXPECT_EQ(MovieVariableName(catalog::fOriginal_Title), QStringLiteral("$Original_Title"));
+    EXPECT_EQ(MovieLabelName(catalog::fOriginal_Title), QStringLiteral("Lb_Original_Title"));
+    EXPECT_EQ(MovieVariableName(catalog::fCdCount), QStringLiteral("$Cdcount"));
+    SampleCatalog sample;
+    MovieReportSource source(sample.session, {});
+    for (int id : ids) {
+        EXPECT_EQ(source.resolve(MovieVariableName(id)).column, id) << id;
+        EXPECT_EQ(source.resolve(MovieLabelName(id)).constant, catalog::FieldCaption(id)) << id;
     }
 }
 
