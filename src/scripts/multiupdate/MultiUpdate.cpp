@@ -23,6 +23,12 @@ public:
     }
     int MessageDlg(const QString &text, int type, quint32 buttons) override
     {
+        // Unattended, a message with nothing to choose becomes a note of the
+        // movie instead of a box halting the walk.
+        if (Unattended && buttons == (1u << mbOK)) {
+            Notes << text;
+            return mrOk;
+        }
         return m_inner->MessageDlg(text, type, buttons);
     }
     void Warning(const QString &text) override { m_inner->Warning(text); }
@@ -63,6 +69,9 @@ public:
         m_inner->Running(elapsedMs, [this] { m_walk.Cancel(); });
     }
     void RunEnded() override { m_inner->RunEnded(); }
+
+    bool Unattended = false;
+    QStringList Notes;
 
 private:
     TMultiUpdate &m_walk;
@@ -255,20 +264,33 @@ TMultiUpdateMovie TMultiUpdate::updateMovie(int index, qint64 id, const TMultiUp
     applyTicks(m_script, settings.Ticked); // a saved selection of a results window counts for one movie only
     m_host->SetCatalog(&m_session.dataModule(), id);
 
+    m_dialogs->Unattended = !settings.ShowResults;
+    m_dialogs->Notes.clear();
     const bool ran = m_host->Run(settings.ShowResults);
+    judge(result, movie, ran, settings);
+    const QString notes = m_dialogs->Notes.join(QStringLiteral(" / "));
+    if (!notes.isEmpty() && result.Outcome != MovieOutcome::Updated)
+        result.Reason = result.Reason.isEmpty() ? notes : notes + QStringLiteral(" / ") + result.Reason;
+    return result;
+}
+
+void TMultiUpdate::judge(TMultiUpdateMovie &result, catalog::TMovie &movie, bool ran,
+                         const TMultiUpdateSettings &settings)
+{
+    TScriptResults &results = m_host->Results();
     result.RequestFailed = !m_host->LastFailure().isEmpty();
     if (m_cancel || m_host->Cancelled()) {
         m_cancel = true;
         result.Outcome = MovieOutcome::Cancelled;
         result.Reason = m_abort ? Tr("Aborted") : Tr("Canceled");
-        return result;
+        return;
     }
     if (!ran) {
         result.Outcome = MovieOutcome::Failed;
         result.Reason = m_host->LastError();
         if (result.Reason.isEmpty())
             result.Reason = m_host->LastFailure();
-        return result;
+        return;
     }
     const catalog::FieldSet proposed = settings.ShowResults ? results.Chosen : results.Changed;
     catalog::FieldSet fields;
@@ -285,17 +307,16 @@ TMultiUpdateMovie TMultiUpdate::updateMovie(int index, qint64 id, const TMultiUp
                 : settings.ShowResults                   ? Tr("No field was chosen in the results window.")
                                                          : Tr("Every field the script set is locked.");
         }
-        return result;
+        return;
     }
     const TWriteOutcome written = WriteResults(m_session, movie, results, fields);
     if (!written.Ok) {
         result.Outcome = written.Nothing ? MovieOutcome::NotUpdated : MovieOutcome::Failed;
         result.Reason = written.Reason;
-        return result;
+        return;
     }
     result.Outcome = MovieOutcome::Updated;
     result.Written = written.Written;
-    return result;
 }
 
 } // namespace scripts

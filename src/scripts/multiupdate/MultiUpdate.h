@@ -15,7 +15,8 @@ class QEventLoop;
 
 namespace catalog {
 class CatalogSession;
-}
+class TMovie;
+} // namespace catalog
 
 namespace scripts {
 
@@ -113,6 +114,9 @@ Q_SIGNALS:
 private:
     class WalkDialogs;
     TMultiUpdateMovie updateMovie(int index, qint64 id, const TMultiUpdateSettings &settings);
+    // What became of a movie after its run: written, or why not.
+    void judge(TMultiUpdateMovie &result, catalog::TMovie &movie, bool ran,
+               const TMultiUpdateSettings &settings);
     bool waitWhilePaused();
     void applyTicks(TScriptInfo *script, const catalog::FieldSet &ticked);
 

@@ -284,6 +284,24 @@ TEST_F(MultiUpdateTest, CancelStopsAScriptThatNeverEnds)
     EXPECT_EQ(stored(ids[0], catalog::fGenre), "Old genre");
 }
 
+TEST_F(MultiUpdateTest, UnattendedMessagesOfAScriptBecomeTheMoviesReason)
+{
+    QString text = QString::fromLatin1(kWalkScript);
+    text.replace(
+        "  if Page = '' then Exit;",
+        "  if Page = '' then begin ShowMessage('No key for ' + GetField(fOriginal_Title)); Exit; end;");
+    writeScript(text);
+    EXPECT_EQ(walk->Run(info.get(), { ids[0], ids[1] }, settings), WalkEnd::Completed);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join('|').toStdString();
+    ASSERT_EQ(walk->Movies().size(), 2u);
+    EXPECT_TRUE(walk->Movies()[0].Reason.startsWith("No key for Alpha"))
+        << walk->Movies()[0].Reason.toStdString();
+    // With the results window the user is there: the box shows.
+    settings.ShowResults = true;
+    EXPECT_EQ(walk->Run(info.get(), { ids[0] }, settings), WalkEnd::Completed);
+    EXPECT_EQ(dialogs.Messages, QStringList { "No key for Alpha" });
+}
+
 TEST_F(MultiUpdateTest, ScriptCompilesOnceAndACompileErrorRunsNothing)
 {
     writeScript("(*\n[Infos]\n*)\nbegin\n  SetField(fGenre, 'x')\n  oops;\nend.\n");
