@@ -50,7 +50,8 @@ QList<qint64> SortMovieIds(catalog::CatalogSession &session, const QList<qint64>
 }
 
 ReportDocument BuildReport(catalog::CatalogSession &session, const ReportTemplate &report,
-                           const QList<qint64> &ids, const LayoutOptions &options)
+                           const QList<qint64> &ids, const LayoutOptions &options,
+                           const std::function<bool(int done, int total)> &progress)
 {
     report.validate();
     if (!session.isOpen())
@@ -60,6 +61,7 @@ ReportDocument BuildReport(catalog::CatalogSession &session, const ReportTemplat
         return LayoutReport(report, source, options);
     }
     MovieReportSource source(session, ids, options.locale);
+    source.progress = progress;
     return LayoutReport(report, source, options);
 }
 

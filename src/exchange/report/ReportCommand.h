@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QTextStream;
 
@@ -24,8 +25,11 @@ QList<qint64> SortMovieIds(catalog::CatalogSession &session, const QList<qint64>
 // The template laid out on the open catalog: the movies of `ids` in that
 // order for a "Movies" template, every loan for a "Loans" one.
 // EReportError for a template that cannot be laid out.
+// `progress` is told after each movie read; returning false stops reading
+// (the movies read so far are laid out).
 ReportDocument BuildReport(catalog::CatalogSession &session, const ReportTemplate &report,
-                           const QList<qint64> &ids, const LayoutOptions &options = {});
+                           const QList<qint64> &ids, const LayoutOptions &options = {},
+                           const std::function<bool(int done, int total)> &progress = {});
 
 // The command line's "report CATALOG TEMPLATE OUT.pdf [--ids 1,2,3]": the
 // report as PDF, all movies in title order without --ids. Prints the pages

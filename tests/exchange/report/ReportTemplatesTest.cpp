@@ -31,6 +31,31 @@ QString writePdf(const ReportDocument &doc, const testsupport::TempDir &dir, con
     return path;
 }
 
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 v)
+{
+    const char bytes[] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+    return QByteArray(bytes, 4);
+}
+
+// The signature and the header chunk of a PNG of 40,000 x 40,000 pixels.
+QByteArray hugePngHeader()
+{
+    const QByteArray ihdr =
+        QByteArray("IHDR") + bigEndian(40000) + bigEndian(40000) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
+}
+
 } // namespace
 
 class ShippedTemplates : public ::testing::TestWithParam<const char *>
@@ -194,6 +219,9 @@ TEST(ReportPictures, MissingBrokenAndWrongPicturesStayEmpty)
         EXPECT_TRUE(LoadReportPicture(gif, QSize(20, 20)).isNull());
     }
     EXPECT_TRUE(LoadReportPicture(dir.path(), QSize(20, 20)).isNull());
+    // A PNG whose header claims 40,000 x 40,000 pixels is never decoded.
+    EXPECT_TRUE(
+        LoadReportPicture(dir.write(QStringLiteral("huge.png"), hugePngHeader()), QSize(20, 20)).isNull());
 }
 
 TEST(ReportPdf, UnwritableTargetGivesAMessageAndLeavesNoFile)
@@ -212,6 +240,23 @@ TEST(ReportPdf, UnwritableTargetGivesAMessageAndLeavesNoFile)
     const QString old = dir.write(QStringLiteral("old.pdf"), "old");
     WriteReportPdf(doc, old, [](int, int) { return false; });
     EXPECT_EQ(testsupport::readAll(old), QByteArray("old"));
+}
+
+TEST(ReportPdf, LandscapePagesAreWrittenTurned)
+{
+    testsupport::TempDir dir;
+    ReportTemplate t = smallPage({ band(BandKind::Data, 5, { textObject(QStringLiteral("[Name]")) }) });
+    t.pageSize = QSizeF(210, 297);
+    t.landscape = true;
+    TableSource source({ QStringLiteral("Name") }, { { QStringLiteral("wide") } });
+    const ReportDocument doc = LayoutReport(t, source, fixedOptions());
+    EXPECT_EQ(doc.paper, QSizeF(297, 210));
+    const QString pdf = dir.file(QStringLiteral("wide.pdf"));
+    WriteReportPdf(doc, pdf);
+    const QString info = pdfTool(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 595[.\\d]*"))))
+        << info.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("wide")));
 }
 
 TEST(ReportCommand, WritesThePdfOfTheChosenMovies)

@@ -41,7 +41,7 @@ private:
     void updateSize();
 
     ReportDesignModel &m_model;
-    double m_ppm = 3; // pixels per mm
+    double m_ppm = 4; // pixels per mm
     double m_grid = 0.5;
     bool m_snap = true;
     Drag m_drag = Drag::None;

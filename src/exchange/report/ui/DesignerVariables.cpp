@@ -47,6 +47,7 @@ void DesignerVariables::rebuild()
         }
     } else {
         QTreeWidgetItem *fields = category(Tr("Movie Fields"));
+        fields->setExpanded(true);
         QTreeWidgetItem *labels = category(Tr("Movie Field Labels"));
         for (int id : MovieVariableFields()) {
             new QTreeWidgetItem(fields, { MovieVariableName(id), catalog::FieldCaption(id) });

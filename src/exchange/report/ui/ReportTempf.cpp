@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -48,6 +49,7 @@ struct BusyCursor
 };
 
 const QColor kEvenRow(243, 243, 243);
+constexpr int kProgressFrom = 500; // movies
 
 } // namespace
 
@@ -336,7 +338,26 @@ void TReportTempf::reloadPreview()
         return;
     }
     try {
-        Preview->setDocument(BuildReport(m_session, *m_template, m_ids));
+        // Many movies take a while: a progress window with Cancel (a
+        // cancelled report shows nothing).
+        std::unique_ptr<QProgressDialog> progress;
+        bool cancelled = false;
+        auto step = [&](int done, int total) {
+            if (total < kProgressFrom)
+                return true;
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(Tr("Preparing the report..."), Tr("Cancel"), 0,
+                                                             total, this);
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(300);
+            }
+            if (done % 50 == 0 || done == total)
+                progress->setValue(done);
+            cancelled = progress->wasCanceled();
+            return !cancelled;
+        };
+        ReportDocument doc = BuildReport(m_session, *m_template, m_ids, LayoutOptions(), step);
+        Preview->setDocument(cancelled ? ReportDocument() : std::move(doc));
     } catch (const EReportError &e) {
         MessageBox::Error(this, e.message());
         Preview->setDocument(ReportDocument());

@@ -2,6 +2,7 @@
 #include "exchange/report/ui/ReportPreview.h"
 #include "exchange/report/ui/ReportPrinting.h"
 #include "mainwindow/ui/widgets/IncludeMoviesFrame.h"
+#include "settings/ShellHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QUrl>
 
 using namespace reportuitest;
 
@@ -247,6 +249,22 @@ TEST_F(ReportUiTest, DesignerRunsOnTheSelectedTemplateAndItsSavedFileIsSelected)
     EXPECT_EQ(asked[1], w->templates().entries()[row(*w, QStringLiteral("Loans"))].path);
     EXPECT_EQ(w->lvTemplates->currentItem()->text(), QStringLiteral("Saved"));
     EXPECT_GT(w->Preview->pageCount(), 0);
+}
+
+TEST_F(ReportUiTest, TemplateDirectoryOpensInTheDesktopsHandler)
+{
+    QStringList opened;
+    SetShellInterceptor([&](const ShellRequest &request) {
+        opened << request.target;
+        return true;
+    });
+    auto w = window();
+    w->acOpenFolder->trigger();
+    SetShellInterceptor({});
+    ASSERT_EQ(opened.size(), 1);
+    const QUrl url(opened[0]);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : opened[0];
+    EXPECT_EQ(QDir(path).absolutePath(), QDir(appFolder + kTemplateFolder).absolutePath());
 }
 
 TEST_F(ReportUiTest, SettingsAreStoredOnCloseAndReadOnOpen)
