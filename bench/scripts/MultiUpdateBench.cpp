@@ -171,11 +171,14 @@ void BM_Top250Read100k(benchmark::State &state)
     catalog::SqlStatement st = session.dataModule().Connection().prepare(
         QStringLiteral("SELECT ORIGINAL_TITLE FROM ARCHIVE ORDER BY ARCHIVEID LIMIT 125"));
     int n = 0;
-    while (st.step())
-        list += QByteArray::number(++n) + "\t9.0\t" + st.text(0).toUtf8() +
-            " (1999)\t12345\thttps://example.org/" + QByteArray::number(n) + "/\n";
-    while (n < 250)
-        list += QByteArray::number(++n) + "\t8.0\tNo Such Film " + QByteArray::number(n) + "\t100\t\n";
+    while (st.step()) {
+        const QByteArray k = QByteArray::number(++n);
+        list += k + "\t9.0\t" + st.text(0).toUtf8() + " (1999)\t12345\thttps://example.org/" + k + "/\n";
+    }
+    while (n < 250) {
+        const QByteArray k = QByteArray::number(++n);
+        list += k + "\t8.0\tNo Such Film " + k + "\t100\t\n";
+    }
     QFile file(dir.filePath(QStringLiteral("Imdb250List.txt")));
     file.open(QIODevice::WriteOnly);
     file.write(list);

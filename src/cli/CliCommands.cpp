@@ -12,6 +12,7 @@
 #include "exchange/ImportCommand.h"
 #include "media/DriveScan.h"
 #include "scripts/ScriptCommand.h"
+#include "scripts/multiupdate/MultiUpdateCommand.h"
 #include "settings/AppInfo.h"
 #include "settings/Translation.h"
 
@@ -47,6 +48,9 @@ QString usage()
         "                           write movies of a catalog to a file\n"
         "  import CATALOG FILE [--format csv|xlsx|xls] [--delimiter C]\n"
         "                           add the rows of a file as new movies, all or nothing\n"
+        "  multiupdate CATALOG SCRIPT [--ids 1,2,3] [--by-title] [--exclude NAMES] [--stop-at-failure]\n"
+        "                           run an information script over movies of a catalog and\n"
+        "                           store what it finds, movie by movie\n"
         "  script SCRIPT --title TEXT [--catalog FILE --movie ID] [--pick N] [--check]\n"
         "                           run an information script without a window and print\n"
         "                           every field it sets\n");
@@ -290,6 +294,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return exchange::runExportCommand(args.mid(1), out, err);
     if (args[0] == QLatin1String("import"))
         return exchange::runImportCommand(args.mid(1), out, err);
+    if (args[0] == QLatin1String("multiupdate"))
+        return scripts::RunMultiUpdateCommand(args.mid(1), AppFolder(), out, err);
     if (args[0] == QLatin1String("script"))
         return scripts::RunScriptCommand(args.mid(1), InitAppFolder(), out, err);
     const auto it = commands.find(args[0]);

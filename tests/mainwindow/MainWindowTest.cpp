@@ -133,9 +133,10 @@ TEST_F(MainWindowTest, CatalogThatFailsAtStartIsNotRemembered)
             EXPECT_FALSE(window.actions().add->isEnabled());
             EXPECT_EQ(window.list()->model()->totalCount(), 0);
             ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
-            if (start == missing)
+            if (start == missing) {
                 EXPECT_TRUE(
                     MessageBox::shownTexts().first().startsWith(QStringLiteral("Filename not found!!")));
+            }
             window.close();
         }
         settings->Save();

@@ -1,4 +1,5 @@
 // The catalog program: command line, single instance, settings, main window.
+#include "exchange/ui/ExchangeCommands.h"
 #include "loans/ui/LoansCommands.h"
 #include "mainwindow/CatalogHandoff.h"
 #include "mainwindow/FileTypeRegistration.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "media/ui/DriveScanCommand.h"
 #include "scripts/download/DownloadClient.h"
+#include "scripts/multiupdate/ui/MultiUpdateCommands.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Translation.h"
@@ -110,6 +112,29 @@ int main(int argc, char *argv[])
         window.driveScan = [&driveScan](const QString &folder) {
             driveScan.open(folder);
         };
+        // Export, multi update and top 250 take their movies from the main list.
+        const auto collectIds = [&window](catalog::MovieChoice choice) {
+            QList<qint64> ids;
+            window.movieSql().CollectMovieIds(choice, ids);
+            return ids;
+        };
+        const auto countRows = [&window] {
+            return window.movieSql().CountListRows();
+        };
+        exchange::ui::InstallExportCommand(window.commands(), window.actions().fileExport, window.session(),
+                                           settings, &window, { countRows, collectIds });
+        scripts::ui::TMovieListLinks listLinks;
+        listLinks.collectIds = collectIds;
+        listLinks.countRows = countRows;
+        listLinks.checkMovies = [&window](const QList<qint64> &ids) {
+            window.list()->model()->setCheckedIds(QSet<qint64>(ids.begin(), ids.end()));
+        };
+        listLinks.selectMovie = [&window](qint64 id) {
+            window.SelectMovie(id);
+        };
+        scripts::ui::MultiUpdateCommands::install(window.commands(), window.actions().multiUpdate,
+                                                  window.actions().top250, window.session(), settings,
+                                                  &window, AppFolder(), listLinks);
         // Windows of other subsystems register their commands with the window.
         UpdateCommand updates(&window, settings);
         updates.saveSettings = [&] {
