@@ -18,4 +18,9 @@ void InstallExportCommand(mainwindow::CommandRegistry &commands, QAction *action
                           catalog::CatalogSession &session, TOrvikMcSettings &settings, QWidget *parent,
                           MovieSource source);
 
+// File > Import..: the import window, modal (enabled while the catalog can
+// be written).
+void InstallImportCommand(mainwindow::CommandRegistry &commands, QAction *action,
+                          catalog::CatalogSession &session, TOrvikMcSettings &settings, QWidget *parent);
+
 } // namespace exchange::ui

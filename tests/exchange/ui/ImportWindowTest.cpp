@@ -1,0 +1,139 @@
+// The import window: preview, mapping by header clicks, a bad row marked
+// with nothing written, and the import of the checked rows.
+#include "exchange/ui/ImportWindow.h"
+
+#include "catalog/CatalogSession.h"
+#include "catalog/FieldCatalogue.h"
+#include "catalog/Schema.h"
+#include "exchange/ImportPreviewModel.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/FileDialog.h"
+#include "settings/ui/MessageBox.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+using namespace exchange::ui;
+using namespace catalog;
+
+namespace {
+
+class ImportWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.file(QStringLiteral("import.ovk"));
+        createCatalogFile(path);
+        session.open(path);
+        settings =
+            std::make_unique<TOrvikMcSettings>(dir.file(QStringLiteral("Orvik.xml")), dir.path() + u'/');
+        MessageBox::setNonInteractive(true);
+        MessageBox::clearShownTexts();
+        FileDialog::setNonInteractive(true);
+        csv = dir.file(QStringLiteral("movies.csv"));
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Alien;1979;Yes\nHeat;1995;No\nUp;2009;maybe\n\"Fargo; the film\";1996;Yes\n");
+    }
+    void TearDown() override
+    {
+        MessageBox::setNonInteractive(false);
+        FileDialog::setNonInteractive(false);
+        session.close();
+    }
+    int movies()
+    {
+        SqlStatement st =
+            session.dataModule().Connection().prepareNative(QStringLiteral("SELECT count(*) FROM ARCHIVE"));
+        return st.step() ? int(st.int64(0)) : -1;
+    }
+    void choose(TImportFrm &w, int field) { w.fieldBox()->setCurrentIndex(w.fieldBox()->findData(field)); }
+
+    testsupport::TempDir dir;
+    CatalogSession session;
+    std::unique_ptr<TOrvikMcSettings> settings;
+    QString csv;
+};
+
+} // namespace
+
+TEST_F(ImportWindowTest, MappedRowsAreImportedAllOrNothing)
+{
+    TImportFrm w(session, *settings);
+    QAbstractItemModelTester tester(w.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    w.setPage(TImportFrm::Csv);
+    FileDialog::setNextResult(csv);
+    w.browse();
+    ASSERT_EQ(w.model()->rowCount(), 4);
+    EXPECT_EQ(w.model()->index(3, 0).data().toString(), QStringLiteral("Fargo; the film"));
+    EXPECT_TRUE(w.importButton()->isEnabled());
+
+    // Without a mapping the Csv page imports nothing.
+    EXPECT_FALSE(w.importRows());
+    EXPECT_EQ(movies(), 0);
+
+    choose(w, fOriginal_Title);
+    w.mapColumn(0);
+    choose(w, fYear);
+    w.mapColumn(1);
+    choose(w, fUser1_Seen);
+    w.mapColumn(2);
+    EXPECT_EQ(w.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), FieldCaption(fYear));
+
+    // "maybe" is no yes/no value: its row is marked and nothing is written.
+    EXPECT_FALSE(w.importRows());
+    EXPECT_EQ(movies(), 0);
+    EXPECT_TRUE(
+        w.model()->index(2, 1).data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Line 3, ")));
+    EXPECT_TRUE(w.model()->index(2, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(MessageBox::shownTexts().last().contains(QStringLiteral("Nothing was imported.")));
+
+    // Unchecked, the row stays out and the rest goes in.
+    ASSERT_TRUE(w.model()->setData(w.model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_TRUE(w.importRows());
+    EXPECT_EQ(movies(), 3);
+    EXPECT_EQ(MessageBox::shownTexts().last(), QStringLiteral("Import succusfully!"));
+}
+
+TEST_F(ImportWindowTest, BrokenWorkbookGivesItsReason)
+{
+    TImportFrm w(session, *settings);
+    w.setPage(TImportFrm::Excel);
+    EXPECT_FALSE(w.readFile(csv.left(csv.size() - 4) + QStringLiteral(".xlsx")));
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_FALSE(w.importButton()->isEnabled());
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("cannot be read")));
+}
+
+TEST_F(ImportWindowTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    TImportFrm w(session, *settings);
+    w.setPage(TImportFrm::Csv);
+    ASSERT_TRUE(w.readFile(csv));
+    for (const auto &[column, field] :
+         { std::pair { 0, fOriginal_Title }, { 1, fYear }, { 2, fUser1_Seen } }) {
+        choose(w, field);
+        w.mapColumn(column);
+    }
+    w.importRows(); // marks the bad row
+    w.resize(760, 480);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/import-window.png")));
+}
