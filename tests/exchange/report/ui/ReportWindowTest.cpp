@@ -25,7 +25,36 @@ QStringList allTexts(const ReportDocument &doc)
     return out;
 }
 
+// A movie list of the given ids: the second row selected, the last two checked.
+class FakeRows : public catalog::MovieListRows
+{
+public:
+    explicit FakeRows(QList<qint64> ids)
+        : ids(std::move(ids))
+    {
+    }
+    int rowCount() const override { return int(ids.size()); }
+    qint64 rowMovieId(int row) const override { return ids[row]; }
+    bool rowSelected(int row) const override { return row == 1; }
+    bool rowChecked(int row) const override { return row >= ids.size() - 2; }
+    bool rowVisible(int) const override { return true; }
+    QList<qint64> ids;
+};
+
 } // namespace
+
+TEST_F(ReportUiTest, MoviesComeFromTheMainWindowsListRows)
+{
+    FakeRows rows({ ids[3], ids[1], ids[4], ids[0] });
+    TReportTempf w(nullptr, sample.session, *settings,
+                   ReportMovieLinks::fromListRows(sample.session, [&rows] { return &rows; }));
+    w.Include->cbSort->setCurrentIndex(w.Include->cbSort->findData(catalog::fOriginal_Title));
+    w.Include->rbAsc->click();
+    EXPECT_EQ(w.movieIds(), QList<qint64>({ ids[1] }));
+    EXPECT_EQ(w.Include->rbChecked->text(), QStringLiteral("Checked (2)"));
+    w.Include->rbChecked->click();
+    EXPECT_EQ(w.movieIds(), QList<qint64>({ ids[0], ids[4] })); // by title
+}
 
 TEST_F(ReportUiTest, OpensWithSelectedMoviesNoTemplateAndPrintDisabled)
 {
