@@ -3,6 +3,7 @@
 #include "scripts/editor/ui/ScriptEditorCommand.h"
 
 #include "catalog/FieldIds.h"
+#include "mainwindow/MovieListModel.h"
 #include "mainwindow/SampleAppFixture.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainActions.h"
@@ -51,7 +52,9 @@ TEST_F(ScriptEditorCommandTest, RunsOnTheSelectedMovieWithoutChangingIt)
             TScriptEditorWidget &editor = *win->Editor();
             // (No SetField: the results window runs its own exec, out of a runner's reach.)
             editor.Editor()->setText(
-                QStringLiteral("var T: string;\nbegin\n  T := GetField(fOriginal_Title);\nend."));
+                QStringLiteral("var T: string;\nbegin\n  T := GetField(fOriginal_Title);\n"
+                               "  MovieList(fChecked, %1);\nend.")
+                    .arg(id));
             editor.RunScript();
             editor.Session().Host().Engine().getGlobalString("T", seen);
             editor.Editor()->setModified(false);
@@ -61,6 +64,7 @@ TEST_F(ScriptEditorCommandTest, RunsOnTheSelectedMovieWithoutChangingIt)
         window.actions().scriptEditor->trigger();
     }
     EXPECT_TRUE(shown);
+    EXPECT_EQ(window.list()->model()->checkedIds(), QList<qint64> { id }); // MovieList() of the script
     EXPECT_EQ(QString::fromStdString(seen), before.Field(catalog::fOriginal_Title));
     catalog::TMovie after;
     ASSERT_TRUE(window.session().loadMovie(id, after));
