@@ -320,9 +320,10 @@ void TReportTempf::reloadPreview()
             lvTemplates->clearSelection();
             m_filling = false;
             setWindowTitle(Tr("none"));
-            // The preview keeps what it showed.
-            acPrint->setEnabled(Preview->pageCount() > 0 && !m_printing);
-            acExportPdf->setEnabled(Preview->pageCount() > 0);
+            // No template is selected now, so nothing is shown.
+            m_template.reset();
+            Preview->setDocument(ReportDocument());
+            updatePageActions();
             return;
         }
     } else {

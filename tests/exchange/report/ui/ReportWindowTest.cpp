@@ -154,9 +154,9 @@ TEST_F(ReportUiTest, BrokenAndFormerTemplatesShowTheirMessageAndClearTheSelectio
         { "Old.frf", "FRF", ".frf" },
     };
     auto w = window();
-    w->selectRow(row(*w, QStringLiteral("Movie List")));
-    const int pages = w->Preview->pageCount();
     for (const Case &c : cases) {
+        w->selectRow(row(*w, QStringLiteral("Movie List")));
+        ASSERT_GT(w->Preview->pageCount(), 0);
         MessageBox::clearShownTexts();
         FileDialog::setNextResult(app.write(QLatin1String(c.file), c.content));
         w->loadTemplate();
@@ -164,7 +164,8 @@ TEST_F(ReportUiTest, BrokenAndFormerTemplatesShowTheirMessageAndClearTheSelectio
         EXPECT_TRUE(MessageBox::shownTexts()[0].contains(QLatin1String(c.message))) << c.file;
         EXPECT_EQ(w->selectedRow(), -1) << c.file;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("none")) << c.file;
-        EXPECT_EQ(w->Preview->pageCount(), pages) << c.file; // the former content stays
+        EXPECT_EQ(w->Preview->pageCount(), 0) << c.file;
+        EXPECT_FALSE(w->acPrint->isEnabled()) << c.file;
     }
 }
 
