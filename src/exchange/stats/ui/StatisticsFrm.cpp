@@ -89,8 +89,6 @@ TStatisticsFrm::TStatisticsFrm(QWidget *owner, catalog::CatalogSession &session,
     acPie->setIcon(icon(kImagePie));
     acBar->setIcon(icon(kImageBar));
     acExit->setIcon(icon(kImageExit));
-    for (int row = 0; row < LVFilter->topLevelItemCount(); ++row)
-        LVFilter->topLevelItem(row)->setIcon(0, icon(kImagePie));
 
     auto *status = new QStatusBar(m_main);
     stTotal = new QLabel(status);
