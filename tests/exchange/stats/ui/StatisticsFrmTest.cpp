@@ -248,3 +248,16 @@ TEST_F(StatisticsFrmTest, TheCommandWaitsForACatalog)
     statistics.trigger();
     EXPECT_EQ(opened, QStringList { QStringLiteral("Statistics") });
 }
+
+TEST_F(StatisticsFrmTest, AFailingStatementIsShownAndTheChartStays)
+{
+    auto w = window();
+    w->selectRow(5);
+    const QList<StatPoint> genres = w->Chart->points();
+    ASSERT_EQ(genres.size(), 3);
+    c.db().executeNative(QStringLiteral("ALTER TABLE DISCS RENAME TO DISCS_GONE"));
+    w->selectRow(14);
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(w->Chart->title(), QStringLiteral("Genre"));
+    EXPECT_EQ(w->Chart->points(), genres);
+}
