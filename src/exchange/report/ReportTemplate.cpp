@@ -44,6 +44,11 @@ void ReportTemplate::validate() const
             throw EReportError(Tr("A band of the report template has a negative height."));
         if (b.columns < 1 || b.columnGap < 0)
             throw EReportError(Tr("A band of the report template has no room for its columns."));
+        for (const ReportObject &o : b.objects) {
+            // A line may run in any direction; everything else has a size.
+            if (o.kind != ObjectKind::Line && (o.geometry.width() < 0 || o.geometry.height() < 0))
+                throw EReportError(Tr("An object of the report template has a negative size."));
+        }
     }
 }
 

@@ -17,17 +17,21 @@ QString grouped(const char *table, const char *column)
         .arg(c, QLatin1String(table));
 }
 
-// Five counts joined by UNION, one per user column; the user's name is the
-// parameter :USERn.
+// Five counts joined by UNION, one per user column, the user's name being
+// the parameter :USERn. The five counts are taken in one pass over ARCHIVE
+// (a movie row is wide; five passes cost five times as much); the UNION of
+// (name, count) rows is the same as five separate counts would give.
 QString perUser(const char *condition)
 {
-    QStringList parts;
+    QStringList counts, parts;
     for (int n = 1; n <= kUserCount; ++n) {
         QString where = QLatin1String(condition);
         where.replace(QLatin1String("%n"), QString::number(n));
-        parts << QStringLiteral("SELECT :USER%1,Count(*)AS TOTAL FROM ARCHIVE A WHERE %2").arg(n).arg(where);
+        counts << QStringLiteral("Count(IIf(%1, 1, NULL)) AS T%2").arg(where).arg(n);
+        parts << QStringLiteral("SELECT :USER%1,T%1 AS TOTAL FROM C").arg(n);
     }
-    return parts.join(QStringLiteral("\r\n UNION\r\n")) + QStringLiteral("\r\n ORDER BY 1 DESC");
+    return QStringLiteral("WITH C AS (SELECT %1 FROM ARCHIVE A)\r\n").arg(counts.join(QStringLiteral(", "))) +
+        parts.join(QStringLiteral("\r\n UNION\r\n")) + QStringLiteral("\r\n ORDER BY 1 DESC");
 }
 
 } // namespace

@@ -266,6 +266,10 @@ void TDebugSession::onPause(orvik::pascal::Debugger &debugger)
     }
     switch (m_action) {
     case Action::None:
+        // The loop ended without a command (the program is quitting): the run ends.
+        m_stopRequested = true;
+        m_host->Cancel();
+        break;
     case Action::Resume:
         debugger.resume();
         break;

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -220,4 +221,56 @@ TEST(ReportLayout, EngineValuesAndUnknownNames)
     EXPECT_EQ(doc.texts(0),
               QStringList({ QStringLiteral("1. Row 1 15 Mar 2024 14:30:00  [unclosed"),
                             QStringLiteral("2. Row 2 15 Mar 2024 14:30:00  [unclosed") }));
+}
+
+TEST(ReportLayout, AnyShapeOfTemplateEndsWithEveryRowPlacedOnThePage)
+{
+    // Random bands (some taller than a page), columns, breaks and groups:
+    // layout always ends, places every row once and draws on the paper only.
+    QRandomGenerator random(20240315);
+    for (int round = 0; round < 150; ++round) {
+        QList<ReportBand> bands;
+        for (BandKind kind :
+             { BandKind::ReportTitle, BandKind::PageHeader, BandKind::GroupHeader, BandKind::Data,
+               BandKind::GroupFooter, BandKind::PageFooter, BandKind::Summary }) {
+            if (kind != BandKind::Data && random.bounded(2) == 0)
+                continue;
+            ReportBand b =
+                band(kind, random.bounded(kind == BandKind::Data ? 120 : 40),
+                     { textObject(kind == BandKind::Data ? QStringLiteral("[Name] [Text]")
+                                                         : QStringLiteral("[PAGE#]/[TOTALPAGES]"),
+                                  QRectF(0, 0, 20 + random.bounded(60), 1 + random.bounded(10))) });
+            b.objects[0].wrap = random.bounded(2) == 0;
+            b.objects[0].stretch = random.bounded(2) == 0;
+            b.columns = kind == BandKind::Data ? 1 + random.bounded(3) : 1;
+            b.keepTogether = random.bounded(2) == 0;
+            b.pageBreak = PageBreak(random.bounded(3));
+            if (kind == BandKind::GroupHeader) {
+                b.groupKey = QStringLiteral("[Group]");
+                b.sortByKey = random.bounded(2) == 0;
+            }
+            bands << b;
+        }
+        ReportTemplate t = smallPage(bands);
+        if (random.bounded(3) == 0)
+            t.bands.removeIf([](const ReportBand &b) { return b.kind == BandKind::PageFooter; });
+        ReportRows rows;
+        const int count = random.bounded(40);
+        for (int i = 0; i < count; ++i)
+            rows.push_back(
+                { QStringLiteral("Row %1").arg(i),
+                  QString(random.bounded(200), u'w').replace(QStringLiteral("ww"), QStringLiteral("w ")),
+                  QString::number(random.bounded(4)) });
+        const ReportDocument doc =
+            layout(t, { QStringLiteral("Name"), QStringLiteral("Text"), QStringLiteral("Group") }, rows);
+        ASSERT_GE(doc.pages.size(), 1) << round;
+        EXPECT_EQ(doc.rows, count) << round;
+        EXPECT_LE(doc.pages.size(), 4 * (count + 8)) << round;
+        for (const ReportPage &page : doc.pages) {
+            for (const DrawItem &item : page.items) {
+                EXPECT_GE(item.clip.top(), 10 - 1e-6) << round;
+                EXPECT_LE(item.clip.bottom(), 90 + 1e-6) << round;
+            }
+        }
+    }
 }

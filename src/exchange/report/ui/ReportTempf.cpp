@@ -54,19 +54,19 @@ constexpr int kProgressFrom = 500; // movies
 } // namespace
 
 ReportMovieLinks ReportMovieLinks::fromListRows(catalog::CatalogSession &session,
-                                                const catalog::MovieListRows *rows)
+                                                std::function<const catalog::MovieListRows *()> rows)
 {
     ReportMovieLinks links;
     links.collectIds = [&session, rows](catalog::MovieChoice choice) {
         catalog::TMovieSQL sql(session.dataModule());
-        sql.SetListRows(rows);
+        sql.SetListRows(rows ? rows() : nullptr);
         QList<qint64> ids;
         sql.CollectMovieIds(choice, ids);
         return ids;
     };
     links.countRows = [&session, rows] {
         catalog::TMovieSQL sql(session.dataModule());
-        sql.SetListRows(rows);
+        sql.SetListRows(rows ? rows() : nullptr);
         return sql.CountListRows();
     };
     return links;
@@ -320,9 +320,10 @@ void TReportTempf::reloadPreview()
             lvTemplates->clearSelection();
             m_filling = false;
             setWindowTitle(Tr("none"));
-            // The preview keeps what it showed.
-            acPrint->setEnabled(Preview->pageCount() > 0 && !m_printing);
-            acExportPdf->setEnabled(Preview->pageCount() > 0);
+            // No template is selected now, so nothing is shown.
+            m_template.reset();
+            Preview->setDocument(ReportDocument());
+            updatePageActions();
             return;
         }
     } else {

@@ -33,9 +33,10 @@ struct ReportMovieLinks
     std::function<QList<qint64>(catalog::MovieChoice)> collectIds;
     std::function<catalog::ListRowCounts()> countRows;
 
-    // Links over the rows of a movie list (the main window's model).
+    // Links over the rows of a movie list (the main window's model), asked
+    // for each time the window collects.
     static ReportMovieLinks fromListRows(catalog::CatalogSession &session,
-                                         const catalog::MovieListRows *rows);
+                                         std::function<const catalog::MovieListRows *()> rows);
 };
 
 // "Report Templates": the templates of the report folder at the left above

@@ -1,6 +1,7 @@
 #include "scripts/editor/ui/ScriptEditorCommand.h"
 
 #include "catalog/CatalogSession.h"
+#include "mainwindow/MovieListModel.h"
 #include "mainwindow/ui/ListController.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "scripts/editor/ui/ScriptEditorWin.h"
@@ -27,6 +28,24 @@ TScriptEditorSetup setupFor(mainwindow::TOrvikMainFrm &window, TOrvikMcSettings 
     };
     setup.LoadMovie = [&window](qint64 id, catalog::TMovie &movie) {
         return window.session().loadMovie(id, movie);
+    };
+    // MovieList(Index, Value) of scripts: check marks of the main list.
+    setup.MovieListAction = [&window](int index, int value) {
+        if (!window.catalogOpen() || !window.list())
+            return;
+        mainwindow::MovieListModel *model = window.list()->model();
+        switch (index) {
+        case 0:
+        case 1:
+            model->setAllChecked(index == 0);
+            break;
+        case 2:
+        case 3:
+            model->setCheckedId(value, index == 2);
+            break;
+        default:
+            break;
+        }
     };
     return setup;
 }

@@ -25,7 +25,36 @@ QStringList allTexts(const ReportDocument &doc)
     return out;
 }
 
+// A movie list of the given ids: the second row selected, the last two checked.
+class FakeRows : public catalog::MovieListRows
+{
+public:
+    explicit FakeRows(QList<qint64> ids)
+        : ids(std::move(ids))
+    {
+    }
+    int rowCount() const override { return int(ids.size()); }
+    qint64 rowMovieId(int row) const override { return ids[row]; }
+    bool rowSelected(int row) const override { return row == 1; }
+    bool rowChecked(int row) const override { return row >= ids.size() - 2; }
+    bool rowVisible(int) const override { return true; }
+    QList<qint64> ids;
+};
+
 } // namespace
+
+TEST_F(ReportUiTest, MoviesComeFromTheMainWindowsListRows)
+{
+    FakeRows rows({ ids[3], ids[1], ids[4], ids[0] });
+    TReportTempf w(nullptr, sample.session, *settings,
+                   ReportMovieLinks::fromListRows(sample.session, [&rows] { return &rows; }));
+    w.Include->cbSort->setCurrentIndex(w.Include->cbSort->findData(catalog::fOriginal_Title));
+    w.Include->rbAsc->click();
+    EXPECT_EQ(w.movieIds(), QList<qint64>({ ids[1] }));
+    EXPECT_EQ(w.Include->rbChecked->text(), QStringLiteral("Checked (2)"));
+    w.Include->rbChecked->click();
+    EXPECT_EQ(w.movieIds(), QList<qint64>({ ids[0], ids[4] })); // by title
+}
 
 TEST_F(ReportUiTest, OpensWithSelectedMoviesNoTemplateAndPrintDisabled)
 {
@@ -125,9 +154,9 @@ TEST_F(ReportUiTest, BrokenAndFormerTemplatesShowTheirMessageAndClearTheSelectio
         { "Old.frf", "FRF", ".frf" },
     };
     auto w = window();
-    w->selectRow(row(*w, QStringLiteral("Movie List")));
-    const int pages = w->Preview->pageCount();
     for (const Case &c : cases) {
+        w->selectRow(row(*w, QStringLiteral("Movie List")));
+        ASSERT_GT(w->Preview->pageCount(), 0);
         MessageBox::clearShownTexts();
         FileDialog::setNextResult(app.write(QLatin1String(c.file), c.content));
         w->loadTemplate();
@@ -135,7 +164,8 @@ TEST_F(ReportUiTest, BrokenAndFormerTemplatesShowTheirMessageAndClearTheSelectio
         EXPECT_TRUE(MessageBox::shownTexts()[0].contains(QLatin1String(c.message))) << c.file;
         EXPECT_EQ(w->selectedRow(), -1) << c.file;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("none")) << c.file;
-        EXPECT_EQ(w->Preview->pageCount(), pages) << c.file; // the former content stays
+        EXPECT_EQ(w->Preview->pageCount(), 0) << c.file;
+        EXPECT_FALSE(w->acPrint->isEnabled()) << c.file;
     }
 }
 

@@ -403,3 +403,34 @@ TEST_F(EditorFixture, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FindInEditor, FindsWrapsAndReplaces)
+{
+    TScriptTextEdit edit;
+    edit.setText(QStringLiteral("Count := 1;\ncount := count + Counter;\nend."));
+    TSearchOptions o;
+    o.Text = QStringLiteral("count");
+    ASSERT_TRUE(FindInEditor(edit, o, true));
+    int line = -1, index = -1, line2 = -1, index2 = -1;
+    edit.getSelection(&line, &index, &line2, &index2);
+    EXPECT_EQ(line, 0);
+    o.CaseSensitive = true;
+    ASSERT_TRUE(FindInEditor(edit, o));
+    edit.getSelection(&line, &index, &line2, &index2);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(index, 0);
+    o.CaseSensitive = false;
+    o.WholeWords = true;
+    o.Replacement = QStringLiteral("Total");
+    EXPECT_EQ(ReplaceInEditor(edit, o, true), 3); // "Counter" is not a whole word
+    EXPECT_EQ(edit.text(), QStringLiteral("Total := 1;\nTotal := Total + Counter;\nend."));
+    o.Text = QStringLiteral("missing");
+    EXPECT_FALSE(FindInEditor(edit, o));
+    edit.setReadOnly(true);
+    o.Text = QStringLiteral("Total");
+    EXPECT_EQ(ReplaceInEditor(edit, o, true), 0); // a running script's text stays
+}
+
+} // namespace
