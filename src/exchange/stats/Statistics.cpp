@@ -20,7 +20,8 @@ QString grouped(const char *table, const char *column)
 // Five counts joined by UNION, one per user column, the user's name being
 // the parameter :USERn. The five counts are taken in one pass over ARCHIVE
 // (a movie row is wide; five passes cost five times as much); the UNION of
-// (name, count) rows is the same as five separate counts would give.
+// (name, count) rows is the same as five separate counts would give. Names
+// compare as the catalog's texts do (letter case ignored).
 QString perUser(const char *condition)
 {
     QStringList counts, parts;
@@ -28,7 +29,7 @@ QString perUser(const char *condition)
         QString where = QLatin1String(condition);
         where.replace(QLatin1String("%n"), QString::number(n));
         counts << QStringLiteral("Count(IIf(%1, 1, NULL)) AS T%2").arg(where).arg(n);
-        parts << QStringLiteral("SELECT :USER%1,T%1 AS TOTAL FROM C").arg(n);
+        parts << QStringLiteral("SELECT :USER%1 COLLATE ORVIKTEXT,T%1 AS TOTAL FROM C").arg(n);
     }
     return QStringLiteral("WITH C AS (SELECT %1 FROM ARCHIVE A)\r\n").arg(counts.join(QStringLiteral(", "))) +
         parts.join(QStringLiteral("\r\n UNION\r\n")) + QStringLiteral("\r\n ORDER BY 1 DESC");

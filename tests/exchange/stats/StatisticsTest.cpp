@@ -110,16 +110,17 @@ TEST(StatisticsTest, DiscsAreCountedOnTheirTable)
 TEST(StatisticsTest, UsersAreBoundNotPasted)
 {
     StatsCatalog c;
-    const QStringList users { QStringLiteral("Anna"), QStringLiteral("O'Brien"),
+    const QStringList users { QStringLiteral("anna"), QStringLiteral("O'Brien"),
                               QStringLiteral("'; DROP TABLE ARCHIVE; --"), QStringLiteral("Zoe"),
                               QStringLiteral("Max") };
+    // Names in the catalog's text order, letter case ignored ("anna" after "Max").
     // User 1 saw two movies, user 2 one; users 3 to 5 none.
     c.movie({ { QStringLiteral("USER1_SEEN"), -1 }, { QStringLiteral("USER2_SEEN"), -1 } });
     c.movie({ { QStringLiteral("USER1_SEEN"), -1 }, { QStringLiteral("USER2_SEEN"), 0 } });
     c.movie({});
-    EXPECT_EQ(c.points(9, users), QStringLiteral("Zoe=0;O'Brien=1;Max=0;Anna=2;'; DROP TABLE ARCHIVE; --=0"));
+    EXPECT_EQ(c.points(9, users), QStringLiteral("Zoe=0;O'Brien=1;Max=0;anna=2;'; DROP TABLE ARCHIVE; --=0"));
     EXPECT_EQ(c.points(10, users),
-              QStringLiteral("Zoe=3;O'Brien=2;Max=3;Anna=1;'; DROP TABLE ARCHIVE; --=3"));
+              QStringLiteral("Zoe=3;O'Brien=2;Max=3;anna=1;'; DROP TABLE ARCHIVE; --=3"));
     // Two users of the same name and count are one row (UNION, not UNION ALL).
     const QStringList same(kUserCount, QStringLiteral("Same"));
     QStringList rows = c.points(9, same).split(u';');
