@@ -10,6 +10,8 @@
 #include "catalog/jet/JetConverter.h"
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"
+#include "exchange/report/ReportCommand.h"
+#include "exchange/stats/StatsCommand.h"
 #include "media/DriveScan.h"
 #include "scripts/ScriptCommand.h"
 #include "scripts/multiupdate/MultiUpdateCommand.h"
@@ -48,6 +50,11 @@ QString usage()
         "                           write movies of a catalog to a file\n"
         "  import CATALOG FILE [--format csv|xlsx|xls] [--delimiter C]\n"
         "                           add the rows of a file as new movies, all or nothing\n"
+        "  stats CATALOG [--user NAME]...\n"
+        "                           print each statistic's ten largest groups\n"
+        "  report CATALOG TEMPLATE OUT.pdf [--ids 1,2,3]\n"
+        "                           write a report template filled with movies as PDF\n"
+        "                           (all movies in title order without --ids)\n"
         "  multiupdate CATALOG SCRIPT [--ids 1,2,3] [--by-title] [--exclude NAMES] [--stop-at-failure]\n"
         "                           run an information script over movies of a catalog and\n"
         "                           store what it finds, movie by movie\n"
@@ -294,6 +301,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return exchange::runExportCommand(args.mid(1), out, err);
     if (args[0] == QLatin1String("import"))
         return exchange::runImportCommand(args.mid(1), out, err);
+    if (args[0] == QLatin1String("stats"))
+        return exchange::stats::runStatsCommand(args.mid(1), out, err);
+    if (args[0] == QLatin1String("report"))
+        return exchange::report::runReportCommand(args.mid(1), out, err);
     if (args[0] == QLatin1String("multiupdate"))
         return scripts::RunMultiUpdateCommand(args.mid(1), AppFolder(), out, err);
     if (args[0] == QLatin1String("script"))

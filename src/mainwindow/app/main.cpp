@@ -1,4 +1,6 @@
 // The catalog program: command line, single instance, settings, main window.
+#include "exchange/report/ui/ReportCommands.h"
+#include "exchange/stats/ui/StatisticsCommand.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "loans/ui/LoansCommands.h"
 #include "mainwindow/CatalogHandoff.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/ui/widgets/IconStrips.h"
 #include "media/ui/DriveScanCommand.h"
 #include "scripts/download/DownloadClient.h"
+#include "scripts/editor/ui/ScriptEditorCommand.h"
 #include "scripts/multiupdate/ui/MultiUpdateCommands.h"
 #include "settings/AppInfo.h"
 #include "settings/ProgramSettings.h"
@@ -123,6 +126,16 @@ int main(int argc, char *argv[])
         };
         exchange::ui::InstallExportCommand(window.commands(), window.actions().fileExport, window.session(),
                                            settings, &window, { countRows, collectIds });
+        exchange::report::ui::ReportCommands::install(
+            window.commands(), window.actions().printTemplates, window.session(), settings, &window,
+            exchange::report::ui::ReportMovieLinks::fromListRows(
+                window.session(), [&window] { return &window.list()->model()->listRows(); }));
+        exchange::stats::ui::StatisticsCommand::install(window.commands(), window.actions().statistics,
+                                                        window.session(), settings, &window);
+        installScriptEditor(window, settings);
+        movieEditor.openScriptEditor = [&window, &settings](const QString &path) {
+            openScriptEditorOn(window, settings, path);
+        };
         scripts::ui::TMovieListLinks listLinks;
         listLinks.collectIds = collectIds;
         listLinks.countRows = countRows;

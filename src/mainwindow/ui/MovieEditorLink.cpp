@@ -103,6 +103,11 @@ void MovieEditorLink::configureScripts()
                 chosen.append(row);
     TCustomWin window(m_editor, int(editor::EntryPage::ScriptPopupList), Tr("Configure List"));
     window.ScriptList->SetScripts(available, chosen);
+    QObject::connect(window.ScriptList, &TScriptListPage::OpenScriptEditor, &window,
+                     [this](const QString &path) {
+                         if (openScriptEditor)
+                             openScriptEditor(path);
+                     });
     if (RunDialog(window) != QDialog::Accepted)
         return;
     scripts::TWebScriptList list;

@@ -35,6 +35,8 @@ public:
     // The title the next new movie starts with (the drive scan's movie
     // node); used once.
     QString proposedTitle;
+    // Opens the script editor on a file (the list page's "Open Script Editor").
+    std::function<void(const QString &path)> openScriptEditor;
     // The editor window, built on first use.
     TMovieInfoFrm *editor();
     // Opens the options window on a page (0 General, 1 Picture, 2 Personel)
