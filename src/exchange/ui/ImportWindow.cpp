@@ -8,6 +8,7 @@
 #include "exchange/ImportPreviewModel.h"
 #include "exchange/SheetReader.h"
 #include "exchange/ui/FileFilter.h"
+#include "exchange/ui/ImportSourcePage.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -60,7 +62,7 @@ TImportFrm::TImportFrm(catalog::CatalogSession &session, TOrvikMcSettings &setti
     , m_settings(settings)
     , m_sideBar(new QListWidget(this))
     , m_from(new QLabel(this))
-    , m_pageNote(new QLabel(this))
+    , m_panels(new QStackedWidget(this))
     , m_delimiter(new QLineEdit(QStringLiteral(";"), this))
     , m_fields(new QComboBox(this))
     , m_view(new QTableView(this))
@@ -110,16 +112,25 @@ TImportFrm::TImportFrm(catalog::CatalogSession &session, TOrvikMcSettings &setti
     auto *fromRow = new QHBoxLayout;
     fromRow->addWidget(m_from, 1);
     fromRow->addWidget(browse);
+    auto *rowsPanel = new QWidget(m_panels);
     auto *options = new QFormLayout;
     options->addRow(Tr("Delimiter"), m_delimiter);
     options->addRow(Tr("Available fields names"), m_fields);
     m_delimiter->setMaximumWidth(60);
-    m_pageNote->setWordWrap(true);
+    auto *rowsLayout = new QVBoxLayout(rowsPanel);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->addLayout(options);
+    rowsLayout->addWidget(m_view, 1);
+    m_access = CreateAccessImportPage(session, settings, m_panels);
+    m_amm = CreateAmmImportPage(session, settings, m_panels);
+    m_panels->addWidget(rowsPanel);
+    m_panels->addWidget(m_access);
+    m_panels->addWidget(m_amm);
+    for (ImportSourcePage *page : { m_access, m_amm })
+        connect(page, &ImportSourcePage::changed, this, &TImportFrm::updateEnabling);
     auto *right = new QVBoxLayout;
     right->addLayout(fromRow);
-    right->addLayout(options);
-    right->addWidget(m_pageNote);
-    right->addWidget(m_view, 1);
+    right->addWidget(m_panels, 1);
     auto *top = new QHBoxLayout;
     top->addWidget(m_sideBar);
     top->addLayout(right, 1);
@@ -144,19 +155,19 @@ void TImportFrm::setPage(int page)
                     (path.isEmpty() ? QString()
                                     : QStringLiteral("<a href=\"folder\">%1</a>")
                                           .arg(QDir::toNativeSeparators(path).toHtmlEscaped())));
-    if (m_page == Access || m_page == AllMyMovies)
-        m_pageNote->setText(Tr("Importing from this kind of source is not available in this version."));
-    else
-        m_pageNote->clear();
+    m_panels->setCurrentIndex(m_page == Access ? 1 : m_page == AllMyMovies ? 2 : 0);
     if (m_page == Csv || m_page == Excel) {
         if (!path.isEmpty())
             readFile(path);
         else
             m_model->clear();
-    } else {
-        m_model->clear();
     }
     updateEnabling();
+}
+
+ImportSourcePage *TImportFrm::sourcePage(int page) const
+{
+    return page == Access ? m_access : page == AllMyMovies ? m_amm : nullptr;
 }
 
 void TImportFrm::browse()
@@ -208,8 +219,13 @@ void TImportFrm::mapColumn(int column)
 
 bool TImportFrm::importRows()
 {
-    if (m_page != Csv && m_page != Excel)
-        return false;
+    if (ImportSourcePage *source = sourcePage(m_page)) {
+        if (!source->canImport() || !source->runImport())
+            return false;
+        m_import->setEnabled(false);
+        accept();
+        return true;
+    }
     if (m_unmapped || !m_model->table().isMapped()) {
         if (m_page == Excel)
             QToolTip::showText(m_fields->mapToGlobal(QPoint(0, m_fields->height())),
@@ -255,7 +271,8 @@ void TImportFrm::updateEnabling()
 {
     const bool spreadsheet = m_page == Csv || m_page == Excel;
     const bool rows = spreadsheet && m_model->rowCount() > 0;
-    m_import->setEnabled(rows);
+    const ImportSourcePage *source = sourcePage(m_page);
+    m_import->setEnabled(source ? source->canImport() : rows);
     m_delimiter->setEnabled(m_page == Csv);
     m_fields->setEnabled(rows);
     m_view->setEnabled(spreadsheet);
@@ -275,6 +292,9 @@ void TImportFrm::showContextMenu(const QPoint &at)
 
 void TImportFrm::done(int result)
 {
+    for (ImportSourcePage *page : { m_access, m_amm })
+        if (!page->mayClose())
+            return;
     StorePlacement(this, m_settings.Forms().Form(FormId::ImportFrm));
     m_settings.Forms().Import->SetCurFormat(m_page);
     QDialog::done(result);

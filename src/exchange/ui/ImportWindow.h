@@ -21,6 +21,8 @@ class ImportPreviewModel;
 
 namespace exchange::ui {
 
+class ImportSourcePage;
+
 // "Import Data": rows of a delimited file or a workbook, previewed with
 // check boxes; a click on a column header maps the column to the field
 // chosen in "Available fields names". Import adds every checked row as a new
@@ -53,6 +55,8 @@ public:
     QPushButton *importButton() const { return m_import; }
     QTableView *view() const { return m_view; }
     bool unmapped() const { return m_unmapped; }
+    // The page of the Access or All MyMovies source; null for the others.
+    ImportSourcePage *sourcePage(int page) const;
 
 protected:
     void done(int result) override;
@@ -68,7 +72,8 @@ private:
     bool m_unmapped = true;
     QListWidget *m_sideBar;
     QLabel *m_from;
-    QLabel *m_pageNote;
+    QStackedWidget *m_panels; // the rows' preview, then the two source pages
+    ImportSourcePage *m_access, *m_amm;
     QLineEdit *m_delimiter;
     QComboBox *m_fields;
     QTableView *m_view;
