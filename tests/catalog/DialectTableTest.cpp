@@ -243,7 +243,28 @@ INSTANTIATE_TEST_SUITE_P(
         DialectRow { "Now and Date are local stored text",
                      "SELECT Len(Now()), Mid(Date(), 11), Now() >= Date()", "19|T00:00:00|1" },
         DialectRow { "a comparison with a function ignores case",
-                     "SELECT COUNT(*) FROM ARCHIVE WHERE LCase(COUNTRY) = 'USA'", "2" }));
+                     "SELECT COUNT(*) FROM ARCHIVE WHERE LCase(COUNTRY) = 'USA'", "2" },
+        // What import scripts send to a mirrored source
+        DialectRow { "& joins two texts (never a bitwise AND)", "SELECT 'a' & 'b', 'x' & 2 & 'y'", "ab|x2y" },
+        DialectRow { "* in a parameter stays a plain character",
+                     "SELECT COUNT(*) FROM ARCHIVE WHERE ORIGINAL_TITLE LIKE :T",
+                     "0",
+                     { QStringLiteral("Zorr*") } },
+        DialectRow {
+            "# dates and False in a condition",
+            "SELECT ORIGINAL_TITLE FROM ARCHIVE WHERE ENTRY_DATE > #1/1/2009# AND USER1_SEEN = False",
+            "metropolis" },
+        DialectRow { "TOP with Format of a date",
+                     "SELECT TOP 1 Format(ENTRY_DATE, 'dd.mm.yyyy') FROM ARCHIVE ORDER BY ENTRY_DATE DESC",
+                     "05.01.2009" },
+        DialectRow { "IIf over IsNull, Nz and &",
+                     "SELECT IIf(IsNull(COUNTRY), 'none', UCase(Nz(COUNTRY)) & '!') FROM ARCHIVE WHERE "
+                     "ARCHIVEID IN (1, 5) ORDER BY ARCHIVEID",
+                     "USA!;none" },
+        DialectRow { "Trim, Left, Len and CStr together",
+                     "SELECT Left(Trim('  Zorro  '), 3) & CStr(Len(Trim('  ab '))), Val('1927') + 1, "
+                     "CLng('12') * 2",
+                     "Zor2|1928|24" }));
 
 struct RefusedRow
 {
@@ -281,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow { "SELECT CInt(40000)", "Overflow" },
         RefusedRow { "SELECT Year('not a date')", "Type mismatch" },
         RefusedRow { "SELECT COUNT(*) FROM ARCHIVE WHERE ORIGINAL_TITLE LIKE '[a-'", "pattern" },
-        RefusedRow { "SELECT DateAdd('fortnight', 1, Now())", "fortnight" }));
+        RefusedRow { "SELECT DateAdd('fortnight', 1, Now())", "fortnight" },
+        RefusedRow { "SELECT GENRE FROM ARCHIVE GROUP BY GENRE PIVOT COUNTRY", "PIVOT" },
+        RefusedRow { "SELECT ORIGINAL_TITLE FROM ARCHIVE WHERE Soundex2(ORIGINAL_TITLE) = 'x'",
+                     "Soundex2" }));
 
 } // namespace
 
