@@ -214,6 +214,7 @@ bool TImportFrm::readFile(const QString &path)
 void TImportFrm::mapColumn(int column)
 {
     m_model->mapColumn(column, m_fields->currentData().toInt());
+    m_view->resizeColumnToContents(column);
     m_unmapped = false;
 }
 
@@ -254,9 +255,9 @@ bool TImportFrm::importRows()
         return false;
     m_model->setProblems(outcome.problems);
     if (!outcome.problems.isEmpty()) {
-        const QModelIndex first = m_model->index(outcome.problems.first().row, 0);
-        m_view->scrollTo(first);
-        m_view->selectRow(first.row());
+        // The marked row shows its colour and, on hover, its reason.
+        m_view->clearSelection();
+        m_view->scrollTo(m_model->index(outcome.problems.first().row, 0));
         MessageBox::Warning(
             this, ImportProblemText(outcome.problems.first()) + u'\n' + Tr("Nothing was imported."));
         return false;

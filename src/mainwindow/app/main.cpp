@@ -126,6 +126,8 @@ int main(int argc, char *argv[])
         };
         exchange::ui::InstallExportCommand(window.commands(), window.actions().fileExport, window.session(),
                                            settings, &window, { countRows, collectIds });
+        exchange::ui::InstallImportCommand(window.commands(), window.actions().fileImport, window.session(),
+                                           settings, &window);
         exchange::report::ui::ReportCommands::install(
             window.commands(), window.actions().printTemplates, window.session(), settings, &window,
             exchange::report::ui::ReportMovieLinks::fromListRows(

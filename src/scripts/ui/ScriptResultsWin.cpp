@@ -3,6 +3,8 @@
 #include "scripts/ScriptHeader.h"
 #include "scripts/ui/ScriptWindows.h"
 #include "settings/Translation.h"
+#include "settings/ui/DialogRunner.h"
+#include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
 
 #include <QAction>
@@ -10,7 +12,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,9 +76,9 @@ TScriptResultsWin::TScriptResultsWin(QWidget *parent)
     tools->addAction(aSaveAs);
     connect(aFromFile, &QAction::triggered, this, [this] {
         const QString path =
-            QFileDialog::getOpenFileName(this, QString(), QString(),
-                                         Tr("Image Files (*.jpg;*.jpeg;*.bmp;*.png)") +
-                                             QStringLiteral(" (*.jpg *.jpeg *.bmp *.png *.gif)"));
+            FileDialog::OpenFileName(this, QString(), QString(),
+                                     Tr("Image Files (*.jpg;*.jpeg;*.bmp;*.png)") +
+                                         QStringLiteral(" (*.jpg *.jpeg *.bmp *.png *.gif)"));
         if (!path.isEmpty())
             PictureFromFile(path);
     });
@@ -86,9 +87,9 @@ TScriptResultsWin::TScriptResultsWin(QWidget *parent)
     connect(aSaveAs, &QAction::triggered, this, [this] {
         if (!m_results)
             return;
-        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          Tr("Image Files (*.jpg;*.jpeg;*.bmp;*.png)") +
-                                                              QStringLiteral(" (*.jpg *.jpeg *.bmp *.png)"));
+        const QString path = FileDialog::SaveFileName(this, QString(), QString(),
+                                                      Tr("Image Files (*.jpg;*.jpeg;*.bmp;*.png)") +
+                                                          QStringLiteral(" (*.jpg *.jpeg *.bmp *.png)"));
         if (!path.isEmpty() && !m_results->Picture.save(path))
             MessageBox::Warning(this, Tr("The picture could not be saved."));
     });
@@ -160,7 +161,8 @@ int TScriptResultsWin::Execute(const QString &title, TScriptResults &results)
     setWindowTitle(title);
     Fill(results);
     m_code = 3;
-    exec();
+    // Through the seam: a test answers the window instead of waiting on it.
+    RunDialog(*this);
     results.SaveFieldSelection = m_code == 1 && cbSaveSelection->isChecked();
     return m_code;
 }

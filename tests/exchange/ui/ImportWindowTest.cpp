@@ -122,7 +122,8 @@ TEST_F(ImportWindowTest, Screenshot)
         GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
     TImportFrm w(session, *settings);
     w.setPage(TImportFrm::Csv);
-    ASSERT_TRUE(w.readFile(csv));
+    FileDialog::setNextResult(csv);
+    w.browse();
     for (const auto &[column, field] :
          { std::pair { 0, fOriginal_Title }, { 1, fYear }, { 2, fUser1_Seen } }) {
         choose(w, field);
