@@ -45,17 +45,20 @@ namespace {
 
 struct PageText
 {
-    const char *caption, *dialogTitle, *filter, *extension;
+    const char *caption, *dialogTitle, *filter, *extension, *progress;
 };
 
 const PageText kPages[] = {
     { TrNoop("Html"), TrNoop("HTML Export"),
-      TrNoop("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"), "html" },
+      TrNoop("HTML Files (*.html, *.htm)|*.html;*.htm|All Files (*.*)|*.*"), "html",
+      TrNoop("Exporting HTML data...") },
     { TrNoop("Csv"), TrNoop("CSV Export"),
-      TrNoop("CSV Text Files (*.csv, *.txt)|*.csv;*.txt|All Files (*.*)|*.*"), "csv" },
+      TrNoop("CSV Text Files (*.csv, *.txt)|*.csv;*.txt|All Files (*.*)|*.*"), "csv",
+      TrNoop("CSV Data Exporting...") },
     { TrNoop("Excel"), TrNoop("EXCEL Export"), TrNoop("Excel Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*"),
-      "xlsx" },
-    { TrNoop("Sql"), TrNoop("SQL Export"), TrNoop("SQL Commands (*.sql, *.txt)|*.sql;*.txt"), "sql" },
+      "xlsx", TrNoop("Exporting EXCEL data...") },
+    { TrNoop("Sql"), TrNoop("SQL Export"), TrNoop("SQL Commands (*.sql, *.txt)|*.sql;*.txt"), "sql",
+      TrNoop("Exporting SQL...") },
 };
 
 FieldLists exchangeFields(const QStringList &saved)
@@ -254,7 +257,7 @@ bool TExportf::exportTo(const QString &path, bool openAfterwards)
 {
     QProgressDialog progress(this);
     progress.setWindowTitle(Tr("Exporting please wait..."));
-    progress.setLabelText(Tr("Please wait..."));
+    progress.setLabelText(Tr(kPages[m_page].progress) + u'\n' + Tr("Please wait..."));
     progress.setMinimumDuration(300);
     progress.setWindowModality(Qt::WindowModal);
     setEnabled(false);
