@@ -1,13 +1,13 @@
 #pragma once
 
 #include "catalog/SqliteDb.h"
+#include "exchange/ExportRun.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -60,20 +60,10 @@ struct TCellBorder
 };
 
 // A workbook that cannot be written; the text is translated.
-class EExcelError : public std::exception
+class EExcelError : public EExportError
 {
 public:
-    explicit EExcelError(QString message)
-        : m_message(std::move(message))
-        , m_utf8(m_message.toUtf8())
-    {
-    }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using EExportError::EExportError;
 };
 class ENotSupported : public EExcelError
 {

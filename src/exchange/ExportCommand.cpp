@@ -42,29 +42,23 @@ struct Request
 Request parseArgs(const QStringList &args)
 {
     Request r;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (!a.startsWith(QStringLiteral("--"))) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            throw EExportError(Tr("The option %1 needs a value.").arg(a));
-        const QString value = args[++i];
-        if (a == u"--format")
+    const CommandWords words = SplitCommandWords(args,
+                                                 { QStringLiteral("--format"), QStringLiteral("--template"),
+                                                   QStringLiteral("--ids"), QStringLiteral("--fields") });
+    for (const auto &[option, value] : words.options) {
+        if (option == u"--format")
             r.format = value.toLower();
-        else if (a == u"--template")
+        else if (option == u"--template")
             r.templatePath = value;
-        else if (a == u"--ids") {
+        else if (option == u"--ids") {
             r.ids = ParseIdList(value);
             r.haveIds = true;
-        } else if (a == u"--fields") {
+        } else {
             r.fields = ParseFieldList(value);
             r.haveFields = true;
-        } else
-            throw EExportError(Tr("Unknown option: %1").arg(a));
+        }
     }
+    const QStringList &positional = words.positional;
     if (positional.size() != 2 || r.format.isEmpty())
         throw EExportError(
             Tr("Usage: export CATALOG OUT --format csv|html|sql|xlsx [--template T] [--ids 1,2,3] "
@@ -75,6 +69,24 @@ Request parseArgs(const QStringList &args)
 }
 
 } // namespace
+
+CommandWords SplitCommandWords(const QStringList &args, const QStringList &known)
+{
+    CommandWords words;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!a.startsWith(QStringLiteral("--"))) {
+            words.positional << a;
+            continue;
+        }
+        if (!known.contains(a))
+            throw EExportError(Tr("Unknown option: %1").arg(a));
+        if (i + 1 >= args.size())
+            throw EExportError(Tr("The option %1 needs a value.").arg(a));
+        words.options.append({ a, args[++i] });
+    }
+    return words;
+}
 
 QList<qint64> AllMovieIds(catalog::CatalogSession &session)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,15 @@ QList<qint64> AllMovieIds(catalog::CatalogSession &session);
 // "1,2,3" as numbers; EExportError naming the first bad entry.
 QList<qint64> ParseIdList(const QString &text);
 QList<int> ParseFieldList(const QString &text);
+
+// A command's words: the plain ones in order, and "--name value" pairs.
+// EExportError for an option without its value or one not in `known`.
+struct CommandWords
+{
+    QStringList positional;
+    QList<QPair<QString, QString>> options; // in the order given
+};
+CommandWords SplitCommandWords(const QStringList &args, const QStringList &known);
 
 // The command line's "export CATALOG OUT --format csv|html|sql|xlsx [--template T]
 // [--ids 1,2,3] [--fields 1,2,...]": the movies in the order given (all by

@@ -3,6 +3,7 @@
 #include "catalog/CatalogError.h"
 #include "catalog/CatalogSession.h"
 #include "exchange/CsvReader.h"
+#include "exchange/ExportCommand.h"
 #include "exchange/ExportRun.h"
 #include "exchange/SheetReader.h"
 #include "settings/Translation.h"
@@ -46,23 +47,15 @@ struct Request
 Request parseArgs(const QStringList &args)
 {
     Request r;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (!a.startsWith(QStringLiteral("--"))) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            throw EExportError(Tr("The option %1 needs a value.").arg(a));
-        const QString value = args[++i];
-        if (a == u"--format")
+    const CommandWords words =
+        SplitCommandWords(args, { QStringLiteral("--format"), QStringLiteral("--delimiter") });
+    for (const auto &[option, value] : words.options) {
+        if (option == u"--format")
             r.format = value.toLower();
-        else if (a == u"--delimiter")
-            r.delimiter = value;
         else
-            throw EExportError(Tr("Unknown option: %1").arg(a));
+            r.delimiter = value;
     }
+    const QStringList &positional = words.positional;
     if (positional.size() != 2)
         throw EExportError(Tr("Usage: import CATALOG FILE [--format csv|xlsx|xls] [--delimiter C]"));
     r.catalog = positional[0];

@@ -120,16 +120,12 @@ ExportResult ExportXlsx(ExportSource &source, const QString &path, const XlsxExp
     book.OnExportRecords = [&](int) {
         return !source.progress || source.progress(reader.position(), total);
     };
-    try {
-        book.Export();
-        if (book.Cancelled()) {
-            result.status = ExportStatus::Cancelled;
-            return result;
-        }
-        book.SaveAs(path, 2);
-    } catch (const EExcelError &e) {
-        throw EExportError(e.message());
+    book.Export();
+    if (book.Cancelled()) {
+        result.status = ExportStatus::Cancelled;
+        return result;
     }
+    book.SaveAs(path, 2);
     result.movies = book.RecordCount();
     result.cutCells = book.CutCells();
     return result;
