@@ -5,10 +5,14 @@
 #include "../AmmFixture.h"
 #include "catalog/CatalogSession.h"
 #include "catalog/Schema.h"
+#include "exchange/ui/ImportWindow.h"
+#include "settings/ProgramSettings.h"
 #include "settings/ui/MessageBox.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -111,4 +115,30 @@ TEST_F(AmmImportPageTest, ValueThatCannotBeStoredImportsNothing)
     ASSERT_EQ(MessageBox::shownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::shownTexts().first().startsWith(QStringLiteral("Movie 2 (Beta), ")))
         << MessageBox::shownTexts().first().toStdString();
+}
+
+// The page inside the import window, for the documentation; written only
+// when ORVIK_SCREENSHOT_DIR names a folder.
+TEST_F(AmmImportPageTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    TOrvikMcSettings settings(dir.file(QStringLiteral("Orvik.xml")), dir.path() + u'/');
+    TImportFrm w(session, settings);
+    w.setPage(TImportFrm::AllMyMovies);
+    auto *page = qobject_cast<TAmmImportPage *>(w.sourcePage(TImportFrm::AllMyMovies));
+    ASSERT_TRUE(page);
+    exchange::amm::AmmSource s = ammtest::emptySource();
+    for (int i = 1; i <= 12; ++i)
+        ammtest::addMovie(s, { { "MovieId", i }, { "originaltitle", QStringLiteral("Movie %1").arg(i) } });
+    for (int i = 1; i <= 9; ++i)
+        ammtest::addImage(s, i, ammtest::png(), true);
+    page->takeSource(dir.file(QStringLiteral("Collection.amm")), s);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/import-allmymovies.png")));
 }
