@@ -230,7 +230,12 @@ ImportTable ReadXlsxTable(const QString &path)
                 cells << QString();
             cells << text;
         }
-        table.append(cells, number);
+        // As in an xls: trailing empty (styled) cells carry nothing, nor
+        // does a row of them.
+        while (cells.size() > 1 && cells.last().isEmpty())
+            cells.removeLast();
+        if (cells.size() > 1)
+            table.append(cells, number);
     }
     return table;
 }
@@ -256,7 +261,9 @@ ImportTable ReadXlsTable(const QString &path)
     if (rc != FREEXL_OK)
         fail(path, Tr("not a readable 97-2003 workbook (error %1)").arg(rc));
     unsigned int password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password)
+    // The answer is FREEXL_BIFF_OBFUSCATED or FREEXL_BIFF_PLAIN, never 0.
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        password == FREEXL_BIFF_OBFUSCATED)
         fail(path, Tr("the workbook is protected by a password"));
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
         fail(path, Tr("the workbook has no worksheet"));
@@ -292,10 +299,12 @@ ImportTable ReadXlsTable(const QString &path)
                 cells << QString();
             }
         }
-        // Trailing empty cells carry nothing.
+        // Trailing empty cells carry nothing, nor does a row of them: the
+        // sheet row number goes on naming each line.
         while (cells.size() > 1 && cells.last().isEmpty())
             cells.removeLast();
-        table.append(cells, int(r + 1));
+        if (cells.size() > 1)
+            table.append(cells, int(r + 1));
     }
     return table;
 }
