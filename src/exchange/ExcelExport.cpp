@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -349,6 +350,21 @@ void TepExcelExport2::writeData()
     };
     if (OnGetEOF())
         return;
+    // The data area's formats by edge and number format, made once: building
+    // a format's key per cell cost more than writing the cell.
+    enum Variant { Plain, Text, Date, DateTime };
+    std::array<lxw_format *, 64> formats {};
+    std::array<bool, 64> made {};
+    const auto dataFormat = [&](unsigned edges, Variant variant) {
+        const size_t at = size_t(edges) * 4 + variant;
+        if (!made[at]) {
+            static const char *const kFormats[] = { "", "@", "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" };
+            formats[at] = m_book->format(FontData, BorderData, edges, kFormats[variant]);
+            made[at] = true;
+        }
+        return formats[at];
+    };
+    const bool measure = StyleColumnWidth == cwAutoFit;
     read(values);
     // One record is read ahead, so the last row knows it closes the outline.
     for (bool more = true; more;) {
@@ -372,8 +388,7 @@ void TepExcelExport2::writeData()
                 edges |= Right;
             const QVariant &v = values[k];
             const auto col = lxw_col_t(BeginColumnData - 1 + k);
-            const char *numFormat = c.kind == FieldKind::Text ? "@" : "";
-            lxw_format *f = m_book->format(FontData, BorderData, edges, numFormat);
+            lxw_format *f = dataFormat(edges, c.kind == FieldKind::Text ? Text : Plain);
             switch (v.typeId()) {
             case QMetaType::Bool:
                 worksheet_write_boolean(m_book->sheet, row, col, v.toBool(), f);
@@ -384,7 +399,8 @@ void TepExcelExport2::writeData()
             case QMetaType::ULongLong:
             case QMetaType::Double:
                 worksheet_write_number(m_book->sheet, row, col, v.toDouble(), f);
-                c.longest = std::max(c.longest, int(v.toString().size()));
+                if (measure)
+                    c.longest = std::max(c.longest, int(v.toString().size()));
                 break;
             case QMetaType::QDate:
             case QMetaType::QDateTime: {
@@ -392,8 +408,7 @@ void TepExcelExport2::writeData()
                 const bool dateOnly = v.typeId() == QMetaType::QDate || dt.time() == QTime(0, 0);
                 lxw_datetime when { dt.date().year(), dt.date().month(),  dt.date().day(),
                                     dt.time().hour(), dt.time().minute(), double(dt.time().second()) };
-                lxw_format *df = m_book->format(FontData, BorderData, edges,
-                                                dateOnly ? "yyyy-mm-dd" : "yyyy-mm-dd hh:mm:ss");
+                lxw_format *df = dataFormat(edges, dateOnly ? Date : DateTime);
                 if (dt.isValid() && dt.date().year() >= 1900)
                     worksheet_write_datetime(m_book->sheet, row, col, &when, df);
                 else if (edges || f)
