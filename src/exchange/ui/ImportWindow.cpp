@@ -172,15 +172,22 @@ ImportSourcePage *TImportFrm::sourcePage(int page) const
 
 void TImportFrm::browse()
 {
-    if (m_page != Csv && m_page != Excel)
-        return;
-    const QString path = FileDialog::OpenFileName(
-        this, Tr("Open"), m_settings.Folders().Path(FolderId::Import), filterOf(m_page));
+    ImportSourcePage *source = sourcePage(m_page);
+    const QString path = FileDialog::OpenFileName(this, Tr("Open"), m_settings.Folders().Path(FolderId::Import),
+                                                  source ? source->fileFilter() : filterOf(m_page));
     if (path.isEmpty())
         return;
     m_settings.Folders().SetPath(FolderId::Import, QFileInfo(path).absolutePath() + u'/');
     m_paths[m_page] = path;
-    setPage(m_page);
+    setPage(m_page); // the "Import from" line; the rows' pages read the file
+    if (!source)
+        return;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    source->openFile(path); // shows its own errors
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    updateEnabling();
 }
 
 bool TImportFrm::readFile(const QString &path)
