@@ -6,6 +6,7 @@
 #include "catalog/CatalogSession.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
+#include "exchange/ui/ImportWindow.h"
 #include "scripts/editor/ui/ScriptEditorWidget.h"
 #include "scripts/editor/ui/ScriptTextEdit.h"
 #include "settings/ProgramSettings.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -202,4 +204,25 @@ TEST_F(AccessPageTest, AScriptRunIsOneTransaction)
     EXPECT_EQ(announced, page.addedMovies());
     EXPECT_EQ(announced.size(), 3);
     EXPECT_FALSE(session.dataModule().Connection().inTransaction());
+}
+
+TEST_F(AccessPageTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVIK_SCREENSHOT_DIR is not set";
+    TImportFrm w(session, *settings);
+    w.setPage(TImportFrm::Access);
+    auto *page = qobject_cast<TAccessImportPage *>(w.sourcePage(TImportFrm::Access));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->openFile(sampleMdb()));
+    page->editor()->ShowPage(1);
+    page->editor()->Editor()->setText(QString::fromUtf8(kImport).arg(QString()));
+    w.resize(900, 560);
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/import-window-access.png")));
 }
