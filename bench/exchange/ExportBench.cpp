@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace catalog;
 using namespace exchange;
@@ -90,6 +91,12 @@ BENCHMARK(BM_ExportXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reads the CSV of fields 1-20 for 100,000 movies, maps it by its titles and
 // adds every row to a new catalog (full-text index included).
+// Processor time of the process, in milliseconds.
+double cpuMs()
+{
+    return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
 void BM_ImportCsv100k(benchmark::State &state)
 {
     QTemporaryDir out;
@@ -111,17 +118,25 @@ void BM_ImportCsv100k(benchmark::State &state)
         CatalogSession session;
         session.open(target);
         state.ResumeTiming();
+        // Wall and processor time of each step (the latter is steadier on a busy machine).
         QElapsedTimer clock;
         clock.start();
+        double cpu = cpuMs();
+        const auto lap = [&](const std::string &step) {
+            state.counters[step + "_ms"] = double(clock.restart());
+            const double now = cpuMs();
+            state.counters[step + "_cpu_ms"] = now - cpu;
+            cpu = now;
+        };
         ImportTable table = ReadCsvTable(csv, QStringLiteral(";"));
         MapByHeader(table);
-        state.counters["read_ms"] = double(clock.restart());
+        lap("read");
         QList<ImportProblem> problems;
         std::vector<TMovie> movies = ConvertImportRows(
             table, session.dataModule().Connection().columns(QStringLiteral("ARCHIVE")), &problems);
-        state.counters["convert_ms"] = double(clock.restart());
+        lap("convert");
         const QList<qint64> ids = session.addMovies(movies);
-        state.counters["write_ms"] = double(clock.restart());
+        lap("write");
         if (ids.size() != MovieCount || !problems.isEmpty())
             state.SkipWithError("not every movie was imported");
     }

@@ -130,12 +130,70 @@ FullTextBulkAdd::FullTextBulkAdd(SqlConnection &db)
         m_db.executeNative(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(triggerNames[0])));
 }
 
+namespace {
+
+// While many rows are indexed at once: a large in-memory hash of terms, so
+// the index writes its segments far less often, and a larger page cache.
+// Both are put back afterwards (the hash size is stored in the index's
+// configuration: a stored value returns, a default one leaves no row).
+class BulkIndexSettings
+{
+public:
+    explicit BulkIndexSettings(SqlConnection &db)
+        : m_db(db)
+    {
+        SqlStatement cache = db.prepareNative(QStringLiteral("PRAGMA cache_size"));
+        if (cache.step())
+            m_cacheSize = cache.int64(0);
+        SqlStatement hash =
+            db.prepareNative(QStringLiteral("SELECT v FROM %1_config WHERE k='hashsize'").arg(table()));
+        if (hash.step())
+            m_storedHashSize = hash.value(0);
+        setHashSize(qint64(64) << 20);
+        db.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
+    }
+    BulkIndexSettings(const BulkIndexSettings &) = delete;
+    BulkIndexSettings &operator=(const BulkIndexSettings &) = delete;
+    ~BulkIndexSettings()
+    {
+        try {
+            m_db.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
+            if (m_storedHashSize.isValid()) {
+                setHashSize(m_storedHashSize);
+            } else {
+                setHashSize(qint64(kDefaultHashSize));
+                m_db.executeNative(QStringLiteral("DELETE FROM %1_config WHERE k='hashsize'").arg(table()));
+            }
+        } catch (const std::exception &) {
+            // A failed fill rolls the transaction back, and the setting with it.
+        }
+    }
+
+private:
+    static constexpr int kDefaultHashSize = 1024 * 1024; // the engine's own
+    static QString table() { return QLatin1String(FullTextTable); }
+    void setHashSize(const QVariant &bytes)
+    {
+        SqlStatement set =
+            m_db.prepareNative(QStringLiteral("INSERT INTO %1(%1, rank) VALUES('hashsize', ?)").arg(table()));
+        set.bind(0, bytes);
+        set.execute();
+    }
+
+    SqlConnection &m_db;
+    qint64 m_cacheSize = -2000;
+    QVariant m_storedHashSize;
+};
+
+} // namespace
+
 void FullTextBulkAdd::finish(qint64 first, qint64 last)
 {
     if (!m_active)
         return;
     m_active = false;
     if (first > 0 && last >= first) {
+        BulkIndexSettings settings(m_db);
         SqlStatement fill =
             m_db.prepareNative(fillIndex(QString()) + QStringLiteral(" WHERE ARCHIVEID BETWEEN ? AND ?"));
         fill.bind(0, first);

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
 
 namespace catalog {
 
@@ -39,6 +41,76 @@ QString insertInto(const QString &table, const QStringList &columns)
         .arg(table, quoted.join(u','), marks.join(u','));
 }
 
+// Whether a column stores any text as it stands (no conversion, no check).
+bool takesTextAsItIs(const ColumnInfo &c)
+{
+    return c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Other;
+}
+
+// Binds a text without copying it: it must live until the statement runs.
+void bindText(SqlStatement &st, int index, const QString &text)
+{
+    static const char16_t empty[] = u"";
+    const void *data = text.isEmpty() ? static_cast<const void *>(empty) : text.constData();
+    if (sqlite3_bind_text16(st.handle(), index + 1, data, int(text.size() * sizeof(QChar)), SQLITE_STATIC) !=
+        SQLITE_OK)
+        throw EDatabaseError(Tr("Cannot bind parameter %1: %2")
+                                 .arg(index + 1)
+                                 .arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st.handle())))));
+}
+
+// A column's stored value for a text. Reading a date text is slow, and an
+// import repeats the same dates many times: those are remembered.
+class StoredValues
+{
+public:
+    QVariant operator()(const ColumnInfo &column, const QString &text)
+    {
+        if (column.kind != FieldKind::DateTime || text.isEmpty())
+            return storedValueFor(column, text);
+        const auto known = m_dates.constFind(text);
+        if (known != m_dates.cend())
+            return *known;
+        if (m_dates.size() >= 65536)
+            m_dates.clear();
+        const QVariant value = storedValueFor(column, text);
+        m_dates.insert(text, value);
+        return value;
+    }
+
+private:
+    QHash<QString, QVariant> m_dates;
+};
+
+// A larger page cache while many rows are written in one transaction, so
+// that dirty pages are not spilled to the file before it commits; the old
+// size is put back.
+class LargerCache
+{
+public:
+    explicit LargerCache(SqlConnection &db)
+        : m_db(db)
+    {
+        SqlStatement size = db.prepareNative(QStringLiteral("PRAGMA cache_size"));
+        if (size.step())
+            m_old = size.int64(0);
+        db.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
+    }
+    LargerCache(const LargerCache &) = delete;
+    LargerCache &operator=(const LargerCache &) = delete;
+    ~LargerCache()
+    {
+        try {
+            m_db.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_old));
+        } catch (const std::exception &) {
+        }
+    }
+
+private:
+    SqlConnection &m_db;
+    qint64 m_old = -2000;
+};
+
 } // namespace
 
 QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
@@ -48,6 +120,7 @@ QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
     const QList<ColumnInfo> archiveColumns = db.columns(QStringLiteral("ARCHIVE"));
     QList<int> ids;
     QList<ColumnInfo> infos;
+    QList<bool> plain; // columns bound as their text
     QStringList names;
     for (int id = 1; id <= LastMovieFieldId; ++id) {
         if (id == fModified_Date)
@@ -55,6 +128,7 @@ QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
         const ColumnInfo &c = columnNamed(archiveColumns, bare(MovieColumnOfField(id)));
         ids << id;
         infos << c;
+        plain << takesTextAsItIs(c);
         names << c.name;
     }
     const ColumnInfo modified = columnNamed(archiveColumns, QStringLiteral("MODIFIED_DATE"));
@@ -83,14 +157,23 @@ QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
         insertInto(QStringLiteral("THUMBNAILS"),
                    { QStringLiteral("ARCHIVEID"), QStringLiteral("INFOTEXT"), QStringLiteral("PATH") }));
 
+    const LargerCache cache(db);
+    StoredValues stored;
+    std::vector<QString> held(size_t(ids.size())); // the texts bound to `movie`
     QList<qint64> added;
     added.reserve(qsizetype(movies.size()));
     const int total = int(movies.size());
     for (int i = 0; i < total; ++i) {
         TMovie &m = movies[size_t(i)];
         try {
-            for (int k = 0; k < ids.size(); ++k)
-                movie.bind(k, storedValueFor(infos[k], m.Field(ids[k])));
+            for (int k = 0; k < ids.size(); ++k) {
+                QString &text = held[size_t(k)];
+                text = m.Field(ids[k]);
+                if (plain[k])
+                    bindText(movie, k, text);
+                else
+                    movie.bind(k, stored(infos[k], text));
+            }
             movie.bind(int(ids.size()), today);
             if (AutoNumberState.AutoNumber && !AutoNumberState.Suspended)
                 ++AutoNumberState.ReadyNumber;

@@ -30,12 +30,12 @@ QString fromCp1252(const QByteArray &bytes)
 
 QString DecodeCsvText(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
+    QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
+        data = data.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
-    return utf8.hasError() ? fromCp1252(data) : text;
+    return utf8.hasError() ? fromCp1252(data.toByteArray()) : text;
 }
 
 QList<QStringList> ParseCsv(const QString &text, const QString &delimiter, QList<int> *lines)
@@ -46,63 +46,87 @@ QList<QStringList> ParseCsv(const QString &text, const QString &delimiter, QList
         lines->clear();
     QStringList row;
     QString cell;
+    const QChar *const p = text.constData();
     const qsizetype n = text.size();
     qsizetype i = 0;
+    const bool oneChar = delimiter.size() == 1;
+    const QChar delimiterChar = oneChar ? delimiter.front() : QChar();
     const auto atDelimiter = [&](qsizetype at) {
-        return !delimiter.isEmpty() && QStringView(text).mid(at).startsWith(delimiter);
+        if (oneChar)
+            return p[at] == delimiterChar;
+        return !delimiter.isEmpty() && QStringView(p + at, n - at).startsWith(delimiter);
     };
     const auto atLineEnd = [&](qsizetype at) {
-        return text.at(at) == u'\n' || (text.at(at) == u'\r' && at + 1 < n && text.at(at + 1) == u'\n');
+        return p[at] == u'\n' || (p[at] == u'\r' && at + 1 < n && p[at + 1] == u'\n');
+    };
+    const auto endCell = [&] {
+        row.append(std::move(cell));
+        cell = QString();
     };
     const auto endLine = [&](qsizetype at) {
-        row << cell;
-        cell.clear();
-        rows << row;
-        row.clear();
+        endCell();
+        const qsizetype width = row.size();
+        rows.append(std::move(row));
+        row = QStringList();
+        row.reserve(width);
         if (lines)
             *lines << rowLine;
         rowLine = ++line;
-        return at + (text.at(at) == u'\r' ? 2 : 1);
+        return at + (p[at] == u'\r' ? 2 : 1);
     };
+    // A quote at or after this position closes a quoted cell.
+    const qsizetype lastQuote = text.lastIndexOf(u'"');
     bool cellStart = true;
     while (i < n) {
-        if (cellStart && text.at(i) == u'"') {
+        if (cellStart && p[i] == u'"') {
             // A quoted cell; without a closing quote anywhere it ends with its line.
-            const bool closed = text.indexOf(u'"', i + 1) >= 0;
+            const bool closed = lastQuote > i;
             ++i;
             while (i < n) {
-                const QChar c = text.at(i);
-                if (c == u'"' && closed) {
-                    if (i + 1 < n && text.at(i + 1) == u'"') {
-                        cell += u'"';
-                        i += 2;
-                        continue;
+                qsizetype run = i;
+                if (closed) {
+                    while (run < n && p[run] != u'"') {
+                        if (p[run] == u'\n')
+                            ++line;
+                        ++run;
                     }
-                    ++i;
-                    break;
+                } else {
+                    while (run < n && !atLineEnd(run)) {
+                        if (p[run] == u'\n')
+                            ++line;
+                        ++run;
+                    }
                 }
-                if (!closed && atLineEnd(i))
+                cell.append(p + i, run - i);
+                i = run;
+                if (i >= n || !closed)
                     break;
-                if (c == u'\n')
-                    ++line;
-                cell += c;
+                // At a quote: a doubled one stands for one, else the cell's quoting ends.
+                if (i + 1 < n && p[i + 1] == u'"') {
+                    cell += u'"';
+                    i += 2;
+                    continue;
+                }
                 ++i;
+                break;
             }
             cellStart = false;
             continue;
         }
         cellStart = false;
         if (atDelimiter(i)) {
-            row << cell;
-            cell.clear();
+            endCell();
             i += delimiter.size();
             cellStart = true;
         } else if (atLineEnd(i)) {
             i = endLine(i);
             cellStart = true;
         } else {
-            cell += text.at(i);
-            ++i;
+            qsizetype run = i + 1;
+            while (run < n && !atDelimiter(run) && !atLineEnd(run))
+                ++run;
+            cell.append(p + i, run - i);
+            i = run;
         }
     }
     if (!cellStart || !row.isEmpty() || !cell.isEmpty()) {

@@ -27,11 +27,15 @@ ImportTable ReadCsvTable(const QString &path, const QString &delimiter)
             Tr("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     ImportTable table;
     QList<int> lines;
-    const QList<QStringList> rows = ParseCsv(DecodeCsvText(bytes), delimiter, &lines);
+    QList<QStringList> rows = ParseCsv(DecodeCsvText(bytes), delimiter, &lines);
+    table.rows.reserve(rows.size());
+    table.lines.reserve(rows.size());
+    table.checked.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        QStringList cells = rows[i];
+        QStringList &cells = rows[i];
         for (QString &cell : cells)
-            cell = UnguardCsvValue(cell); // the export's formula guard
+            if (cell.startsWith(u'\''))
+                cell = UnguardCsvValue(cell); // the export's formula guard
         table.append(cells, lines[i]);
     }
     return table;

@@ -5,6 +5,7 @@
 #include "catalog/FieldCatalogue.h"
 #include "settings/Translation.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -181,13 +182,68 @@ const ColumnInfo *columnOf(const QList<ColumnInfo> &columns, const QString &name
     return nullptr;
 }
 
-// Stores one cell into the movie; EConvertError when its column cannot take it.
-void storeCell(TMovie &movie, int field, const QString &cell, const QList<ColumnInfo> &columns)
+// Where a table column goes: its field and, for a movie column whose type
+// can refuse a text, the column to check the text against.
+struct CellTarget
 {
+    int field = 0;
+    const ColumnInfo *checked = nullptr;
+};
+
+CellTarget targetOf(int field, const QList<ColumnInfo> &columns)
+{
+    CellTarget target { field, nullptr };
+    if (!MOVIE_FIELDS.contains(field))
+        return target;
+    const ColumnInfo *column = columnOf(columns, FieldColumn(field));
+    if (!column)
+        return target;
+    switch (column->kind) {
+    case FieldKind::Boolean:
+    case FieldKind::Integer:
+    case FieldKind::Counter:
+    case FieldKind::Float:
+    case FieldKind::DateTime:
+        target.checked = column;
+        break;
+    default: // any text is stored as it is
+        break;
+    }
+    return target;
+}
+
+// Checks a text against its column: EConvertError when the column cannot
+// take it. Date texts that passed are remembered (reading one is slow, and
+// an import repeats the same dates).
+class CellCheck
+{
+public:
+    void operator()(const ColumnInfo &column, const QString &text)
+    {
+        if (column.kind != FieldKind::DateTime) {
+            storedValueFor(column, text);
+            return;
+        }
+        if (m_goodDates.contains(text))
+            return;
+        storedValueFor(column, text);
+        if (m_goodDates.size() >= 65536)
+            m_goodDates.clear();
+        m_goodDates.insert(text);
+    }
+
+private:
+    QSet<QString> m_goodDates;
+};
+
+// Stores one cell into the movie; EConvertError when its column cannot take it.
+void storeCell(TMovie &movie, const CellTarget &target, const QString &cell, CellCheck &check)
+{
+    const int field = target.field;
     const QString text = NormaliseImportCell(field, cell);
     if (MOVIE_FIELDS.contains(field)) {
-        if (const ColumnInfo *column = columnOf(columns, FieldColumn(field)))
-            storedValueFor(*column, text); // raises for a text the column cannot take
+        if (target.checked)
+            check(*target.checked, text); // raises for a text the column cannot take
         movie.SetField(field, text);
         return;
     }
@@ -246,28 +302,35 @@ QString ImportProblemText(const ImportProblem &problem)
 std::vector<TMovie> ConvertImportRows(const ImportTable &table, const QList<ColumnInfo> &archiveColumns,
                                       QList<ImportProblem> *problems)
 {
+    // The columns that are imported, looked up once.
+    std::vector<std::pair<int, CellTarget>> targets;
+    for (int c = table.rowNumberFirst ? 1 : 0; c < table.columnCount(); ++c) {
+        const int field = table.fields[c];
+        if (IsImportField(field))
+            targets.emplace_back(c, targetOf(field, archiveColumns));
+    }
+    CellCheck check;
     std::vector<TMovie> movies;
+    movies.reserve(size_t(table.rows.size()));
     for (int r = 0; r < table.rows.size(); ++r) {
         if (!table.checked.value(r))
             continue;
         const QStringList &cells = table.rows[r];
-        TMovie movie;
+        TMovie &movie = movies.emplace_back();
         bool good = true;
-        const int last = std::min(int(cells.size()), table.columnCount());
-        for (int c = table.rowNumberFirst ? 1 : 0; c < last; ++c) {
-            const int field = table.fields[c];
-            if (!IsImportField(field))
-                continue;
+        for (const auto &[c, target] : targets) {
+            if (c >= cells.size())
+                break;
             try {
-                storeCell(movie, field, cells[c], archiveColumns);
+                storeCell(movie, target, cells[c], check);
             } catch (const EConvertError &e) {
                 good = false;
                 if (problems)
-                    *problems << ImportProblem { r, table.lines.value(r), field, e.message() };
+                    *problems << ImportProblem { r, table.lines.value(r), target.field, e.message() };
             }
         }
-        if (good)
-            movies.push_back(std::move(movie));
+        if (!good)
+            movies.pop_back();
     }
     return movies;
 }

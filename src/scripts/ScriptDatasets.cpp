@@ -77,6 +77,14 @@ void Tclass_PScript::SetCatalog(catalog::TMM *catalog, qint64 movieId)
 void Tclass_PScript::registerDatasets()
 {
     auto &e = *m_engine;
+    // A write of an import script; information scripts are refused.
+    auto writer = [this](std::function<void(HostCall &)> write) {
+        return [this, write](HostCall &c) {
+            if (!WritesCatalog)
+                readOnly(c);
+            guarded(c, [&] { write(c); });
+        };
+    };
     e.addClass("TPersistent");
     e.addClass("TComponent", "TPersistent");
     const auto *fieldClass = e.addClass("TField", "TComponent").info();
@@ -84,23 +92,27 @@ void Tclass_PScript::registerDatasets()
         .property(
             "AsString", "string",
             [](HostCall &c) { guarded(c, [&] { c.returnString(fieldOf(c).AsString().toStdString()); }); },
-            readOnly)
+            writer([](HostCall &c) { fieldOf(c).SetValue(QString::fromUtf8(c.getStdString(1))); }))
         .property(
             "AsWideString", "WideString",
             [](HostCall &c) { guarded(c, [&] { c.returnString(fieldOf(c).AsString().toStdString()); }); },
-            readOnly)
+            writer([](HostCall &c) { fieldOf(c).SetValue(QString::fromUtf8(c.getStdString(1))); }))
         .property(
             "AsInteger", "Integer",
-            [](HostCall &c) { guarded(c, [&] { c.returnInt(fieldOf(c).AsInteger()); }); }, readOnly)
+            [](HostCall &c) { guarded(c, [&] { c.returnInt(fieldOf(c).AsInteger()); }); },
+            writer([](HostCall &c) { fieldOf(c).SetValue(qint64(c.getInt(1))); }))
         .property(
             "AsFloat", "Double",
-            [](HostCall &c) { guarded(c, [&] { c.returnFloat(fieldOf(c).AsFloat()); }); }, readOnly)
+            [](HostCall &c) { guarded(c, [&] { c.returnFloat(fieldOf(c).AsFloat()); }); },
+            writer([](HostCall &c) { fieldOf(c).SetValue(c.getFloat(1)); }))
         .property(
             "AsCurrency", "Double",
-            [](HostCall &c) { guarded(c, [&] { c.returnFloat(fieldOf(c).AsFloat()); }); }, readOnly)
+            [](HostCall &c) { guarded(c, [&] { c.returnFloat(fieldOf(c).AsFloat()); }); },
+            writer([](HostCall &c) { fieldOf(c).SetValue(c.getFloat(1)); }))
         .property(
             "AsBoolean", "Boolean",
-            [](HostCall &c) { guarded(c, [&] { c.returnBool(fieldOf(c).AsBoolean()); }); }, readOnly)
+            [](HostCall &c) { guarded(c, [&] { c.returnBool(fieldOf(c).AsBoolean()); }); },
+            writer([](HostCall &c) { fieldOf(c).SetValue(c.getBool(1)); }))
         .property(
             "AsDateTime", "Double",
             [](HostCall &c) {
@@ -180,12 +192,16 @@ void Tclass_PScript::registerDatasets()
                             data.SetSQL(sql);
                         }
                         data.Open();
+                        // As the old datasets: an open query stands on its
+                        // first row, so EOF tells at once whether it has any.
+                        if (cursor->Query)
+                            data.First();
                     });
                 })
-        .method("procedure Edit;", readOnly)
-        .method("procedure Append;", readOnly)
-        .method("procedure Post;", readOnly)
-        .method("procedure Delete;", readOnly)
+        .method("procedure Edit;", writer([](HostCall &c) { dataOf(c).Edit(); }))
+        .method("procedure Append;", writer([](HostCall &c) { dataOf(c).Append(); }))
+        .method("procedure Post;", writer([](HostCall &c) { dataOf(c).Post(); }))
+        .method("procedure Delete;", writer([](HostCall &c) { dataOf(c).Delete(); }))
         .method("function FieldByName(const FieldName: WideString): TField;", fieldByName)
         .property(
             "EOF", "Boolean", [](HostCall &c) { c.returnBool(dataOf(c).Eof()); }, nullptr)
@@ -204,7 +220,15 @@ void Tclass_PScript::registerDatasets()
                         c.raise("PreConnect is only available to import scripts");
                     PreConnect(static_cast<TScriptCursor *>(c.getObject(0))->Data.get());
                 })
-        .method("function ExecSQL: Integer;", readOnly)
+        .method("function ExecSQL: Integer;", writer([](HostCall &c) {
+                    TScriptCursor *cursor = cursorOf(c);
+                    catalog::TDataSet &data = dataOf(c);
+                    if (cursor->Query) {
+                        data.Close();
+                        data.SetSQL(cursor->Sql.join(u'\n'));
+                    }
+                    c.returnInt(data.ExecSQL());
+                }))
         .property(
             "SQL", "TWideStrings",
             [stringsClass](HostCall &c) { c.returnObject(stringsClass, c.getObject(0)); }, nullptr);

@@ -69,6 +69,10 @@ public:
     void SetCatalog(catalog::TMM *catalog, qint64 movieId);
     // TADOQuery.PreConnect of import scripts: attaches a query to the import source.
     std::function<void(catalog::TDataSet *query)> PreConnect;
+    // Import scripts write the catalog through the datasets (Append, Edit,
+    // Post, Delete, ExecSQL, field values); the caller keeps the run in one
+    // transaction. Information scripts read only.
+    bool WritesCatalog = false;
     void SetProxy(const DownloadProxy &proxy);
     void SetLimits(const DownloadLimits &limits);
     DownloadClient *Client() const { return m_client; }
