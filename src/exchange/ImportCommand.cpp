@@ -33,6 +33,8 @@ ImportTable ReadCsvTable(const QString &path, const QString &delimiter)
     table.checked.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         QStringList &cells = rows[i];
+        if (cells.size() == 1 && cells.first().isEmpty())
+            continue; // an empty line is no movie
         for (QString &cell : cells)
             if (cell.startsWith(u'\''))
                 cell = UnguardCsvValue(cell); // the export's formula guard

@@ -10,7 +10,8 @@ class QTextStream;
 namespace exchange {
 
 // Reads a delimited file into a table without mapping, the export's formula
-// guard removed from the cells. EExportError naming the file when it cannot
+// guard removed from the cells; empty lines are left out (the others keep
+// their line numbers). EExportError naming the file when it cannot
 // be read.
 ImportTable ReadCsvTable(const QString &path, const QString &delimiter);
 

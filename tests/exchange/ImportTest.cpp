@@ -86,8 +86,10 @@ TEST(ImportTest, OneBadCellNamesItsLineAndWritesNothing)
     for (int i = 1; i <= 9; ++i)
         csv += "Movie " + QByteArray::number(i) + ";19" + QByteArray::number(70 + i) + ";" +
             (i == 6 ? "maybe" : "Yes") + "\r\n";
-    // A quoted line break keeps the line numbers honest.
+    // A quoted line break keeps the line numbers honest; an empty line is
+    // no movie but counts as a line.
     csv.replace("Movie 2", "\"Movie\n2\"");
+    csv.replace("Movie 4;", "\r\nMovie 4;");
     const QString path = c.out(QStringLiteral("in.csv"));
     writeFile(path, csv);
     ImportTable table = ReadCsvTable(path, QStringLiteral(";"));
@@ -96,8 +98,8 @@ TEST(ImportTest, OneBadCellNamesItsLineAndWritesNothing)
 
     const ImportOutcome bad = ImportRows(c.session, table);
     ASSERT_EQ(bad.problems.size(), 1);
-    EXPECT_EQ(bad.problems[0].line, 8);
-    EXPECT_TRUE(ImportProblemText(bad.problems[0]).startsWith(QStringLiteral("Line 8, ")))
+    EXPECT_EQ(bad.problems[0].line, 9);
+    EXPECT_TRUE(ImportProblemText(bad.problems[0]).startsWith(QStringLiteral("Line 9, ")))
         << ImportProblemText(bad.problems[0]).toStdString();
     EXPECT_EQ(movieCount(c.session), 0);
 

@@ -138,3 +138,21 @@ TEST_F(ImportWindowTest, Screenshot)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/import-window.png")));
 }
+
+TEST_F(ImportWindowTest, BrowseHandsTheFileToTheSourcePage)
+{
+    TImportFrm w(session, *settings);
+    w.setPage(TImportFrm::Access);
+    FileDialog::setNextResult(
+        testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb")));
+    w.browse();
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::shownTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(w.importButton()->isEnabled()); // the page's own editor runs the import
+
+    // A file that is no database: the page says so, the window goes on.
+    FileDialog::setNextResult(csv);
+    w.browse();
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("Connection not succusfully!")));
+    EXPECT_TRUE(w.isEnabled());
+}
