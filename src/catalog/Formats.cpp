@@ -67,16 +67,21 @@ QDate parseShortDate(const QString &text)
     const QString t = text.trimmed();
     const QString format = userShortDateFormat();
     QDate d = QLocale::system().toDate(t, format);
-    if (d.isValid() && format.count(u'y') == 2) {
-        // A two-digit year is taken in the century nearest today (the locale
-        // would read "25" as 1925).
-        const int now = QDate::currentDate().year();
-        int year = now - now % 100 + d.year() % 100;
-        if (year > now + 50)
-            year -= 100;
-        else if (year <= now - 50)
-            year += 100;
-        d = QDate(year, d.month(), d.day());
+    if (!d.isValid() && format.contains(QStringLiteral("yyyy"))) {
+        // A two-digit year is taken in the century nearest today (the
+        // locale reads "25" as 1925).
+        QString twoDigits = format;
+        twoDigits.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
+        d = QLocale::system().toDate(t, twoDigits);
+        if (d.isValid()) {
+            const int now = QDate::currentDate().year();
+            int year = now - now % 100 + d.year() % 100;
+            if (year > now + 50)
+                year -= 100;
+            else if (year <= now - 50)
+                year += 100;
+            d = QDate(year, d.month(), d.day());
+        }
     }
     if (!d.isValid())
         d = QDate::fromString(t.left(10), Qt::ISODate);
