@@ -271,7 +271,6 @@ bool TExportf::exportTo(const QString &path, bool openAfterwards)
                                   return !progress.wasCanceled();
                               },
                               QLocale() };
-        const QString pictures = QFileInfo(path).absolutePath();
         switch (m_page) {
         case Html: {
             HtmlExportOptions options;
@@ -312,7 +311,6 @@ bool TExportf::exportTo(const QString &path, bool openAfterwards)
             break;
         }
         }
-        Q_UNUSED(pictures);
     } catch (const EExportError &e) {
         failed = true;
         progress.reset();
