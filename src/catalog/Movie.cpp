@@ -6,6 +6,7 @@
 #include "settings/Translation.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <cmath>
 
 namespace catalog {
@@ -174,6 +175,28 @@ void TMovie::SetField(int id, const QString &text)
     }
 }
 
+namespace {
+
+// Today as a new movie's entry date. Asking the clock for the local date
+// reads the time zone each time; an import clears many thousand movies a
+// second, so the text is made again only when the second or the format
+// changes.
+QString todayText()
+{
+    thread_local qint64 second = -1;
+    thread_local QString format, text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString current = userShortDateFormat();
+    if (now != second || current != format) {
+        second = now;
+        format = current;
+        text = formatShortDate(QDate::currentDate());
+    }
+    return text;
+}
+
+} // namespace
+
 void TMovie::Clear()
 {
     for (QString &f : m_fields)
@@ -181,7 +204,7 @@ void TMovie::Clear()
     for (int id : { fArchiveID, fYear, fRating, fVotes, fPersonel_Rating, fUser1_Seen, fUser2_Seen,
                     fUser3_Seen, fUser4_Seen, fUser5_Seen })
         m_fields[size_t(id)] = QStringLiteral("0");
-    m_fields[fEntry_Date] = formatShortDate(QDate::currentDate());
+    m_fields[fEntry_Date] = todayText();
     m_discs.clear();
     m_thumbs.clear();
 }
