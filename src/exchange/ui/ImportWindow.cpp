@@ -173,8 +173,9 @@ ImportSourcePage *TImportFrm::sourcePage(int page) const
 void TImportFrm::browse()
 {
     ImportSourcePage *source = sourcePage(m_page);
-    const QString path = FileDialog::OpenFileName(this, Tr("Open"), m_settings.Folders().Path(FolderId::Import),
-                                                  source ? source->fileFilter() : filterOf(m_page));
+    const QString path =
+        FileDialog::OpenFileName(this, Tr("Open"), m_settings.Folders().Path(FolderId::Import),
+                                 source ? source->fileFilter() : filterOf(m_page));
     if (path.isEmpty())
         return;
     m_settings.Folders().SetPath(FolderId::Import, QFileInfo(path).absolutePath() + u'/');
