@@ -22,6 +22,11 @@ QString DecodeCsvText(const QByteArray &bytes);
 // (from 1).
 QList<QStringList> ParseCsv(const QString &text, const QString &delimiter, QList<int> *lines = nullptr);
 
+// The rows of a delimited file's bytes, read as DecodeCsvText and ParseCsv
+// read them, without holding the whole text decoded.
+QList<QStringList> ParseCsvBytes(const QByteArray &bytes, const QString &delimiter,
+                                 QList<int> *lines = nullptr);
+
 // A cell as stored: the apostrophe the export puts before text that looks
 // like a formula (= + - @) is removed again.
 QString UnguardCsvValue(const QString &cell);

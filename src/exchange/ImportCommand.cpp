@@ -27,7 +27,7 @@ ImportTable ReadCsvTable(const QString &path, const QString &delimiter)
             Tr("The file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     ImportTable table;
     QList<int> lines;
-    QList<QStringList> rows = ParseCsv(DecodeCsvText(bytes), delimiter, &lines);
+    QList<QStringList> rows = ParseCsvBytes(bytes, delimiter, &lines);
     table.rows.reserve(rows.size());
     table.lines.reserve(rows.size());
     table.checked.reserve(rows.size());

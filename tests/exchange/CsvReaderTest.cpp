@@ -46,8 +46,24 @@ TEST(CsvReaderTest, Cells)
         { "no delimiter", QStringLiteral("a;b\nc"), QString(), { { "a;b" }, { "c" } } },
         { "empty text", QString(), semi, {} },
     };
-    for (const Case &k : cases)
+    for (const Case &k : cases) {
         EXPECT_EQ(ParseCsv(k.text, k.delimiter), k.rows) << k.name;
+        // The same rules on the file's bytes.
+        EXPECT_EQ(ParseCsvBytes(k.text.toUtf8(), k.delimiter), k.rows) << k.name;
+    }
+}
+
+// Each row's first line, on quoted line breaks and empty lines, read from text
+// and from bytes.
+TEST(CsvReaderTest, Lines)
+{
+    const QByteArray bytes = "a;\"1\r\n2\n3\"\r\n\nb\n\xC3\xBC\"\"\n";
+    QList<int> fromText, fromBytes;
+    const QList<QStringList> rows = ParseCsv(DecodeCsvText(bytes), QStringLiteral(";"), &fromText);
+    EXPECT_EQ(ParseCsvBytes(bytes, QStringLiteral(";"), &fromBytes), rows);
+    EXPECT_EQ(fromText, (QList<int> { 1, 4, 5, 6 }));
+    EXPECT_EQ(fromBytes, fromText);
+    EXPECT_EQ(rows.value(3), QStringList { QStringLiteral("\u00FC\"\"") });
 }
 
 TEST(CsvReaderTest, Encodings)
@@ -55,6 +71,15 @@ TEST(CsvReaderTest, Encodings)
     EXPECT_EQ(DecodeCsvText("\xEF\xBB\xBF\xC3\xBC;b"), QStringLiteral("ü;b"));
     EXPECT_EQ(DecodeCsvText("\xC3\xBC"), QStringLiteral("ü"));
     EXPECT_EQ(DecodeCsvText("caf\xE9 \x80 \x96 \x93 \x81"), QStringLiteral("café € – \u201C \u0081"));
+    const QList<QStringList> cp1252 { { QStringLiteral("café"), QStringLiteral("€ \u201C") } };
+    EXPECT_EQ(ParseCsvBytes("caf\xE9;\"\x80 \x93\"", QStringLiteral(";")), cp1252);
+    EXPECT_EQ(ParseCsvBytes("\xEF\xBB\xBF\xC3\xBC;b", QStringLiteral(";")),
+              (QList<QStringList> { { QStringLiteral("ü"), QStringLiteral("b") } }));
+    EXPECT_EQ(
+        ParseCsvBytes("a\xC2\xA7"
+                      "b\xC2\xA7\"c\xC2\xA7\"",
+                      QStringLiteral("\u00A7")),
+        (QList<QStringList> { { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c\u00A7") } }));
     EXPECT_EQ(UnguardCsvValue(QStringLiteral("'=1+1")), QStringLiteral("=1+1"));
     EXPECT_EQ(UnguardCsvValue(QStringLiteral("'tis")), QStringLiteral("'tis"));
     EXPECT_EQ(UnguardCsvValue(QStringLiteral("'")), QStringLiteral("'"));
@@ -80,7 +105,7 @@ TEST(CsvReaderTest, ReadsWhatTheExportWrites)
         ExportSource source = c.source(ids);
         const QString path = c.out(QStringLiteral("round.csv"));
         ExportCsv(source, path, options);
-        const QList<QStringList> rows = ParseCsv(DecodeCsvText(testsupport::readAll(path)), delimiter);
+        const QList<QStringList> rows = ParseCsvBytes(testsupport::readAll(path), delimiter);
         ASSERT_EQ(rows.size(), ids.size() + 1) << delimiter.toStdString();
         EXPECT_EQ(rows[0], (QStringList { QStringLiteral("Original Title"), QStringLiteral("Director") }));
         for (int i = 0; i < titles.size(); ++i) {
