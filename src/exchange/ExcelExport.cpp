@@ -1,5 +1,6 @@
 #include "exchange/ExcelExport.h"
 
+#include "exchange/XlsxDeflate.h"
 #include "settings/Translation.h"
 
 #include <QDateTime>
@@ -259,6 +260,8 @@ void TepExcelExport2::Export()
         m_book->path = m_book->dir.filePath(QStringLiteral("book.xlsx"));
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
+        // Links the packing level in (a function the writer's calls are bound to).
+        static_cast<void>(XlsxDeflateLevel());
         const QByteArray tmp = QFile::encodeName(m_book->dir.path());
         options.tmpdir = const_cast<char *>(tmp.constData());
         m_book->workbook = workbook_new_opt(QFile::encodeName(m_book->path).constData(), &options);

@@ -6,8 +6,10 @@
 #include "exchange/ExportCommand.h"
 #include "exchange/ImportCommand.h"
 #include "exchange/SheetReader.h"
+#include "exchange/XlsxDeflate.h"
 #include "exchange/XlsxExport.h"
 
+#include <QFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -154,6 +156,14 @@ TEST(XlsxTest, ExportedCatalogReadsBack)
     const QByteArray styles = ReadXlsxPart(path, QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains("FF0080C0"));
     EXPECT_TRUE(ReadXlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")).contains("width=\"20"));
+    // Packed at the fastest level where it can be set: minizip marks that in
+    // each part's flags (bits 1 and 2 both set).
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(8);
+    ASSERT_TRUE(head.startsWith("PK\x03\x04"));
+    const int flags = uchar(head[6]) | (uchar(head[7]) << 8);
+    EXPECT_EQ((flags & 6) == 6, XlsxDeflateLevel() == 1) << flags;
 }
 
 TEST(XlsxTest, BrokenWorkbooksGiveTheirReason)
