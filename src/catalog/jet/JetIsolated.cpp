@@ -51,6 +51,24 @@ bool ranOutOfMemory(const QString &message)
     return false;
 }
 
+// The child's own message: the lines it (or the loader) starts with the
+// program's name, without that name; else the last lines it wrote (a
+// library's complaint before a crash). Warnings of the reader are left out.
+QString childMessage(const QString &errors, const QString &program)
+{
+    const QString prefixes[] = { program + QStringLiteral(": "),
+                                 QFileInfo(program).fileName() + QStringLiteral(": ") };
+    const QStringList lines = errors.trimmed().split(u'\n', Qt::SkipEmptyParts);
+    QStringList own;
+    for (const QString &line : lines)
+        for (const QString &prefix : prefixes)
+            if (line.startsWith(prefix)) {
+                own << line.mid(prefix.size()).trimmed();
+                break;
+            }
+    return (own.isEmpty() ? lines.mid(qMax<qsizetype>(0, lines.size() - 5)) : own).join(u'\n').trimmed();
+}
+
 // Runs `program` with `arguments` under the limits and tells how it ended.
 ChildEnd runLimitedChild(const QString &program, const QStringList &arguments, const ChildLimits &limits,
                          const std::function<void()> &wait)
@@ -101,13 +119,10 @@ ChildEnd runLimitedChild(const QString &program, const QStringList &arguments, c
             wait();
     }
     keepErrors();
-    QString message = QString::fromUtf8(errors).trimmed();
-    // The program's (or the loader's) prefix of its messages.
-    message.remove(program + QStringLiteral(": "));
-    message.remove(QFileInfo(program).fileName() + QStringLiteral(": "));
-    end.message = message;
+    const QString written = QString::fromUtf8(errors);
+    end.message = childMessage(written, program);
     end.code = child.exitCode(); // the signal after a crash
-    if (ranOutOfMemory(message))
+    if (ranOutOfMemory(written))
         end.how = ChildEnd::How::OutOfMemory;
     else if (child.exitStatus() == QProcess::CrashExit)
         end.how = end.code == SIGXCPU ? ChildEnd::How::OutOfTime : ChildEnd::How::Crashed;

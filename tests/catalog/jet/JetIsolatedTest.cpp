@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ QString cli()
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// An executable shell script standing in for the converter.
+QString script(const TempDir &dir, const QString &name, const char *body)
+{
+    const QString path = dir.write(name, QByteArray("#!/bin/sh\n") + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
 } // namespace
@@ -64,6 +73,13 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
     littleMemory.memoryBytes = qint64(160) << 20;
     ChildLimits noTime;
     noTime.wallMilliseconds = 1;
+    // Stand-ins for the converter: one that warns and then refuses, one that
+    // crashes.
+    const TempDir programs;
+    const QString refuses = script(programs, QStringLiteral("refuses"),
+                                   "echo 'mdb warning: page 7 looks odd' >&2\n"
+                                   "echo 'refuses: the table \"x\" cannot be read.' >&2\nexit 1\n");
+    const QString crashes = script(programs, QStringLiteral("crashes"), "kill -SEGV $$\n");
     const struct
     {
         const char *name;
@@ -78,6 +94,8 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
         { "little memory", {}, cli(), littleMemory, "memory" },
         { "wall time", {}, cli(), noTime, "too long" },
         { "no program", {}, cli() + QStringLiteral("-missing"), {}, "orvikmc-cli-missing" },
+        { "own message", {}, refuses, {}, "read: the table \"x\" cannot be read." },
+        { "crash", {}, crashes, {}, "signal 11" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
