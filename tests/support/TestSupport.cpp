@@ -41,4 +41,25 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+OwnTempFolder::OwnTempFolder()
+    : m_old(qgetenv("TMPDIR"))
+    , m_had(qEnvironmentVariableIsSet("TMPDIR"))
+{
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+}
+
+OwnTempFolder::~OwnTempFolder()
+{
+    if (m_had)
+        qputenv("TMPDIR", m_old);
+    else
+        qunsetenv("TMPDIR");
+}
+
+QStringList OwnTempFolder::entries() const
+{
+    return QDir(m_dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 } // namespace testsupport

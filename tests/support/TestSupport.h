@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,5 +29,24 @@ private:
 };
 
 QByteArray readAll(const QString &path);
+
+// Points the program's temporary folder (TMPDIR) at a fresh folder of its own
+// while it lives, so a test can see what a run left there.
+class OwnTempFolder
+{
+public:
+    OwnTempFolder();
+    ~OwnTempFolder();
+    OwnTempFolder(const OwnTempFolder &) = delete;
+    OwnTempFolder &operator=(const OwnTempFolder &) = delete;
+    QString path() const { return m_dir.path(); }
+    // Everything in the folder, hidden files and subfolders too.
+    QStringList entries() const;
+
+private:
+    TempDir m_dir;
+    QByteArray m_old;
+    bool m_had;
+};
 
 } // namespace testsupport

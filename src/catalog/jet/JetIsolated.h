@@ -16,6 +16,11 @@ struct ChildLimits
     int wallMilliseconds = 15 * 60 * 1000;
 };
 
+// The program that reads Jet files in a child process: orvikmc-cli beside the
+// running program, when it is there and executable; empty otherwise (a test
+// program without it, for one), and the caller then reads in its own process.
+QString jetConverterProgram();
+
 // Converts an older catalog in place as `orvikmc-cli convert` does, in a child
 // process running `program` with `command` (normally "convert") under the
 // limits. Returns the path the original is kept under. Raises
@@ -26,5 +31,18 @@ struct ChildLimits
 QString convertJetCatalogInChild(const QString &path, const QString &program, const ChildLimits &limits = {},
                                  const QString &command = QStringLiteral("convert"),
                                  const std::function<void()> &wait = {});
+
+// Copies every table and row of any Jet database into a new SQLite file at
+// `outPath` (which must not exist), in a child process running `program
+// internal-convert-any jetPath outPath` under the limits. Raises
+// EDatabaseError naming the file and the reason (the child's message, the
+// limit that ended it, or its crash); nothing is then left at `outPath`.
+void mirrorJetDatabaseInChild(const QString &jetPath, const QString &outPath, const QString &program,
+                              const ChildLimits &limits = {}, const std::function<void()> &wait = {});
+
+// The same through jetConverterProgram(), or in this process when there is
+// no such program.
+void mirrorJetDatabase(const QString &jetPath, const QString &outPath,
+                       const std::function<void()> &wait = {});
 
 } // namespace catalog

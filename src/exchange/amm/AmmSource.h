@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace exchange::amm {
 
@@ -33,9 +34,21 @@ struct AmmSource
     AmmTable actors, actorsLink, directorLink, scenarioLink;
 };
 
-// Reads the tables of an ".amm" file (a Jet database). False with `error`
-// naming the file and the reason when it cannot be read; `source` is then
-// empty.
-bool ReadAmmFile(const QString &path, AmmSource &source, QString *error);
+// Reads the tables of an ".amm" file (a Jet database): a child process with
+// limits copies it into a temporary SQLite file (in this process when the
+// converter program is not at hand), which ReadAmmTables reads and which is
+// removed at the end. False with `error` naming the file and the reason when
+// it cannot be read; `source` is then empty. `wait` is called now and then
+// while the child runs (keep the window painting).
+bool ReadAmmFile(const QString &path, AmmSource &source, QString *error,
+                 const std::function<void()> &wait = {});
+
+// Reads the tables from a SQLite copy of an ".amm" file, as the Jet
+// conversion writes it, in the copy's row order. Values come as the Jet
+// reader gives them: DATETIME columns as QDateTime, BIT as bool, FLOAT and
+// CURRENCY as double (a value the copy holds in another form stays as it
+// is). False with `reason` (without the file's name) when it cannot be read
+// or has no table "movies"; `source` is then empty.
+bool ReadAmmTables(const QString &sqlitePath, AmmSource &source, QString *reason);
 
 } // namespace exchange::amm

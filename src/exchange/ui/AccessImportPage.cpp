@@ -108,7 +108,10 @@ bool TAccessImportPage::openFile(const QString &path)
     if (m_session.isOpen())
         m_source.detach(m_session.dataModule().Connection());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = m_source.open(path);
+    // The file is read by a child process; the window keeps painting
+    // meanwhile but takes no input.
+    const bool opened =
+        m_source.open(path, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     QApplication::restoreOverrideCursor();
     {
         const QSignalBlocker block(m_tables);

@@ -2,8 +2,7 @@
 
 #include "catalog/CatalogError.h"
 #include "catalog/SqliteDb.h"
-#include "catalog/jet/JetConverter.h"
-#include "catalog/jet/JetReader.h"
+#include "catalog/jet/JetIsolated.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,6 +16,30 @@ QString failure(const QString &path, const QString &reason)
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
+// The mirror's tables in the source's order, each with its columns in the
+// source's order.
+void readLists(const QString &mirror, QStringList &tables, QHash<QString, QStringList> &fields)
+{
+    catalog::SqlConnection db;
+    db.open(mirror, catalog::SqlConnection::OpenMode::ReadOnly);
+    // Every table the source has; only the engine's own are left out.
+    catalog::SqlStatement names = db.prepareNative(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> ? "
+                       "ORDER BY rowid"));
+    names.bind(0, QStringLiteral("sqlite_"));
+    while (names.step())
+        tables << names.text(0);
+    catalog::SqlStatement columns = db.prepareNative(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    for (const QString &table : tables) {
+        columns.reset();
+        columns.bind(0, table);
+        QStringList list;
+        while (columns.step())
+            list << columns.text(0);
+        fields.insert(table, list);
+    }
+}
+
 } // namespace
 
 TAccessSource::TAccessSource() = default;
@@ -28,41 +51,25 @@ TAccessSource::~TAccessSource()
     close();
 }
 
-bool TAccessSource::open(const QString &path)
+bool TAccessSource::open(const QString &path, const std::function<void()> &wait)
 {
     close();
     m_error.clear();
-    QStringList tables;
-    QHash<QString, QStringList> fields;
-    {
-        JetReader reader;
-        if (!reader.open(path)) {
-            m_error = failure(path, reader.errorString());
-            return false;
-        }
-        tables = reader.tableNames();
-        for (const QString &table : tables) {
-            JetReader::Table def;
-            if (!reader.describe(table, def)) {
-                m_error = failure(path, reader.errorString());
-                return false;
-            }
-            QStringList names;
-            for (const JetReader::Column &column : def.columns)
-                names << column.name;
-            fields.insert(table, names);
-        }
-    }
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvik-access-XXXXXX"));
     if (!folder->isValid()) {
         m_error = failure(path, folder->errorString());
         return false;
     }
+    // The file is read by a child process with limits where the converter
+    // program is at hand: a damaged file ends the child, not this program.
     const QString mirror = folder->filePath(QStringLiteral("source.sqlite"));
+    QStringList tables;
+    QHash<QString, QStringList> fields;
     try {
-        catalog::convertJetCatalog(path, mirror, {}, catalog::JetSource::AnyDatabase);
+        catalog::mirrorJetDatabase(path, mirror, wait);
+        readLists(mirror, tables, fields);
     } catch (const catalog::EDatabaseError &e) {
-        m_error = failure(path, e.message());
+        m_error = e.message(); // names the file and the reason
         return false;
     }
     m_path = path;

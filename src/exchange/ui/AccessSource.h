@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -13,10 +14,10 @@ class SqlConnection;
 
 namespace exchange::ui {
 
-// The Jet database an import script reads. Opening it lists its tables and
-// their fields and copies every table, every row, into a temporary SQLite
-// file (the mirror), which is attached to the catalog's connection for the
-// length of a script run: the script's queries name the source's tables as
+// The Jet database an import script reads. Opening it copies every table,
+// every row, into a temporary SQLite file (the mirror) and lists the mirror's
+// tables and their fields. The mirror is attached to the catalog's connection
+// for the length of a script run: the script's queries name the source's tables as
 // they are, and the dialect turns their SQL into the engine's. The mirror is
 // removed when the source is closed or destroyed; the original file is only
 // ever read.
@@ -30,8 +31,10 @@ public:
 
     // Reads the file and makes its mirror; false with errorString() (the
     // file and the reason) when it cannot be read. The source is closed
-    // before, and stays closed after a failure.
-    bool open(const QString &path);
+    // before, and stays closed after a failure. The file is read in a child
+    // process with limits where the converter program is at hand; `wait` is
+    // called now and then meanwhile (keep the window painting).
+    bool open(const QString &path, const std::function<void()> &wait = {});
     void close();
     bool isOpen() const { return !m_mirror.isEmpty(); }
     const QString &path() const { return m_path; }

@@ -7,6 +7,7 @@
 #include "settings/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QVBoxLayout>
@@ -53,7 +54,15 @@ bool TAmmImportPage::openFile(const QString &path)
     progress.setValue(0);
     AmmSource source;
     QString error;
-    const bool read = ReadAmmFile(path, source, &error);
+    // The file is read by a child process; the window keeps painting
+    // meanwhile (the progress window shows after a moment) but takes no input.
+    QElapsedTimer shown;
+    shown.start();
+    const bool read = ReadAmmFile(path, source, &error, [&progress, &shown] {
+        if (!progress.isVisible() && shown.elapsed() >= progress.minimumDuration())
+            progress.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     progress.reset();
     QApplication::restoreOverrideCursor();
     if (!read) {

@@ -62,8 +62,8 @@ bool TOrvikMainFrm::ConvertOldCatalog(const QString &path)
         m_session.close();
         // The old file is read by a child process with limits on memory and
         // time: a damaged file ends the child, not this window.
-        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/orvikmc-cli");
-        if (QFileInfo(cli).isExecutable())
+        const QString cli = jetConverterProgram();
+        if (!cli.isEmpty())
             convertJetCatalogInChild(path, cli, {}, QStringLiteral("convert"), [] {
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/SqliteDb.h"
 #include "exchange/amm/AmmSource.h"
 
 #include <QBuffer>
@@ -66,6 +67,69 @@ inline void addMovie(exchange::amm::AmmSource &s, const QVariantMap &values)
 inline void addImage(exchange::amm::AmmSource &s, qint64 movie, const QByteArray &data, bool cover)
 {
     s.images.rows << QVariantList { qint64(s.images.rows.size() + 1), movie, data, cover };
+}
+
+// The type word the Jet conversion gives a column holding such values.
+inline QString jetTypeOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return QStringLiteral("DATETIME");
+    case QMetaType::Bool:
+        return QStringLiteral("BIT");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QStringLiteral("INTEGER");
+    case QMetaType::Double:
+        return QStringLiteral("FLOAT");
+    case QMetaType::QByteArray:
+        return QStringLiteral("LONGBINARY");
+    default:
+        return QStringLiteral("VARCHAR(255)");
+    }
+}
+
+// Writes the tables into a SQLite file as the Jet conversion copies an ".amm"
+// file: each column typed as the conversion types the Jet column that holds
+// its first value, values stored as the conversion stores them.
+inline void writeSqliteCopy(const QString &path, const exchange::amm::AmmSource &s)
+{
+    const std::pair<const char *, const exchange::amm::AmmTable *> tables[] = {
+        { "movies", &s.movies },
+        { "images", &s.images },
+        { "MediaType", &s.mediaTypes },
+        { "Genres", &s.genres },
+        { "GenresLink", &s.genresLink },
+        { "Countries", &s.countries },
+        { "CountryLink", &s.countryLink },
+        { "Actors", &s.actors },
+        { "ActorsLink", &s.actorsLink },
+        { "DirectorLink", &s.directorLink },
+        { "ScenarioLink", &s.scenarioLink },
+    };
+    catalog::SqlConnection db;
+    db.open(path, catalog::SqlConnection::OpenMode::Create);
+    for (const auto &[name, table] : tables) {
+        if (table->columns.isEmpty())
+            continue;
+        QStringList defs, marks;
+        for (int c = 0; c < table->columns.size(); ++c) {
+            QVariant first;
+            for (const QVariantList &row : table->rows)
+                if (first.isNull())
+                    first = exchange::amm::AmmTable::value(row, c);
+            defs << QStringLiteral("[%1] %2").arg(table->columns[c], jetTypeOf(first));
+            marks << QStringLiteral("?");
+        }
+        db.executeNative(QStringLiteral("CREATE TABLE [%1] (%2)").arg(QLatin1String(name), defs.join(u',')));
+        catalog::SqlStatement insert = db.prepareNative(
+            QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(QLatin1String(name), marks.join(u',')));
+        for (const QVariantList &row : table->rows) {
+            insert.reset();
+            insert.bindAll(row);
+            insert.execute();
+        }
+    }
 }
 
 } // namespace ammtest

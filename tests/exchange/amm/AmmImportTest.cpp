@@ -6,6 +6,8 @@
 #include "AmmFixture.h"
 #include "catalog/FieldIds.h"
 #include "catalog/Formats.h"
+#include "catalog/jet/JetIsolated.h"
+#include "catalog/jet/JetReader.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -279,8 +281,11 @@ TEST(AmmImportTest, CancelWritesNothing)
     }
 }
 
+// The file is read by a child process (the command-line program beside the
+// tests); the copy it makes goes with the failure.
 TEST(AmmImportTest, UnreadableFilesAreNamedWithTheirReason)
 {
+    ASSERT_FALSE(catalog::jetConverterProgram().isEmpty());
     testsupport::TempDir dir;
     const QString garbage = dir.file(QStringLiteral("broken.amm"));
     {
@@ -289,12 +294,152 @@ TEST(AmmImportTest, UnreadableFilesAreNamedWithTheirReason)
         f.write(QByteArray(8192, 'x'));
     }
     const QString notAmm = testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb"));
+    QString notAmmError;
     for (const QString &path : { garbage, dir.file(QStringLiteral("missing.amm")), notAmm }) {
+        const testsupport::OwnTempFolder tmp;
         AmmSource s;
         QString error;
         EXPECT_FALSE(ReadAmmFile(path, s, &error));
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
         EXPECT_GT(error.size(), QDir::toNativeSeparators(path).size() + 20) << error.toStdString();
         EXPECT_TRUE(s.movies.rows.isEmpty());
+        EXPECT_EQ(tmp.entries(), QStringList()) << path.toStdString();
+        if (path == notAmm)
+            notAmmError = error;
+    }
+    EXPECT_TRUE(notAmmError.contains(QStringLiteral("\"movies\""))) << notAmmError.toStdString();
+}
+
+// The tables come from the child's SQLite copy: read from a copy shaped like
+// an ".amm" file, they map to the same movies as the tables themselves.
+TEST(AmmImportTest, TheCopyMapsLikeTheTablesItWasMadeFrom)
+{
+    testsupport::TempDir dir;
+    AmmSource original = linkedSource();
+    addImage(original, 7, ammtest::png(Qt::blue), false);
+    addImage(original, 7, QByteArray(), false);
+    addImage(original, 7, ammtest::png(Qt::red), true);
+    const QString copy = dir.file(QStringLiteral("copy.sqlite"));
+    ammtest::writeSqliteCopy(copy, original);
+
+    AmmSource read;
+    QString reason;
+    ASSERT_TRUE(ReadAmmTables(copy, read, &reason)) << reason.toStdString();
+    EXPECT_EQ(read.movies.columns, original.movies.columns);
+    EXPECT_EQ(read.movies.rows.size(), 2);
+    EXPECT_EQ(read.actors.rows.size(), 5);
+    EXPECT_EQ(read.scenarioLink.rows.size(), 2);
+    const std::vector<AmmMovie> want = MapAmmMovies(original);
+    const std::vector<AmmMovie> got = MapAmmMovies(read);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        for (int field = 0; field <= LastMovieFieldId; ++field)
+            EXPECT_EQ(got[i].movie.Field(field), want[i].movie.Field(field))
+                << "movie " << i << " field " << field;
+        EXPECT_EQ(got[i].modified, want[i].modified);
+        ASSERT_EQ(got[i].images.size(), want[i].images.size());
+        for (qsizetype k = 0; k < want[i].images.size(); ++k) {
+            EXPECT_EQ(got[i].images[k].data, want[i].images[k].data);
+            EXPECT_EQ(got[i].images[k].cover, want[i].images[k].cover);
+        }
+    }
+
+    // A copy without "movies", or no database at all: the reason, no tables.
+    const QString noMovies = dir.file(QStringLiteral("nomovies.sqlite"));
+    AmmSource partial = linkedSource();
+    partial.movies = AmmTable();
+    ammtest::writeSqliteCopy(noMovies, partial);
+    for (const QString &bad : { noMovies, dir.write(QStringLiteral("junk.sqlite"), QByteArray(4096, 'j')) }) {
+        AmmSource s = linkedSource();
+        EXPECT_FALSE(ReadAmmTables(bad, s, &reason)) << bad.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(s.actors.rows.isEmpty() && s.movies.columns.isEmpty());
+    }
+}
+
+// Each type the conversion writes comes back as the Jet reader gives it.
+TEST(AmmImportTest, TheCopyGivesValuesOfTheReadersKinds)
+{
+    const struct
+    {
+        const char *type;
+        QVariant jet; // as the Jet reader gives it, stored as the conversion stores it
+        QMetaType::Type kind;
+    } cases[] = {
+        { "BIT", true, QMetaType::Bool },
+        { "BIT", false, QMetaType::Bool },
+        { "DATETIME", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), QMetaType::QDateTime },
+        { "CURRENCY", 5.0, QMetaType::Double }, // an integral amount comes back as a whole number
+        { "CURRENCY", 12.3456, QMetaType::Double },
+        { "FLOAT", 2.5, QMetaType::Double },
+        { "INTEGER", qint64(-7), QMetaType::LongLong },
+        { "COUNTER CONSTRAINT PK PRIMARY KEY", qint64(12), QMetaType::LongLong },
+        { "VARCHAR(10)", QStringLiteral("0012"), QMetaType::QString },
+        { "LONGCHAR", QString::fromUtf8("Zoë\nzwei"), QMetaType::QString },
+        { "VARCHAR(38)", QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}"), QMetaType::QString },
+        { "LONGBINARY", QByteArray("\x89PNG\0\1", 6), QMetaType::QByteArray },
+        { "DATETIME", QVariant(), QMetaType::UnknownType },
+    };
+    testsupport::TempDir dir;
+    const QString copy = dir.file(QStringLiteral("kinds.sqlite"));
+    {
+        SqlConnection db;
+        db.open(copy, SqlConnection::OpenMode::Create);
+        QStringList defs;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            defs << QStringLiteral("c%1 %2").arg(i).arg(QLatin1String(cases[i].type));
+        db.executeNative(QStringLiteral("CREATE TABLE movies (%1)").arg(defs.join(u',')));
+        SqlStatement insert =
+            db.prepareNative(QStringLiteral("INSERT INTO movies VALUES (%1)")
+                                 .arg(QStringList(defs.size(), QStringLiteral("?")).join(u',')));
+        for (size_t i = 0; i < std::size(cases); ++i)
+            insert.bind(int(i), cases[i].jet);
+        insert.execute();
+    }
+    AmmSource read;
+    QString reason;
+    ASSERT_TRUE(ReadAmmTables(copy, read, &reason)) << reason.toStdString();
+    ASSERT_EQ(read.movies.rows.size(), 1);
+    const QVariantList &row = read.movies.rows.first();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].type);
+        EXPECT_EQ(row.at(int(i)).typeId(), int(cases[i].kind));
+        EXPECT_EQ(row.at(int(i)), cases[i].jet);
+    }
+}
+
+// On a real Jet file: the child's copy gives the values the Jet reader gives.
+TEST(AmmImportTest, TheCopyOfAJetFileHoldsTheReadersValues)
+{
+    const QString jet = testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb"));
+    QList<QVariantList> direct;
+    {
+        JetReader reader;
+        ASSERT_TRUE(reader.open(jet)) << reader.errorString().toStdString();
+        ASSERT_TRUE(reader.readRows(QStringLiteral("Users"), [&direct](const QVariantList &row) {
+            direct << row;
+            return true;
+        }));
+    }
+    testsupport::TempDir dir;
+    const QString copy = dir.file(QStringLiteral("copy.sqlite"));
+    mirrorJetDatabase(jet, copy);
+    {
+        // The sample's one table stands in for "movies".
+        SqlConnection db;
+        db.open(copy);
+        db.executeNative(QStringLiteral("ALTER TABLE Users RENAME TO movies"));
+    }
+    AmmSource read;
+    QString reason;
+    ASSERT_TRUE(ReadAmmTables(copy, read, &reason)) << reason.toStdString();
+    ASSERT_EQ(read.movies.rows.size(), direct.size());
+    for (qsizetype r = 0; r < direct.size(); ++r) {
+        ASSERT_EQ(read.movies.rows[r].size(), direct[r].size());
+        for (qsizetype c = 0; c < direct[r].size(); ++c) {
+            EXPECT_EQ(read.movies.rows[r][c].typeId(), direct[r][c].typeId())
+                << "row " << r << " column " << c;
+            EXPECT_EQ(read.movies.rows[r][c], direct[r][c]) << "row " << r << " column " << c;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "catalog/CatalogSession.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
+#include "catalog/jet/JetIsolated.h"
 #include "exchange/ui/ImportWindow.h"
 #include "scripts/editor/ui/ScriptEditorWidget.h"
 #include "scripts/editor/ui/ScriptTextEdit.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -125,16 +127,29 @@ TEST(AccessSourceTest, MirrorsEveryTableForAnAttachedQuery)
     EXPECT_THROW(db.prepare(QStringLiteral("SELECT * FROM Users")), EDatabaseError);
 }
 
+// The file is read by a child process (the command-line program beside the
+// tests); a file it cannot read is named with the reason, and the mirror's
+// folder goes with the failure.
 TEST(AccessSourceTest, AFileThatIsNoJetDatabaseNamesFileAndReason)
 {
+    ASSERT_FALSE(catalog::jetConverterProgram().isEmpty());
     testsupport::TempDir dir;
-    const QString bad = dir.write(QStringLiteral("broken.mdb"), QByteArray(4096, 'x'));
-    TAccessSource source;
-    EXPECT_FALSE(source.open(bad));
-    EXPECT_FALSE(source.isOpen());
-    EXPECT_TRUE(source.errorString().contains(QStringLiteral("broken.mdb")))
-        << source.errorString().toStdString();
-    EXPECT_GT(source.errorString().size(), QStringLiteral("broken.mdb: ").size() + dir.path().size());
+    const QString cases[] = {
+        dir.write(QStringLiteral("broken.mdb"), QByteArray(4096, 'x')),
+        dir.write(QStringLiteral("cut.mdb"), testsupport::readAll(sampleMdb()).left(50000)),
+        dir.file(QStringLiteral("missing.mdb")),
+    };
+    for (const QString &bad : cases) {
+        const testsupport::OwnTempFolder tmp;
+        TAccessSource source;
+        EXPECT_FALSE(source.open(bad));
+        EXPECT_FALSE(source.isOpen());
+        EXPECT_TRUE(source.tableNames().isEmpty());
+        EXPECT_TRUE(source.errorString().contains(QDir::toNativeSeparators(bad)))
+            << source.errorString().toStdString();
+        EXPECT_GT(source.errorString().size(), bad.size() + 20) << source.errorString().toStdString();
+        EXPECT_EQ(tmp.entries(), QStringList()) << bad.toStdString();
+    }
 }
 
 TEST_F(AccessPageTest, ChoosingAFileFillsTheListsAndCopyTakesTheFieldNames)
