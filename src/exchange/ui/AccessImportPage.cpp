@@ -50,6 +50,15 @@ TAccessImportPage::TAccessImportPage(catalog::CatalogSession &session, TOrvikMcS
     host.PreConnect = [this](catalog::TDataSet *query) {
         preConnect(query);
     };
+    // Closing the window while a script runs stops the run; the window then
+    // closes when it has ended.
+    connect(
+        m_editor, &TScriptEditorWidget::closeAfterRun, this,
+        [this] {
+            if (QWidget *top = window(); top && top != this)
+                top->close();
+        },
+        Qt::QueuedConnection);
     connect(m_editor, &TScriptEditorWidget::runningChanged, this, [this](bool running) {
         if (running)
             runStarted();

@@ -4,7 +4,7 @@
 #include "exchange/ExportRun.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/ui/FileFilter.h"
-#include "exchange/ui/QsciHtml.h"
+#include "scripts/editor/ui/Qsci.h"
 #include "settings/ShellHelpers.h"
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace exchange::ui;
@@ -218,6 +219,40 @@ TEST_F(AccessPageTest, AScriptRunIsOneTransaction)
     EXPECT_TRUE(added.first().endsWith(u')')) << added.first().toStdString();
     EXPECT_EQ(announced, page.addedMovies());
     EXPECT_EQ(announced.size(), 3);
+    EXPECT_FALSE(session.dataModule().Connection().inTransaction());
+}
+
+// Closing the window while a script is paused stops the run (rolled back)
+// and closes the window once it has ended, without a second close.
+TEST_F(AccessPageTest, ClosingWhileAScriptRunsClosesOnceTheRunHasEnded)
+{
+    TImportFrm w(session, *settings);
+    w.setPage(TImportFrm::Access);
+    auto *page = qobject_cast<TAccessImportPage *>(w.sourcePage(TImportFrm::Access));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->openFile(sampleMdb()));
+    page->editor()->Editor()->setText(QString::fromUtf8(kImport).arg(QString()));
+    page->editor()->Session().SetBreakpoint(10); // QBOX.Next, after a row is written
+    page->editor()->askSave = [] {
+        return scripts::editor::TFileManager::Answer::No; // the script typed here is not kept
+    };
+    w.show();
+    bool closedWhileRunning = true;
+    QObject::connect(&page->editor()->Session(), &scripts::editor::TDebugSession::paused, &w, [&] {
+        QTimer::singleShot(0, &w, [&] {
+            w.close();
+            closedWhileRunning = !w.isVisible();
+        });
+    });
+    page->editor()->RunScript();
+    EXPECT_FALSE(closedWhileRunning);
+    QElapsedTimer t;
+    t.start();
+    while (w.isVisible() && t.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(page->editor()->Running());
+    EXPECT_TRUE(titles().isEmpty());
     EXPECT_FALSE(session.dataModule().Connection().inTransaction());
 }
 
