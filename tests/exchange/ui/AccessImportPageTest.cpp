@@ -3,6 +3,7 @@
 // import scripts run as one transaction.
 #include "exchange/ui/AccessImportPage.h"
 
+#include "WindowFixture.h"
 #include "catalog/CatalogSession.h"
 #include "catalog/Schema.h"
 #include "catalog/SqliteDb.h"
@@ -35,26 +36,9 @@ QString sampleMdb()
     return testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb"));
 }
 
-class AccessPageTest : public ::testing::Test
+class AccessPageTest : public exchangeuitest::WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        const QString path = dir.file(QStringLiteral("access.ovk"));
-        createCatalogFile(path);
-        session.open(path);
-        settings =
-            std::make_unique<TOrvikMcSettings>(dir.file(QStringLiteral("Orvik.xml")), dir.path() + u'/');
-        MessageBox::setNonInteractive(true);
-        MessageBox::clearShownTexts();
-        FileDialog::setNonInteractive(true);
-    }
-    void TearDown() override
-    {
-        MessageBox::setNonInteractive(false);
-        FileDialog::setNonInteractive(false);
-        session.close();
-    }
     QStringList titles()
     {
         SqlStatement st = session.dataModule().Connection().prepareNative(
@@ -64,10 +48,6 @@ protected:
             out << st.value(0).toString();
         return out;
     }
-
-    testsupport::TempDir dir;
-    CatalogSession session;
-    std::unique_ptr<TOrvikMcSettings> settings;
 };
 
 const char *kImport =

@@ -2,6 +2,7 @@
 // openings, the template editor's save question, and a screenshot.
 #include "exchange/ui/ExportWindow.h"
 
+#include "WindowFixture.h"
 #include "catalog/CatalogSession.h"
 #include "catalog/FieldCatalogue.h"
 #include "catalog/Schema.h"
@@ -27,19 +28,12 @@ using namespace catalog;
 
 namespace {
 
-class ExportWindowTest : public ::testing::Test
+class ExportWindowTest : public exchangeuitest::WindowFixture
 {
 protected:
     void SetUp() override
     {
-        const QString path = dir.file(QStringLiteral("export.ovk"));
-        createCatalogFile(path);
-        session.open(path);
-        settings =
-            std::make_unique<TOrvikMcSettings>(dir.file(QStringLiteral("Orvik.xml")), dir.path() + u'/');
-        MessageBox::setNonInteractive(true);
-        MessageBox::clearShownTexts();
-        FileDialog::setNonInteractive(true);
+        WindowFixture::SetUp();
         for (const auto &[title, year] :
              { std::pair { "Beta", 1999 }, { "Alpha", 2001 }, { "Gamma", 1985 } }) {
             TMovie m;
@@ -47,12 +41,6 @@ protected:
             m.SetField(fYear, QString::number(year));
             ids << session.saveMovie(m, MovieSaveParts::all());
         }
-    }
-    void TearDown() override
-    {
-        MessageBox::setNonInteractive(false);
-        FileDialog::setNonInteractive(false);
-        session.close();
     }
     // The main list: every movie, the first two selected, none checked.
     MovieSource source()
@@ -88,9 +76,6 @@ protected:
         frame->setLists(lists);
     }
 
-    testsupport::TempDir dir;
-    CatalogSession session;
-    std::unique_ptr<TOrvikMcSettings> settings;
     QList<qint64> ids;
 };
 

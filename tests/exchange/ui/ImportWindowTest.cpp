@@ -2,6 +2,7 @@
 // with nothing written, and the import of the checked rows.
 #include "exchange/ui/ImportWindow.h"
 
+#include "WindowFixture.h"
 #include "catalog/CatalogSession.h"
 #include "catalog/FieldCatalogue.h"
 #include "catalog/Schema.h"
@@ -26,29 +27,16 @@ using namespace catalog;
 
 namespace {
 
-class ImportWindowTest : public ::testing::Test
+class ImportWindowTest : public exchangeuitest::WindowFixture
 {
 protected:
     void SetUp() override
     {
-        const QString path = dir.file(QStringLiteral("import.ovk"));
-        createCatalogFile(path);
-        session.open(path);
-        settings =
-            std::make_unique<TOrvikMcSettings>(dir.file(QStringLiteral("Orvik.xml")), dir.path() + u'/');
-        MessageBox::setNonInteractive(true);
-        MessageBox::clearShownTexts();
-        FileDialog::setNonInteractive(true);
+        WindowFixture::SetUp();
         csv = dir.file(QStringLiteral("movies.csv"));
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Alien;1979;Yes\nHeat;1995;No\nUp;2009;maybe\n\"Fargo; the film\";1996;Yes\n");
-    }
-    void TearDown() override
-    {
-        MessageBox::setNonInteractive(false);
-        FileDialog::setNonInteractive(false);
-        session.close();
     }
     int movies()
     {
@@ -58,9 +46,6 @@ protected:
     }
     void choose(TImportFrm &w, int field) { w.fieldBox()->setCurrentIndex(w.fieldBox()->findData(field)); }
 
-    testsupport::TempDir dir;
-    CatalogSession session;
-    std::unique_ptr<TOrvikMcSettings> settings;
     QString csv;
 };
 
