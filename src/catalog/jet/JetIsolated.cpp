@@ -29,7 +29,7 @@ void removeLeftovers(const QString &target)
 // How a child run ended.
 struct ChildEnd
 {
-    enum class How { Finished, NotStarted, TooLong, OutOfMemory, OutOfTime, Crashed, Failed };
+    enum class How { Finished, NotStarted, TooLong, Cancelled, OutOfMemory, OutOfTime, Crashed, Failed };
     How how = How::Finished;
     QString message; // the child's own message, or why it could not be started
     int code = 0; // the exit status, or the signal that ended it
@@ -71,7 +71,7 @@ QString childMessage(const QString &errors, const QString &program)
 
 // Runs `program` with `arguments` under the limits and tells how it ended.
 ChildEnd runLimitedChild(const QString &program, const QStringList &arguments, const ChildLimits &limits,
-                         const std::function<void()> &wait)
+                         const ChildWait &wait)
 {
     QProcess child;
     child.setProgram(program);
@@ -115,8 +115,12 @@ ChildEnd runLimitedChild(const QString &program, const QStringList &arguments, c
             end.how = ChildEnd::How::TooLong;
             return end;
         }
-        if (wait)
-            wait();
+        if (wait && !wait()) {
+            child.kill();
+            child.waitForFinished(5000);
+            end.how = ChildEnd::How::Cancelled;
+            return end;
+        }
     }
     keepErrors();
     const QString written = QString::fromUtf8(errors);
@@ -147,7 +151,7 @@ QString jetConverterProgram()
 }
 
 QString convertJetCatalogInChild(const QString &path, const QString &program, const ChildLimits &limits,
-                                 const QString &command, const std::function<void()> &wait)
+                                 const QString &command, const ChildWait &wait)
 {
     // The child picks the first free backup name; so does this.
     const QString backup = jetBackupPath(path);
@@ -163,6 +167,9 @@ QString convertJetCatalogInChild(const QString &path, const QString &program, co
         removeLeftovers(unfinished);
         throw EDatabaseError(
             Tr("The conversion of %1 took too long and was stopped; the file is as it was.").arg(path));
+    case ChildEnd::How::Cancelled:
+        removeLeftovers(unfinished);
+        throw EDatabaseError(Tr("The conversion of %1 was cancelled; the file is as it was.").arg(path));
     case ChildEnd::How::OutOfMemory:
     case ChildEnd::How::OutOfTime:
     case ChildEnd::How::Crashed:
@@ -179,7 +186,7 @@ QString convertJetCatalogInChild(const QString &path, const QString &program, co
 }
 
 void mirrorJetDatabaseInChild(const QString &jetPath, const QString &outPath, const QString &program,
-                              const ChildLimits &limits, const std::function<void()> &wait)
+                              const ChildLimits &limits, const ChildWait &wait)
 {
     const auto fail = [&](const QString &reason) {
         return EDatabaseError(Tr("The file %1 cannot be read: %2").arg(shown(jetPath), reason));
@@ -200,6 +207,8 @@ void mirrorJetDatabaseInChild(const QString &jetPath, const QString &outPath, co
             Tr("the program %1 that reads it could not be started (%2)").arg(shown(program), end.message));
     case ChildEnd::How::TooLong:
         throw fail(Tr("reading it took too long and was stopped"));
+    case ChildEnd::How::Cancelled:
+        throw fail(Tr("reading it was cancelled"));
     case ChildEnd::How::OutOfMemory:
         throw fail(Tr("reading it needed more memory than the %1 MB allowed, so the file is probably damaged")
                        .arg(limits.memoryBytes >> 20));
@@ -217,7 +226,7 @@ void mirrorJetDatabaseInChild(const QString &jetPath, const QString &outPath, co
                                      : end.message);
 }
 
-void mirrorJetDatabase(const QString &jetPath, const QString &outPath, const std::function<void()> &wait)
+void mirrorJetDatabase(const QString &jetPath, const QString &outPath, const ChildWait &wait)
 {
     const QString program = jetConverterProgram();
     if (!program.isEmpty()) {

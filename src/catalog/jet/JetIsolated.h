@@ -16,6 +16,10 @@ struct ChildLimits
     int wallMilliseconds = 15 * 60 * 1000;
 };
 
+// Called now and then while a child runs, to keep windows painted; false
+// stops the child (the user cancelled).
+using ChildWait = std::function<bool()>;
+
 // The program that reads Jet files in a child process: orvikmc-cli beside the
 // running program, when it is there and executable; empty otherwise (a test
 // program without it, for one), and the caller then reads in its own process.
@@ -26,11 +30,11 @@ QString jetConverterProgram();
 // limits. Returns the path the original is kept under. Raises
 // EDatabaseError with the child's message, or with a text naming the limit
 // when the child was ended by one; the file at `path` is then the original.
-// `wait` is called now and then while the child runs (keep the window
-// painting).
+// `wait` is called now and then while the child runs; when it says stop, the
+// child is ended and EDatabaseError says the conversion was cancelled.
 QString convertJetCatalogInChild(const QString &path, const QString &program, const ChildLimits &limits = {},
                                  const QString &command = QStringLiteral("convert"),
-                                 const std::function<void()> &wait = {});
+                                 const ChildWait &wait = {});
 
 // Copies every table and row of any Jet database into a new SQLite file at
 // `outPath` (which must not exist), in a child process running `program
@@ -38,11 +42,10 @@ QString convertJetCatalogInChild(const QString &path, const QString &program, co
 // EDatabaseError naming the file and the reason (the child's message, the
 // limit that ended it, or its crash); nothing is then left at `outPath`.
 void mirrorJetDatabaseInChild(const QString &jetPath, const QString &outPath, const QString &program,
-                              const ChildLimits &limits = {}, const std::function<void()> &wait = {});
+                              const ChildLimits &limits = {}, const ChildWait &wait = {});
 
 // The same through jetConverterProgram(), or in this process when there is
 // no such program.
-void mirrorJetDatabase(const QString &jetPath, const QString &outPath,
-                       const std::function<void()> &wait = {});
+void mirrorJetDatabase(const QString &jetPath, const QString &outPath, const ChildWait &wait = {});
 
 } // namespace catalog

@@ -127,7 +127,7 @@ bool ReadAmmTables(const QString &sqlitePath, AmmSource &source, QString *reason
     return true;
 }
 
-bool ReadAmmFile(const QString &path, AmmSource &source, QString *error, const std::function<void()> &wait)
+bool ReadAmmFile(const QString &path, AmmSource &source, QString *error, const catalog::ChildWait &wait)
 {
     source = AmmSource();
     auto fail = [&](const QString &reason) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/jet/JetIsolated.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,9 +41,8 @@ struct AmmSource
 // converter program is not at hand), which ReadAmmTables reads and which is
 // removed at the end. False with `error` naming the file and the reason when
 // it cannot be read; `source` is then empty. `wait` is called now and then
-// while the child runs (keep the window painting).
-bool ReadAmmFile(const QString &path, AmmSource &source, QString *error,
-                 const std::function<void()> &wait = {});
+// while the child runs (keep the window painting; false cancels).
+bool ReadAmmFile(const QString &path, AmmSource &source, QString *error, const catalog::ChildWait &wait = {});
 
 // Reads the tables from a SQLite copy of an ".amm" file, as the Jet
 // conversion writes it, in the copy's row order. Values come as the Jet

@@ -10,6 +10,7 @@
 #include "settings/Translation.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
+#include "settings/ui/WaitDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,12 +117,14 @@ bool TAccessImportPage::openFile(const QString &path)
     m_editor->actRefresh->trigger(); // the script list, as the Scripts command shows it
     if (m_session.isOpen())
         m_source.detach(m_session.dataModule().Connection());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The file is read by a child process; the window keeps painting
-    // meanwhile but takes no input.
-    const bool opened =
-        m_source.open(path, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    QApplication::restoreOverrideCursor();
+    bool opened = false, cancelled = false;
+    {
+        // The file is read by a child process; the window keeps painting
+        // meanwhile, and Cancel ends the child.
+        TWaitDialog wait(this, Tr("Reading the file"));
+        opened = m_source.open(path, [&wait] { return wait.poll(); });
+        cancelled = wait.cancelled();
+    }
     {
         const QSignalBlocker block(m_tables);
         m_tables->clear();
@@ -131,7 +134,7 @@ bool TAccessImportPage::openFile(const QString &path)
     fillFields();
     updateEnabling();
     Q_EMIT changed();
-    if (!opened)
+    if (!opened && !cancelled)
         MessageBox::Warning(
             this, Tr("Connection not succusfully!") + QStringLiteral("\n\n") + m_source.errorString());
     return opened;

@@ -51,7 +51,7 @@ TAccessSource::~TAccessSource()
     close();
 }
 
-bool TAccessSource::open(const QString &path, const std::function<void()> &wait)
+bool TAccessSource::open(const QString &path, const catalog::ChildWait &wait)
 {
     close();
     m_error.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/jet/JetIsolated.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,8 @@ public:
     // file and the reason) when it cannot be read. The source is closed
     // before, and stays closed after a failure. The file is read in a child
     // process with limits where the converter program is at hand; `wait` is
-    // called now and then meanwhile (keep the window painting).
-    bool open(const QString &path, const std::function<void()> &wait = {});
+    // called now and then meanwhile (keep the window painting; false cancels).
+    bool open(const QString &path, const catalog::ChildWait &wait = {});
     void close();
     bool isOpen() const { return !m_mirror.isEmpty(); }
     const QString &path() const { return m_path; }

@@ -5,6 +5,7 @@
 #include "exchange/ui/FileFilter.h"
 #include "settings/Translation.h"
 #include "settings/ui/MessageBox.h"
+#include "settings/ui/WaitDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,26 +46,18 @@ bool TAmmImportPage::openFile(const QString &path)
     showState();
     Q_EMIT changed();
 
-    QWidget *win = window();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog progress(Tr("Please wait..."), QString(), 0, 0, win);
-    progress.setWindowTitle(Tr("Analyze file"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setValue(0);
     AmmSource source;
     QString error;
-    // The file is read by a child process; the window keeps painting
-    // meanwhile (the progress window shows after a moment) but takes no input.
-    QElapsedTimer shown;
-    shown.start();
-    const bool read = ReadAmmFile(path, source, &error, [&progress, &shown] {
-        if (!progress.isVisible() && shown.elapsed() >= progress.minimumDuration())
-            progress.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    progress.reset();
-    QApplication::restoreOverrideCursor();
+    bool read = false, cancelled = false;
+    {
+        // The file is read by a child process; the window keeps painting
+        // meanwhile, and Cancel ends the child.
+        TWaitDialog wait(this, Tr("Analyze file"));
+        read = ReadAmmFile(path, source, &error, [&wait] { return wait.poll(); });
+        cancelled = wait.cancelled();
+    }
+    if (!read && cancelled)
+        return false;
     if (!read) {
         MessageBox::Warning(this, Tr("Connection not succusfully!") + u'\n' + error);
         return false;

@@ -19,6 +19,7 @@
 #include "settings/ui/DialogRunner.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
+#include "settings/ui/WaitDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,17 +59,25 @@ bool TOrvikMainFrm::ConvertOldCatalog(const QString &path)
     if (!MessageBox::Confirm(this, question))
         return false;
     try {
-        BusyCursor busy;
         m_session.close();
         // The old file is read by a child process with limits on memory and
-        // time: a damaged file ends the child, not this window.
+        // time: a damaged file ends the child, not this window; Cancel ends
+        // it as well. The file stays as it was in both cases.
         const QString cli = jetConverterProgram();
-        if (!cli.isEmpty())
-            convertJetCatalogInChild(path, cli, {}, QStringLiteral("convert"), [] {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        else
+        if (!cli.isEmpty()) {
+            TWaitDialog wait(this, Tr("Converting the catalog"));
+            try {
+                convertJetCatalogInChild(path, cli, {}, QStringLiteral("convert"),
+                                         [&wait] { return wait.poll(); });
+            } catch (const std::exception &) {
+                if (wait.cancelled())
+                    return false; // the user's own choice: no message
+                throw;
+            }
+        } else {
+            BusyCursor busy;
             convertJetCatalogInPlace(path);
+        }
         return true;
     } catch (const std::exception &e) {
         MessageBox::Error(this, QString::fromUtf8(e.what()));

@@ -62,7 +62,7 @@ TEST(JetIsolated, MirrorsAnyJetDatabaseInAChild)
 }
 
 // Each failure names the file and its reason; the folder holds only what was
-// there before.
+// there before. Cancelling ends the child at once.
 TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
 {
     // Too little to load the program's libraries; enough to load them but
@@ -80,6 +80,11 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
                                    "echo 'mdb warning: page 7 looks odd' >&2\n"
                                    "echo 'refuses: the table \"x\" cannot be read.' >&2\nexit 1\n");
     const QString crashes = script(programs, QStringLiteral("crashes"), "kill -SEGV $$\n");
+    const QString sleeps = script(programs, QStringLiteral("sleeps"), "exec sleep 30\n");
+    int polls = 0;
+    const ChildWait cancelAtThird = [&polls] {
+        return ++polls < 3;
+    };
     const struct
     {
         const char *name;
@@ -87,6 +92,7 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
         QString program;
         ChildLimits limits;
         const char *reason;
+        ChildWait wait = {};
     } cases[] = {
         { "garbage", QByteArray(8192, 'x'), cli(), {}, "not a Jet database" },
         { "cut short", QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(5000, 'x'), cli(), {}, "" },
@@ -96,6 +102,7 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
         { "no program", {}, cli() + QStringLiteral("-missing"), {}, "orvikmc-cli-missing" },
         { "own message", {}, refuses, {}, "read: the table \"x\" cannot be read." },
         { "crash", {}, crashes, {}, "signal 11" },
+        { "cancelled", {}, sleeps, {}, "cancelled", cancelAtThird },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +111,7 @@ TEST(JetIsolated, AFailedMirrorNamesFileAndReasonAndLeavesNothing)
                                       c.content.isEmpty() ? testsupport::readAll(sampleJet()) : c.content);
         const QString out = dir.file(QStringLiteral("mirror.sqlite"));
         try {
-            mirrorJetDatabaseInChild(jet, out, c.program, c.limits);
+            mirrorJetDatabaseInChild(jet, out, c.program, c.limits, c.wait);
             ADD_FAILURE() << "no error";
         } catch (const EDatabaseError &e) {
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(jet))) << e.what();
@@ -123,4 +130,23 @@ TEST(JetIsolated, AnExistingTargetIsRefusedAndKept)
     EXPECT_EQ(testsupport::readAll(out), QByteArray("mine"));
     EXPECT_THROW(mirrorJetDatabase(sampleJet(), out), EDatabaseError);
     EXPECT_EQ(testsupport::readAll(out), QByteArray("mine"));
+}
+
+// A conversion in place that the user cancels leaves the file as it was and
+// nothing beside it.
+TEST(JetIsolated, ACancelledConversionKeepsTheFile)
+{
+    const TempDir programs;
+    const QString sleeps = script(programs, QStringLiteral("sleeps"), "exec sleep 30\n");
+    TempDir dir;
+    const QByteArray original = testsupport::readAll(sampleJet());
+    const QString jet = dir.write(QStringLiteral("Movies.ovk"), original);
+    try {
+        convertJetCatalogInChild(jet, sleeps, {}, QStringLiteral("convert"), [] { return false; });
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cancelled"))) << e.what();
+    }
+    EXPECT_EQ(testsupport::readAll(jet), original);
+    EXPECT_EQ(filesIn(dir.path()), QStringList { QStringLiteral("Movies.ovk") });
 }

@@ -1,8 +1,12 @@
 #include "settings/ui/WorkWin.h"
 
+#include "settings/ui/WaitDialog.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -80,3 +84,39 @@ TEST_F(WorkWinTest, TitleAndStatus)
 }
 
 } // namespace
+
+// Waiting on a child process: busy cursor first, then the dialog with
+// Cancel (an arrow over it), modal to the owner's window; Cancel ends the
+// wait; nothing is left behind.
+TEST(WaitDialogTest, ShowsAfterAMomentAndCancelEndsTheWait)
+{
+    QWidget owner;
+    owner.show();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        TWaitDialog wait(&owner, QStringLiteral("Reading"));
+        EXPECT_TRUE(wait.poll());
+        EXPECT_FALSE(wait.dialog()->isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        QElapsedTimer t;
+        t.start();
+        while (!wait.dialog()->isVisible() && t.elapsed() < 5000)
+            ASSERT_TRUE(wait.poll());
+        EXPECT_TRUE(wait.dialog()->isVisible());
+        EXPECT_GE(t.elapsed(), TWaitDialog::kShowAfterMs - 50);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(wait.dialog()->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(wait.dialog()->windowTitle(), QStringLiteral("Reading"));
+        wait.dialog()->cancel();
+        EXPECT_FALSE(wait.poll());
+        EXPECT_TRUE(wait.cancelled());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A wait that ends before the dialog shows puts the cursor back as well.
+    {
+        TWaitDialog wait(&owner, QStringLiteral("Reading"));
+        EXPECT_TRUE(wait.poll());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
