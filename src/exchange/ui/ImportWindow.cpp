@@ -179,16 +179,18 @@ void TImportFrm::browse()
     if (path.isEmpty())
         return;
     m_settings.Folders().SetPath(FolderId::Import, QFileInfo(path).absolutePath() + u'/');
-    m_paths[m_page] = path;
-    setPage(m_page); // the "Import from" line; the rows' pages read the file
-    if (!source)
+    if (!source) {
+        m_paths[m_page] = path;
+        setPage(m_page); // the "Import from" line; the rows' pages read the file
         return;
+    }
+    // The source pages wait on their own (busy cursor, then Cancel) and show
+    // their own errors; "Import from" names the file only once it is open.
     setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    source->openFile(path); // shows its own errors
-    QApplication::restoreOverrideCursor();
+    const bool opened = source->openFile(path);
     setEnabled(true);
-    updateEnabling();
+    m_paths[m_page] = opened ? path : QString();
+    setPage(m_page);
 }
 
 bool TImportFrm::readFile(const QString &path)

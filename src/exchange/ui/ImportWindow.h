@@ -54,6 +54,7 @@ public:
     QLineEdit *delimiterEdit() const { return m_delimiter; }
     QPushButton *importButton() const { return m_import; }
     QTableView *view() const { return m_view; }
+    QLabel *fromLabel() const { return m_from; } // "Import from" and the file
     bool unmapped() const { return m_unmapped; }
     // The page of the Access or All MyMovies source; null for the others.
     ImportSourcePage *sourcePage(int page) const;

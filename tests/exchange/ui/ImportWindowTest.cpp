@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -133,6 +134,7 @@ TEST_F(ImportWindowTest, BrowseHandsTheFileToTheSourcePage)
     w.browse();
     EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::shownTexts().join(u'\n').toStdString();
     EXPECT_FALSE(w.importButton()->isEnabled()); // the page's own editor runs the import
+    EXPECT_TRUE(w.fromLabel()->text().contains(QStringLiteral("node-adodb.mdb")));
 
     // A file that is no database: the page says so, the window goes on.
     FileDialog::setNextResult(csv);
@@ -140,4 +142,7 @@ TEST_F(ImportWindowTest, BrowseHandsTheFileToTheSourcePage)
     ASSERT_EQ(MessageBox::shownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::shownTexts().first().contains(QStringLiteral("Connection not succusfully!")));
     EXPECT_TRUE(w.isEnabled());
+    // "Import from" names no file that could not be read.
+    EXPECT_FALSE(w.fromLabel()->text().contains(QStringLiteral(".mdb")));
+    EXPECT_FALSE(w.fromLabel()->text().contains(QStringLiteral(".csv")));
 }
