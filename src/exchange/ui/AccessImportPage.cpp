@@ -134,6 +134,7 @@ bool TAccessImportPage::openFile(const QString &path)
     fillFields();
     updateEnabling();
     Q_EMIT changed();
+    Q_EMIT sourceChanged(opened ? path : QString());
     if (!opened && !cancelled)
         MessageBox::Warning(
             this, Tr("Connection not succusfully!") + QStringLiteral("\n\n") + m_source.errorString());

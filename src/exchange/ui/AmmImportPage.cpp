@@ -56,13 +56,14 @@ bool TAmmImportPage::openFile(const QString &path)
         read = ReadAmmFile(path, source, &error, [&wait] { return wait.poll(); });
         cancelled = wait.cancelled();
     }
-    if (!read && cancelled)
-        return false;
     if (!read) {
-        MessageBox::Warning(this, Tr("Connection not succusfully!") + u'\n' + error);
+        Q_EMIT sourceChanged(QString());
+        if (!cancelled)
+            MessageBox::Warning(this, Tr("Connection not succusfully!") + u'\n' + error);
         return false;
     }
     takeSource(path, std::move(source));
+    Q_EMIT sourceChanged(path);
     return true;
 }
 

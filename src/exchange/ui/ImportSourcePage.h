@@ -34,6 +34,9 @@ public:
 Q_SIGNALS:
     // The page's state changed: the window updates its enabling.
     void changed();
+    // The file the page reads now (after Browse or the page's own choice);
+    // empty when a file could not be read and none is open.
+    void sourceChanged(const QString &path);
 };
 
 // The Access page (an import script over a Jet database) and the page of

@@ -126,8 +126,15 @@ TImportFrm::TImportFrm(catalog::CatalogSession &session, TOrvikMcSettings &setti
     m_panels->addWidget(rowsPanel);
     m_panels->addWidget(m_access);
     m_panels->addWidget(m_amm);
-    for (ImportSourcePage *page : { m_access, m_amm })
+    for (ImportSourcePage *page : { m_access, m_amm }) {
         connect(page, &ImportSourcePage::changed, this, &TImportFrm::updateEnabling);
+        const int index = page == m_access ? Access : AllMyMovies;
+        connect(page, &ImportSourcePage::sourceChanged, this, [this, index](const QString &path) {
+            m_paths[index] = path;
+            if (m_page == index)
+                setPage(index); // the "Import from" line
+        });
+    }
     auto *right = new QVBoxLayout;
     right->addLayout(fromRow);
     right->addWidget(m_panels, 1);
@@ -184,13 +191,13 @@ void TImportFrm::browse()
         setPage(m_page); // the "Import from" line; the rows' pages read the file
         return;
     }
-    // The source pages wait on their own (busy cursor, then Cancel) and show
-    // their own errors; "Import from" names the file only once it is open.
+    // The source pages wait on their own (busy cursor, then Cancel), show
+    // their own errors and say which file they read (sourceChanged), which
+    // "Import from" then names.
     setEnabled(false);
-    const bool opened = source->openFile(path);
+    source->openFile(path);
     setEnabled(true);
-    m_paths[m_page] = opened ? path : QString();
-    setPage(m_page);
+    updateEnabling();
 }
 
 bool TImportFrm::readFile(const QString &path)

@@ -7,6 +7,7 @@
 #include "catalog/FieldCatalogue.h"
 #include "catalog/Schema.h"
 #include "exchange/ImportPreviewModel.h"
+#include "exchange/ui/ImportSourcePage.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FileDialog.h"
 #include "settings/ui/MessageBox.h"
@@ -145,4 +146,11 @@ TEST_F(ImportWindowTest, BrowseHandsTheFileToTheSourcePage)
     // "Import from" names no file that could not be read.
     EXPECT_FALSE(w.fromLabel()->text().contains(QStringLiteral(".mdb")));
     EXPECT_FALSE(w.fromLabel()->text().contains(QStringLiteral(".csv")));
+
+    // A file the page opens by itself (an import script's PreConnect asks for
+    // one) is named as well.
+    ASSERT_TRUE(
+        w.sourcePage(TImportFrm::Access)
+            ->openFile(testsupport::sourcePath(QStringLiteral("tests/catalog/jet/data/node-adodb.mdb"))));
+    EXPECT_TRUE(w.fromLabel()->text().contains(QStringLiteral("node-adodb.mdb")));
 }
