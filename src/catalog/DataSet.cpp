@@ -73,6 +73,7 @@ void TDataSet::SetRows(const QList<ColumnInfo> &columns, std::vector<QVariantLis
     m_paramNames.clear();
     m_paramValues.clear();
     m_columns = columns;
+    m_fieldIndex.clear();
     m_rows = std::move(rows);
     m_rowsLoaded = true;
     m_state = State::Browse;
@@ -146,6 +147,7 @@ void TDataSet::SetKeyFilter(const QString &column, const QVariant &value)
 
 void TDataSet::loadColumns()
 {
+    m_fieldIndex.clear();
     if (!IsQuery()) {
         m_columns = m_db->columns(m_table);
         return;
@@ -554,11 +556,18 @@ void TDataSet::Delete()
 
 int TDataSet::FieldIndex(const QString &name) const
 {
+    // Exports and reports ask for the same few names for every row.
+    const auto known = m_fieldIndex.constFind(name);
+    if (known != m_fieldIndex.cend())
+        return *known;
     const QString plain = unquoteName(name);
-    for (int i = 0; i < m_columns.size(); ++i)
+    int found = -1;
+    for (int i = 0; i < m_columns.size() && found < 0; ++i)
         if (m_columns[i].name.compare(plain, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            found = i;
+    if (m_fieldIndex.size() < 1024)
+        m_fieldIndex.insert(name, found);
+    return found;
 }
 
 TField TDataSet::FieldByName(const QString &name)

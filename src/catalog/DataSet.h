@@ -3,6 +3,7 @@
 #include "catalog/SqliteDb.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -142,6 +143,7 @@ private:
     QVariantList m_paramValues;
     State m_state = State::Inactive;
     QList<ColumnInfo> m_columns;
+    mutable QHash<QString, int> m_fieldIndex; // FieldIndex answers, until the columns change
     std::vector<qint64> m_keys; // tables
     mutable std::vector<QVariantList> m_rows; // queries
     mutable bool m_rowsLoaded = false;
