@@ -205,6 +205,29 @@ TEST(DataSetTest, QueriesTakeNamedParametersAndSort)
     EXPECT_EQ(c.mm.QArchive.RecNo(), 2);
 }
 
+// Field names are looked up for the columns the dataset has now: another
+// statement, or other rows handed over, bring their own.
+TEST(DataSetTest, FieldNamesFollowTheColumnsOfTheLastOpen)
+{
+    OpenedCatalog c;
+    TDataSet &q = c.mm.QBOX;
+    q.SetSQL(QStringLiteral("SELECT 1 AS A, 2 AS B"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("b")).AsInteger(), 2);
+    EXPECT_EQ(q.FieldIndex(QStringLiteral("C")), -1);
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT 3 AS B, 4 AS C"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("b")).AsInteger(), 3);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("[C]")).AsInteger(), 4);
+    ColumnInfo x, cc;
+    x.name = QStringLiteral("X");
+    cc.name = QStringLiteral("C");
+    q.SetRows({ x, cc }, { { 5, 6 } });
+    EXPECT_EQ(q.FieldIndex(QStringLiteral("b")), -1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("C")).AsInteger(), 6);
+}
+
 TEST(AutoNumberTest, NewRowsAdvanceTheReadyNumber)
 {
     OpenedCatalog c;
