@@ -141,23 +141,19 @@ class BulkIndexSettings
 public:
     explicit BulkIndexSettings(SqlConnection &db)
         : m_db(db)
+        , m_cache(db)
     {
-        SqlStatement cache = db.prepareNative(QStringLiteral("PRAGMA cache_size"));
-        if (cache.step())
-            m_cacheSize = cache.int64(0);
         SqlStatement hash =
             db.prepareNative(QStringLiteral("SELECT v FROM %1_config WHERE k='hashsize'").arg(table()));
         if (hash.step())
             m_storedHashSize = hash.value(0);
         setHashSize(qint64(64) << 20);
-        db.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
     }
     BulkIndexSettings(const BulkIndexSettings &) = delete;
     BulkIndexSettings &operator=(const BulkIndexSettings &) = delete;
     ~BulkIndexSettings()
     {
         try {
-            m_db.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
             if (m_storedHashSize.isValid()) {
                 setHashSize(m_storedHashSize);
             } else {
@@ -181,7 +177,7 @@ private:
     }
 
     SqlConnection &m_db;
-    qint64 m_cacheSize = -2000;
+    SqlLargerCache m_cache;
     QVariant m_storedHashSize;
 };
 

@@ -82,35 +82,6 @@ private:
     QHash<QString, QVariant> m_dates;
 };
 
-// A larger page cache while many rows are written in one transaction, so
-// that dirty pages are not spilled to the file before it commits; the old
-// size is put back.
-class LargerCache
-{
-public:
-    explicit LargerCache(SqlConnection &db)
-        : m_db(db)
-    {
-        SqlStatement size = db.prepareNative(QStringLiteral("PRAGMA cache_size"));
-        if (size.step())
-            m_old = size.int64(0);
-        db.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
-    }
-    LargerCache(const LargerCache &) = delete;
-    LargerCache &operator=(const LargerCache &) = delete;
-    ~LargerCache()
-    {
-        try {
-            m_db.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_old));
-        } catch (const std::exception &) {
-        }
-    }
-
-private:
-    SqlConnection &m_db;
-    qint64 m_old = -2000;
-};
-
 } // namespace
 
 QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
@@ -157,7 +128,7 @@ QList<qint64> InsertNewMovies(SqlConnection &db, std::vector<TMovie> &movies,
         insertInto(QStringLiteral("THUMBNAILS"),
                    { QStringLiteral("ARCHIVEID"), QStringLiteral("INFOTEXT"), QStringLiteral("PATH") }));
 
-    const LargerCache cache(db);
+    const SqlLargerCache cache(db);
     StoredValues stored;
     std::vector<QString> held(size_t(ids.size())); // the texts bound to `movie`
     QList<qint64> added;

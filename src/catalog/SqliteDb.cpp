@@ -463,6 +463,24 @@ QList<ColumnInfo> SqlConnection::columns(const QString &table) const
 
 // ---------------------------------------------------------------- transaction
 
+SqlLargerCache::SqlLargerCache(SqlConnection &db)
+    : m_db(db)
+{
+    SqlStatement size = db.prepareNative(QStringLiteral("PRAGMA cache_size"));
+    if (size.step())
+        m_old = size.int64(0);
+    db.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
+}
+
+SqlLargerCache::~SqlLargerCache()
+{
+    try {
+        m_db.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_old));
+    } catch (const std::exception &) {
+        // A connection that is gone has no cache to put back.
+    }
+}
+
 SqlTransaction::SqlTransaction(SqlConnection &db)
     : m_db(db)
     , m_level(db.m_depth)

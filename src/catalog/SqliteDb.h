@@ -136,6 +136,22 @@ private:
     bool m_done = false;
 };
 
+// A larger page cache (64 MB) while many rows are written in one
+// transaction, so that dirty pages are not spilled to the file before it
+// commits; the old size is put back.
+class SqlLargerCache
+{
+public:
+    explicit SqlLargerCache(SqlConnection &db);
+    ~SqlLargerCache();
+    SqlLargerCache(const SqlLargerCache &) = delete;
+    SqlLargerCache &operator=(const SqlLargerCache &) = delete;
+
+private:
+    SqlConnection &m_db;
+    qint64 m_old = -2000;
+};
+
 // How values are stored: booleans as -1 (true) and 0 (false), date-times as
 // ISO-8601 text "yyyy-MM-ddTHH:mm:ss".
 QVariant toStorageValue(const QVariant &value);
